@@ -1,0 +1,57 @@
+#include "engine/components/audio_source.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+void AudioSource::describe(TypeBuilder<AudioSource>& t) {
+    t.field("clip", &AudioSource::clip)
+        .field("clip_length", &AudioSource::clip_length)
+        .property<float>("volume", [](const AudioSource& a) { return a.volume; },
+                         [](AudioSource& a, const float& v) { a.set_volume(v); }, FieldRole::designer)
+        .field("loop", &AudioSource::loop)
+        .field("play_on_awake", &AudioSource::play_on_awake)
+        .property<bool>("playing", [](const AudioSource& a) { return a.playing(); })
+        .property<std::int32_t>("plays", [](const AudioSource& a) { return a.plays(); })
+        .operation<&AudioSource::play>("Play")
+        .operation<&AudioSource::stop>("Stop");
+}
+
+void AudioSource::play() {
+    playing_ = true;
+    ++plays_;
+    started_at_ = world().clock().real_time();
+    world().log().emit("audio", Json{{"obj", object().path()}, {"action", "play"}, {"clip", clip}});
+}
+
+void AudioSource::play_one_shot(const std::string& other_clip) {
+    world().log().emit("audio", Json{{"obj", object().path()}, {"action", "play_one_shot"}, {"clip", other_clip}});
+}
+
+void AudioSource::stop() {
+    if (playing_) {
+        playing_ = false;
+        world().log().emit("audio", Json{{"obj", object().path()}, {"action", "stop"}, {"clip", clip}});
+    }
+}
+
+void AudioSource::set_volume(float v) {
+    volume = v < 0.0F ? 0.0F : (v > 1.0F ? 1.0F : v);
+}
+
+void AudioSource::on_enable() {
+    if (play_on_awake && !playing_) {
+        play();
+    }
+}
+
+void AudioSource::update() {
+    if (playing_ && !loop && clip_length > 0.0F &&
+        world().clock().real_time() - started_at_ + 1e-9 >= static_cast<double>(clip_length)) {
+        playing_ = false;
+        world().log().emit("audio", Json{{"obj", object().path()}, {"action", "ended"}, {"clip", clip}});
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/components/engine_types.h"
+
+#include "engine/components/animator.h"
+#include "engine/components/audio_source.h"
+#include "engine/components/rendering.h"
+#include "engine/components/ui.h"
+#include "engine/core/registry.h"
+#include "engine/physics/colliders.h"
+
+namespace engine {
+
+void register_engine_types(Registry& registry) {
+    registry.add<AudioSource>(true);
+    registry.add<Camera>(true);
+    registry.add<Light>(true);
+    registry.add<Renderer>(true);
+    registry.add<Animator>(true);
+    registry.add<Rigidbody>(true);
+    registry.add<BoxCollider>(true);
+    registry.add<SphereCollider>(true);
+    registry.add<Button>(true);
+    registry.add<Slider>(true);
+    registry.add<Text>(true);
+    registry.add<InputField>(true);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/components/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+bool Button::click() {
+    if (!interactable || !active_and_enabled()) {
+        return false;
+    }
+    world().log().emit("click", Json{{"obj", object().path()}});
+    invoke(world(), on_click);
+    return true;
+}
+
+void Slider::describe(TypeBuilder<Slider>& t) {
+    t.field("min_value", &Slider::min_value)
+        .field("max_value", &Slider::max_value)
+        .field("whole_numbers", &Slider::whole_numbers)
+        .field("interactable", &Slider::interactable)
+        .property<float>("value", [](const Slider& s) { return s.value(); },
+                         [](Slider& s, const float& v) { s.set_value_without_notify(v); }, FieldRole::designer)
+        .event("on_value_changed", &Slider::on_value_changed, ArgKind::number);
+}
+
+float Slider::clamp(float v) const {
+    const float c = std::clamp(v, std::min(min_value, max_value), std::max(min_value, max_value));
+    return whole_numbers ? std::round(c) : c;
+}
+
+void Slider::set_value_without_notify(float v) { value_ = clamp(v); }
+
+void Slider::set_value(float v) {
+    const float next = clamp(v);
+    if (next == value_) {
+        return;
+    }
+    value_ = next;
+    world().log().emit("slider", Json{{"obj", object().path()}, {"value", value_}});
+    invoke(world(), on_value_changed, Value(value_));
+}
+
+void Text::describe(TypeBuilder<Text>& t) {
+    t.property<std::string>("text", [](const Text& x) { return x.text(); },
+                            [](Text& x, const std::string& v) { x.text_ = v; }, FieldRole::designer);
+}
+
+void Text::set_text(const std::string& text) {
+    if (text == text_) {
+        return;
+    }
+    text_ = text;
+    world().log().emit("text", Json{{"obj", object().path()}, {"text", text_}});
+}
+
+void InputField::describe(TypeBuilder<InputField>& t) {
+    t.field("interactable", &InputField::interactable)
+        .property<std::string>("text", [](const InputField& x) { return x.text(); },
+                               [](InputField& x, const std::string& v) { x.text_ = v; }, FieldRole::designer)
+        .event("on_value_changed", &InputField::on_value_changed, ArgKind::text)
+        .event("on_end_edit", &InputField::on_end_edit, ArgKind::text);
+}
+
+void InputField::set_text(const std::string& text) {
+    if (text == text_) {
+        return;
+    }
+    text_ = text;
+    world().log().emit("input", Json{{"obj", object().path()}, {"text", text_}});
+    invoke(world(), on_value_changed, Value(text_));
+    invoke(world(), on_end_edit, Value(text_));
+}
+
+}  // namespace engine

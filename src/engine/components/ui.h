@@ -1,0 +1,74 @@
+#pragma once
+// The widgets of the game's screens. A player (or a runner script) uses them through click(),
+// set_value() and set_text(), which run the operations that scene data bound to them.
+
+#include <string>
+
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
+
+namespace engine {
+
+class Button : public Component {
+public:
+    static constexpr const char* type_name = "Button";
+    static void describe(TypeBuilder<Button>& t) {
+        t.field("interactable", &Button::interactable).event("on_click", &Button::on_click);
+    }
+    bool interactable = true;
+    Bindings on_click;
+
+    // Returns false, doing nothing, when the button is hidden, disabled or not interactable.
+    bool click();
+};
+
+class Slider : public Component {
+public:
+    static constexpr const char* type_name = "Slider";
+    static void describe(TypeBuilder<Slider>& t);
+    float min_value = 0.0F;
+    float max_value = 1.0F;
+    bool whole_numbers = false;
+    bool interactable = true;
+    Bindings on_value_changed;
+
+    [[nodiscard]] float value() const { return value_; }
+    // Clamps to the range; a change runs the bindings with the new value.
+    void set_value(float v);
+    // Sets the value without running the bindings.
+    void set_value_without_notify(float v);
+
+private:
+    [[nodiscard]] float clamp(float v) const;
+    float value_ = 0.0F;
+};
+
+class Text : public Component {
+public:
+    static constexpr const char* type_name = "Text";
+    static void describe(TypeBuilder<Text>& t);
+    [[nodiscard]] const std::string& text() const { return text_; }
+    void set_text(const std::string& text);
+
+private:
+    std::string text_;
+};
+
+class InputField : public Component {
+public:
+    static constexpr const char* type_name = "InputField";
+    static void describe(TypeBuilder<InputField>& t);
+    bool interactable = true;
+    Bindings on_value_changed;
+    Bindings on_end_edit;
+
+    [[nodiscard]] const std::string& text() const { return text_; }
+    // Replaces the whole text, as a player typing and confirming would.
+    void set_text(const std::string& text);
+
+private:
+    std::string text_;
+};
+
+}  // namespace engine

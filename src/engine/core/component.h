@@ -1,0 +1,86 @@
+#pragma once
+// The base of every behaviour attached to a scene object. The engine calls the hooks below; the
+// order in which it calls them within a frame is written down once, in world.h.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/handle.h"
+#include "engine/core/sequence.h"
+
+namespace engine {
+
+class Collider;
+class SceneObject;
+class TypeInfo;
+class World;
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component& operator=(const Component&) = delete;
+
+    [[nodiscard]] SceneObject& object() const { return *object_; }
+    [[nodiscard]] World& world() const;
+    [[nodiscard]] const TypeInfo& type() const { return *type_; }
+    [[nodiscard]] const std::string& type_name() const;
+
+    [[nodiscard]] bool enabled() const { return enabled_; }
+    void set_enabled(bool enabled);
+    // Enabled, and its object active in the hierarchy: what decides whether hooks run.
+    [[nodiscard]] bool active_and_enabled() const;
+    [[nodiscard]] bool is_destroyed() const { return destroyed_; }
+    [[nodiscard]] bool awoken() const { return awoken_; }
+    [[nodiscard]] bool started() const { return started_; }
+    // Creation order across the whole run; "the first component of a type" means the lowest.
+    [[nodiscard]] std::uint64_t creation_order() const { return order_; }
+
+    // Hosts the sequence: runs it at once up to its first wait. A host whose object is inactive
+    // in the hierarchy cannot start one (an error line, nothing runs).
+    SequenceHandle start_sequence(Sequence sequence);
+    void stop_sequence(SequenceHandle handle);
+    void stop_all_sequences();
+
+    template <class T>
+    [[nodiscard]] Handle<T> handle() {
+        return Handle<T>(std::dynamic_pointer_cast<T>(shared_from_this()));
+    }
+
+protected:
+    // Copies carry the designer's values and the enabled flag, never the lifecycle state.
+    Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+
+    virtual void awake() {}
+    virtual void on_enable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void late_update() {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+    virtual void on_trigger_enter(Collider& /*other*/) {}
+    virtual void on_trigger_stay(Collider& /*other*/) {}
+    virtual void on_trigger_exit(Collider& /*other*/) {}
+    virtual void on_collision_enter(Collider& /*other*/) {}
+    virtual void on_application_pause(bool /*paused*/) {}
+    virtual void on_application_quit() {}
+
+private:
+    friend class World;
+    friend class SceneObject;
+    friend class Physics;
+
+    SceneObject* object_ = nullptr;  // the owner; a component never outlives it
+    const TypeInfo* type_ = nullptr;
+    std::uint64_t order_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enable_in_effect_ = false;  // on_enable ran and on_disable has not yet
+    bool started_ = false;
+    bool start_queued_ = false;
+    bool destroy_pending_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,372 @@
+#pragma once
+// The one description of every component type: its name (the system's own), its fields
+// (designer-set values, run-time state and process-wide statics, with their types) and its
+// bindable operations with their argument type. The scene-data loader, button and slider
+// bindings, the console and the event log all read it; there is no second list anywhere.
+//
+// Each component class declares itself once, next to the class:
+//
+//     static constexpr const char* type_name = "GamePlay";
+//     static void describe(engine::TypeBuilder<GamePlay>& t) {
+//         t.field("Levels", &GamePlay::Levels).state("m1", &GamePlay::m1)
+//          .static_field("coin", &GamePlay::coin).operation<&GamePlay::Home>("Home");
+//     }
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/value.h"
+
+namespace engine {
+
+enum class ValueKind { none, boolean, integer, number, text, vector, color, object, component, material };
+[[nodiscard]] std::string_view to_string(ValueKind kind);
+
+struct FieldType {
+    ValueKind kind = ValueKind::none;
+    bool list = false;
+    std::string ref_type;  // the component type a component reference must have
+    [[nodiscard]] std::string describe() const;
+};
+
+// Designer values come from scene data; state is set by code; statics are process-wide.
+enum class FieldRole { designer, state, static_value };
+
+struct FieldInfo {
+    std::string name;
+    FieldType type;
+    FieldRole role = FieldRole::designer;
+    // `owner` is ignored for statics (may be null).
+    std::function<Value(const Component* owner)> get;
+    // Returns false when the value does not fit the field's type; nothing changes then.
+    std::function<bool(Component* owner, const Value& value)> set;
+};
+
+// An operation's argument as a binding passes it.
+enum class ArgKind { none, boolean, integer, number, text };
+[[nodiscard]] std::string_view to_string(ArgKind kind);
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::none;
+    std::function<void(Component& target, const Value& arg)> call;
+};
+
+// A widget event that scene data wires to operations (a button's click, a slider's change); the
+// widget hands bindings without a fixed argument its own value, of kind `value`.
+struct EventInfo {
+    std::string name;
+    ArgKind value = ArgKind::none;
+    std::function<Bindings&(Component& owner)> bindings;
+};
+
+class TypeInfo {
+public:
+    std::string name;
+    std::type_index cpp_type{typeid(void)};
+    std::function<std::shared_ptr<Component>()> create;
+    std::function<std::shared_ptr<Component>(const Component&)> clone;  // empty: cannot be copied
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    std::vector<EventInfo> events;
+    bool engine_type = false;  // one of the engine's own (audio source, button, ...)
+
+    [[nodiscard]] const FieldInfo* find_field(std::string_view field_name) const;
+    [[nodiscard]] const OperationInfo* find_operation(std::string_view operation_name) const;
+    [[nodiscard]] const EventInfo* find_event(std::string_view event_name) const;
+};
+
+// ---- conversions between C++ field types and values -------------------------------------------
+
+template <class T>
+struct ValueTraits;
+
+template <>
+struct ValueTraits<bool> {
+    static FieldType type() { return FieldType{ValueKind::boolean, false, {}}; }
+    static Value to(bool v) { return v; }
+    static bool from(const Value& v, bool& out);
+};
+template <>
+struct ValueTraits<std::int32_t> {
+    static FieldType type() { return FieldType{ValueKind::integer, false, {}}; }
+    static Value to(std::int32_t v) { return v; }
+    static bool from(const Value& v, std::int32_t& out);
+};
+template <>
+struct ValueTraits<float> {
+    static FieldType type() { return FieldType{ValueKind::number, false, {}}; }
+    static Value to(float v) { return v; }
+    static bool from(const Value& v, float& out);
+};
+template <>
+struct ValueTraits<std::string> {
+    static FieldType type() { return FieldType{ValueKind::text, false, {}}; }
+    static Value to(const std::string& v) { return v; }
+    static bool from(const Value& v, std::string& out);
+};
+template <>
+struct ValueTraits<Vec3> {
+    static FieldType type() { return FieldType{ValueKind::vector, false, {}}; }
+    static Value to(const Vec3& v) { return v; }
+    static bool from(const Value& v, Vec3& out);
+};
+template <>
+struct ValueTraits<Color> {
+    static FieldType type() { return FieldType{ValueKind::color, false, {}}; }
+    static Value to(const Color& v) { return v; }
+    static bool from(const Value& v, Color& out);
+};
+template <>
+struct ValueTraits<MaterialRef> {
+    static FieldType type() { return FieldType{ValueKind::material, false, {}}; }
+    static Value to(const MaterialRef& v) { return v; }
+    static bool from(const Value& v, MaterialRef& out);
+};
+template <>
+struct ValueTraits<Handle<SceneObject>> {
+    static FieldType type() { return FieldType{ValueKind::object, false, {}}; }
+    static Value to(const Handle<SceneObject>& v) { return v; }
+    static bool from(const Value& v, Handle<SceneObject>& out);
+};
+template <class C>
+    requires std::is_base_of_v<Component, C>
+struct ValueTraits<Handle<C>> {
+    static FieldType type() { return {ValueKind::component, false, C::type_name}; }
+    static Value to(const Handle<C>& v) { return ComponentRef(v); }
+    static bool from(const Value& v, Handle<C>& out) {
+        if (v.empty()) {
+            out = Handle<C>{};
+            return true;
+        }
+        const auto* ref = v.as<ComponentRef>();
+        if (ref == nullptr) {
+            return false;
+        }
+        auto strong = ref->weak().lock();
+        if (!strong) {
+            out = Handle<C>{};
+            return true;
+        }
+        auto typed = std::dynamic_pointer_cast<C>(strong);
+        if (!typed) {
+            return false;
+        }
+        out = Handle<C>(typed);
+        return true;
+    }
+};
+template <class E>
+struct ValueTraits<std::vector<E>> {
+    static FieldType type() {
+        FieldType t = ValueTraits<E>::type();
+        t.list = true;
+        return t;
+    }
+    static Value to(const std::vector<E>& v) {
+        ValueList items;
+        items.reserve(v.size());
+        for (const auto& e : v) {
+            items.push_back(ValueTraits<E>::to(e));
+        }
+        return Value::list(std::move(items));
+    }
+    static bool from(const Value& v, std::vector<E>& out) {
+        const ValueList* items = v.items();
+        if (items == nullptr) {
+            return false;
+        }
+        std::vector<E> result(items->size());
+        for (std::size_t i = 0; i < items->size(); ++i) {
+            if (!ValueTraits<E>::from((*items)[i], result[i])) {
+                return false;
+            }
+        }
+        out = std::move(result);
+        return true;
+    }
+};
+
+namespace detail {
+template <class M>
+struct MethodTraits;
+template <class C, class R>
+struct MethodTraits<R (C::*)()> {
+    using Class = C;
+    using Arg = void;
+};
+template <class C, class R, class A>
+struct MethodTraits<R (C::*)(A)> {
+    using Class = C;
+    using Arg = std::remove_cvref_t<A>;
+};
+
+template <class A>
+constexpr ArgKind arg_kind() {
+    if constexpr (std::is_void_v<A>) {
+        return ArgKind::none;
+    } else if constexpr (std::is_same_v<A, bool>) {
+        return ArgKind::boolean;
+    } else if constexpr (std::is_same_v<A, int>) {
+        return ArgKind::integer;
+    } else if constexpr (std::is_same_v<A, float>) {
+        return ArgKind::number;
+    } else if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>) {
+        return ArgKind::text;
+    } else {
+        static_assert(std::is_void_v<A>, "a bindable operation takes no argument, or one bool, int, float or string");
+        return ArgKind::none;
+    }
+}
+
+// Converts a binding's argument to the operation's parameter; a missing one gives the zero value.
+bool arg_bool(const Value& v);
+int arg_int(const Value& v);
+float arg_float(const Value& v);
+std::string arg_text(const Value& v);
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // A value set by a designer in the scene data.
+    template <class M, class Owner>
+    TypeBuilder& field(std::string name, M Owner::*member) {
+        return add_member(std::move(name), member, FieldRole::designer);
+    }
+    // Run-time state set by code, readable (and settable) from the console.
+    template <class M, class Owner>
+    TypeBuilder& state(std::string name, M Owner::*member) {
+        return add_member(std::move(name), member, FieldRole::state);
+    }
+    // A process-wide value that outlives every scene.
+    template <class M>
+    TypeBuilder& static_field(std::string name, M* variable) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = ValueTraits<M>::type();
+        f.role = FieldRole::static_value;
+        f.get = [variable](const Component*) { return ValueTraits<M>::to(*variable); };
+        f.set = [variable](Component*, const Value& v) { return ValueTraits<M>::from(v, *variable); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A value computed by the component (an audio source's `playing`); `set` may be empty.
+    template <class M>
+    TypeBuilder& property(std::string name, std::function<M(const T&)> get, std::function<void(T&, const M&)> set = {},
+                          FieldRole role = FieldRole::state) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = ValueTraits<M>::type();
+        f.role = role;
+        f.get = [get](const Component* c) { return ValueTraits<M>::to(get(static_cast<const T&>(*c))); };
+        if (set) {
+            f.set = [set](Component* c, const Value& v) {
+                M m{};
+                if (!ValueTraits<M>::from(v, m)) {
+                    return false;
+                }
+                set(static_cast<T&>(*c), m);
+                return true;
+            };
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    template <class Owner>
+    TypeBuilder& event(std::string name, Bindings Owner::*member, ArgKind value = ArgKind::none) {
+        EventInfo e;
+        e.name = std::move(name);
+        e.value = value;
+        e.bindings = [member](Component& c) -> Bindings& { return static_cast<T&>(c).*member; };
+        info_.events.push_back(std::move(e));
+        return *this;
+    }
+    template <auto Method>
+    TypeBuilder& operation(std::string name) {
+        using Traits = detail::MethodTraits<decltype(Method)>;
+        using A = typename Traits::Arg;
+        OperationInfo op;
+        op.name = std::move(name);
+        op.arg = detail::arg_kind<A>();
+        op.call = [](Component& c, const Value& arg) {
+            auto& self = static_cast<T&>(c);
+            if constexpr (std::is_void_v<A>) {
+                (void)arg;
+                (self.*Method)();
+            } else if constexpr (std::is_same_v<A, bool>) {
+                (self.*Method)(detail::arg_bool(arg));
+            } else if constexpr (std::is_same_v<A, int>) {
+                (self.*Method)(detail::arg_int(arg));
+            } else if constexpr (std::is_same_v<A, float>) {
+                (self.*Method)(detail::arg_float(arg));
+            } else {
+                (self.*Method)(detail::arg_text(arg));
+            }
+        };
+        info_.operations.push_back(std::move(op));
+        return *this;
+    }
+
+private:
+    template <class M, class Owner>
+    TypeBuilder& add_member(std::string name, M Owner::*member, FieldRole role) {
+        static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the described type or a base");
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = ValueTraits<M>::type();
+        f.role = role;
+        f.get = [member](const Component* c) { return ValueTraits<M>::to(static_cast<const T*>(c)->*member); };
+        f.set = [member](Component* c, const Value& v) { return ValueTraits<M>::from(v, static_cast<T*>(c)->*member); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    TypeInfo& info_;
+};
+
+class Registry {
+public:
+    template <class T>
+    const TypeInfo& add(bool engine_type = false) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = T::type_name;
+        info->cpp_type = std::type_index(typeid(T));
+        info->engine_type = engine_type;
+        info->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+        if constexpr (std::is_copy_constructible_v<T>) {
+            info->clone = [](const Component& c) {
+                return std::static_pointer_cast<Component>(std::make_shared<T>(static_cast<const T&>(c)));
+            };
+        }
+        TypeBuilder<T> builder(*info);
+        T::describe(builder);
+        return insert(std::move(info));
+    }
+
+    [[nodiscard]] const TypeInfo* find(std::string_view name) const;
+    [[nodiscard]] const TypeInfo* find(std::type_index type) const;
+    template <class T>
+    [[nodiscard]] const TypeInfo* find() const {
+        return find(std::type_index(typeid(T)));
+    }
+    // In the order they were added.
+    [[nodiscard]] const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
+
+private:
+    const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::map<std::string, const TypeInfo*, std::less<>> by_name_;
+    std::map<std::type_index, const TypeInfo*> by_type_;
+};
+
+}  // namespace engine

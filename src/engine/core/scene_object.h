@@ -1,0 +1,138 @@
+#pragma once
+// An element of a scene: a name, a tag, a layer, an active flag, a place in a hierarchy, a
+// transform and a list of components. Objects are owned by the World; everything else refers to
+// them through handles, or through plain pointers that do not outlive a frame.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class TypeInfo;
+class World;
+
+// Build index of objects that survive scene loads.
+inline constexpr int keep_alive_scene = -1;
+// Templates live outside every scene: never active, never called, only copied.
+inline constexpr int template_scene = -2;
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+public:
+    SceneObject(World& world, std::string name, int scene, std::uint64_t order);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    [[nodiscard]] World& world() const { return *world_; }
+    [[nodiscard]] const std::string& name() const { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+    [[nodiscard]] const std::string& tag() const { return tag_; }
+    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    [[nodiscard]] int layer() const { return layer_; }
+    void set_layer(int layer) { layer_ = layer; }
+    [[nodiscard]] int scene() const { return scene_; }
+    [[nodiscard]] std::uint64_t creation_order() const { return order_; }
+    // "/Canvas/Win_Panel": the names from the root down.
+    [[nodiscard]] std::string path() const;
+
+    [[nodiscard]] bool active_self() const { return active_self_; }
+    [[nodiscard]] bool active_in_hierarchy() const { return active_in_hierarchy_; }
+    // Waking, enabling and disabling of components follow at once, parents before children.
+    void set_active(bool active);
+
+    [[nodiscard]] SceneObject* parent() const { return parent_; }
+    [[nodiscard]] const std::vector<SceneObject*>& children() const { return children_; }
+    [[nodiscard]] SceneObject* child(std::size_t index) const;
+    [[nodiscard]] SceneObject* find_child(std::string_view name) const;
+    // Keeps the world position and rotation unless `keep_world` is false.
+    void set_parent(SceneObject* parent, bool keep_world = true);
+
+    // Transform. Local values are relative to the parent; world values are derived on demand.
+    [[nodiscard]] const Vec3& local_position() const { return local_position_; }
+    void set_local_position(const Vec3& p) { local_position_ = p; }
+    [[nodiscard]] const Quat& local_rotation() const { return local_rotation_; }
+    void set_local_rotation(const Quat& r) { local_rotation_ = r; }
+    [[nodiscard]] const Vec3& local_scale() const { return local_scale_; }
+    void set_local_scale(const Vec3& s) { local_scale_ = s; }
+    [[nodiscard]] Vec3 position() const;
+    void set_position(const Vec3& world_position);
+    [[nodiscard]] Quat rotation() const;
+    void set_rotation(const Quat& world_rotation);
+    [[nodiscard]] Vec3 lossy_scale() const;
+    [[nodiscard]] Vec3 forward() const { return rotation() * Vec3{0.0F, 0.0F, 1.0F}; }
+    [[nodiscard]] Vec3 right() const { return rotation() * Vec3{1.0F, 0.0F, 0.0F}; }
+    [[nodiscard]] Vec3 up() const { return rotation() * Vec3{0.0F, 1.0F, 0.0F}; }
+    void look_at(const Vec3& target, const Vec3& world_up = Vec3{0.0F, 1.0F, 0.0F});
+    [[nodiscard]] Vec3 transform_point(const Vec3& local) const;
+    [[nodiscard]] Vec3 inverse_transform_point(const Vec3& world_point) const;
+
+    // Components, in the order they were added.
+    [[nodiscard]] const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    [[nodiscard]] T* get_component() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->is_destroyed()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] T* get_component_in_children() const;
+    [[nodiscard]] Component* get_component(const TypeInfo& type) const;
+    template <class T>
+    T& add_component();
+    Component& add_component(const TypeInfo& type);
+
+    [[nodiscard]] bool is_destroyed() const { return destroyed_; }
+    [[nodiscard]] bool destroy_pending() const { return destroy_pending_; }
+    [[nodiscard]] Handle<SceneObject> handle() { return Handle<SceneObject>(shared_from_this()); }
+
+private:
+    friend class World;
+
+    void attach(std::shared_ptr<Component> component);
+    void refresh_hierarchy_activation();
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    int scene_;
+    std::uint64_t order_;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = true;
+    bool destroy_pending_ = false;
+    bool destroyed_ = false;
+    bool waiting_for_batch_ = false;  // built inside an open batch: woken when it closes
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    Vec3 local_position_{0.0F};
+    Quat local_rotation_ = identity_rotation;
+    Vec3 local_scale_{1.0F};
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+template <class T>
+T* SceneObject::get_component_in_children() const {
+    if (!active_in_hierarchy_) {
+        return nullptr;
+    }
+    if (T* own = get_component<T>(); own != nullptr) {
+        return own;
+    }
+    for (const SceneObject* c : children_) {
+        if (T* found = c->get_component_in_children<T>(); found != nullptr) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine

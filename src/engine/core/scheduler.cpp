@@ -1,0 +1,179 @@
+#include "engine/core/scheduler.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/core/clock.h"
+#include "engine/core/event_log.h"
+
+namespace engine {
+
+namespace {
+// Waits compare in frames; the tolerance absorbs a float duration such as 0.1 s, which is a hair
+// longer than 6 frames.
+constexpr double frame_tolerance = 1e-3;
+}  // namespace
+
+std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> self) noexcept {
+    auto& promise = self.promise();
+    if (promise.continuation) {
+        promise.task->resume_point = promise.continuation;
+        return promise.continuation;
+    }
+    promise.task->finished = true;
+    return std::noop_coroutine();
+}
+
+void Sequence::promise_type::unhandled_exception() {
+    if (task != nullptr) {
+        task->error = std::current_exception();
+    }
+}
+
+void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Sequence::promise_type> h) noexcept {
+    SequenceTask* task = h.promise().task;
+    task->wait = request;
+    task->resume_point = h;
+}
+
+Scheduler::~Scheduler() { clear(); }
+
+void Scheduler::clear() {
+    for (auto& entry : entries_) {
+        entry->task.finished = true;
+    }
+    compact();
+}
+
+SequenceHandle Scheduler::start(Component& host, Sequence sequence) {
+    if (!sequence.valid() || sequence.handle().done()) {
+        return {};
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->task.id = next_id_++;
+    entry->host = &host;
+    entry->root = std::move(sequence);
+    entry->root.handle().promise().task = &entry->task;
+    entry->task.resume_point = entry->root.handle();
+    Entry& ref = *entry;
+    entries_.push_back(std::move(entry));
+    const SequenceHandle handle{ref.task.id};
+    run(ref);
+    if (running_depth_ == 0 && needs_compact_) {
+        compact();
+    }
+    return handle;
+}
+
+void Scheduler::run(Entry& entry) {
+    ++running_depth_;
+    entry.task.resume_point.resume();
+    --running_depth_;
+    if (entry.task.error) {
+        try {
+            std::rethrow_exception(entry.task.error);
+        } catch (const std::exception& e) {
+            log_.error(fmt::format("A sequence ended with an error: {}", e.what()));
+        } catch (...) {
+            log_.error("A sequence ended with an unknown error");
+        }
+        entry.task.error = nullptr;
+        entry.task.finished = true;
+    }
+    if (entry.task.finished || entry.root.done()) {
+        finish(entry);
+        return;
+    }
+    entry.task.wait_began_frame = clock_.frame();
+    entry.task.wait_began_scaled_frames = clock_.scaled_frames();
+}
+
+void Scheduler::finish(Entry& entry) {
+    entry.task.finished = true;
+    needs_compact_ = true;
+}
+
+bool Scheduler::due(const detail::SequenceTask& task) const {
+    if (clock_.frame() <= task.wait_began_frame) {
+        return false;  // nothing resumes in the frame its wait began
+    }
+    const double needed = task.wait.seconds / Clock::frame_seconds - frame_tolerance;
+    switch (task.wait.clock) {
+        case WaitClock::frame: return true;
+        case WaitClock::real: return static_cast<double>(clock_.frame() - task.wait_began_frame) >= needed;
+        case WaitClock::game: return clock_.scaled_frames() - task.wait_began_scaled_frames >= needed;
+        case WaitClock::none: return true;
+    }
+    return true;
+}
+
+void Scheduler::resume_due() {
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& entry = *entries_[i];
+        if (!entry.task.finished && due(entry.task)) {
+            run(entry);
+        }
+    }
+    if (needs_compact_) {
+        compact();
+    }
+}
+
+void Scheduler::stop(SequenceHandle handle) {
+    if (!handle.valid()) {
+        return;
+    }
+    for (auto& entry : entries_) {
+        if (entry->task.id == handle.id && !entry->task.finished) {
+            finish(*entry);
+        }
+    }
+    if (running_depth_ == 0) {
+        compact();
+    }
+}
+
+void Scheduler::stop_all(const Component& host) {
+    for (auto& entry : entries_) {
+        if (entry->host == &host && !entry->task.finished) {
+            finish(*entry);
+        }
+    }
+    if (running_depth_ == 0 && needs_compact_) {
+        compact();
+    }
+}
+
+bool Scheduler::running(SequenceHandle handle) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const auto& e) { return e->task.id == handle.id && !e->task.finished; });
+}
+
+std::size_t Scheduler::count() const {
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->task.finished; }));
+}
+
+std::size_t Scheduler::count(const Component& host) const {
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
+        return e->host == &host && !e->task.finished;
+    }));
+}
+
+void Scheduler::compact() {
+    needs_compact_ = false;
+    // Destroying a frame runs the destructors of its locals, which may start or stop sequences:
+    // take the finished entries out first so that nothing touches the list while it changes.
+    std::vector<std::unique_ptr<Entry>> ended;
+    auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->task.finished; });
+    std::move(keep, entries_.end(), std::back_inserter(ended));
+    entries_.erase(keep, entries_.end());
+    ++running_depth_;
+    ended.clear();
+    --running_depth_;
+}
+
+}  // namespace engine

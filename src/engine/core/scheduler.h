@@ -1,0 +1,56 @@
+#pragma once
+// Runs every started sequence. Sequences are resumed once a frame, after the every-frame
+// callbacks, in the order they were started; one started during the pass waits for the next.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/sequence.h"
+
+namespace engine {
+
+class Clock;
+class Component;
+class EventLog;
+
+class Scheduler {
+public:
+    Scheduler(const Clock& clock, EventLog& log) : clock_(clock), log_(log) {}
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+    ~Scheduler();
+
+    // Runs the body up to its first wait. A sequence that ends before waiting leaves no record.
+    SequenceHandle start(Component& host, Sequence sequence);
+    void stop(SequenceHandle handle);
+    void stop_all(const Component& host);
+    [[nodiscard]] bool running(SequenceHandle handle) const;
+    [[nodiscard]] std::size_t count() const;
+    [[nodiscard]] std::size_t count(const Component& host) const;
+
+    void resume_due();
+    // Ends every sequence at once, without running any further step.
+    void clear();
+
+private:
+    struct Entry {
+        detail::SequenceTask task;
+        Sequence root;
+        const Component* host = nullptr;  // identity only; the entry ends before its host does
+    };
+    [[nodiscard]] bool due(const detail::SequenceTask& task) const;
+    void run(Entry& entry);
+    void finish(Entry& entry);
+    void compact();
+
+    const Clock& clock_;
+    EventLog& log_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::uint64_t next_id_ = 1;
+    int running_depth_ = 0;  // > 0 while a body runs, so stopping it from inside is deferred
+    bool needs_compact_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+// Timed sequences: C++20 coroutines that run over several frames. An operation returns a lazy
+// `Sequence`; whoever starts it hosts it (`component.start_sequence(seq)`), and the start runs the
+// body at once up to its first wait. Waits name their clock: game seconds stand still while the
+// time scale is 0, real seconds do not, one frame is one frame.
+//
+//     engine::Sequence GamePlay::Home_Code() {
+//         Loading->set_active(true);
+//         co_await engine::wait_game(2.0F);
+//         world().load_scene(1);
+//     }
+//
+// A sequence may await another sequence; the inner one runs in place of the outer until it ends.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+enum class WaitClock : std::uint8_t { none, game, real, frame };
+
+struct WaitRequest {
+    WaitClock clock = WaitClock::none;
+    double seconds = 0.0;
+};
+
+namespace detail {
+struct SequenceTask;
+}
+
+class Sequence {
+public:
+    struct promise_type {
+        detail::SequenceTask* task = nullptr;       // the scheduler's record, shared by nested sequences
+        std::coroutine_handle<> continuation;       // the outer sequence awaiting this one
+        Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> self) noexcept;
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Sequence() = default;
+    Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Sequence& operator=(Sequence&& other) noexcept {
+        if (this != &other) {
+            reset();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Sequence(const Sequence&) = delete;
+    Sequence& operator=(const Sequence&) = delete;
+    ~Sequence() { reset(); }
+
+    [[nodiscard]] bool valid() const { return static_cast<bool>(handle_); }
+    [[nodiscard]] bool done() const { return !handle_ || handle_.done(); }
+    [[nodiscard]] Handle handle() const { return handle_; }
+
+    // Awaiting a sequence runs it in place of the awaiting one until it ends.
+    struct Awaiter {
+        Handle inner;
+        bool await_ready() const noexcept { return !inner || inner.done(); }
+        template <class Promise>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> outer) noexcept {
+            inner.promise().task = outer.promise().task;
+            inner.promise().continuation = outer;
+            return inner;
+        }
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() const& noexcept { return Awaiter{handle_}; }
+
+private:
+    explicit Sequence(Handle h) : handle_(h) {}
+    void reset() {
+        if (handle_) {
+            handle_.destroy();
+            handle_ = {};
+        }
+    }
+    Handle handle_;
+};
+
+namespace detail {
+// The scheduler's record of one started sequence.
+struct SequenceTask {
+    std::uint64_t id = 0;
+    std::coroutine_handle<> resume_point;  // the innermost suspended coroutine
+    WaitRequest wait;
+    std::int64_t wait_began_frame = 0;
+    double wait_began_scaled_frames = 0.0;
+    bool finished = false;
+    std::exception_ptr error;
+};
+
+struct WaitAwaiter {
+    WaitRequest request;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Sequence::promise_type> h) noexcept;
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+// Resumes on the first frame at which `seconds` of game time have passed since the wait began.
+[[nodiscard]] inline detail::WaitAwaiter wait_game(float seconds) { return {{WaitClock::game, seconds}}; }
+// Resumes on the first frame at which `seconds` of real time have passed; runs on while paused.
+[[nodiscard]] inline detail::WaitAwaiter wait_real(float seconds) { return {{WaitClock::real, seconds}}; }
+// Resumes on the next frame.
+[[nodiscard]] inline detail::WaitAwaiter next_frame() { return {{WaitClock::frame, 0.0}}; }
+
+// Names one started sequence so that it alone can be stopped. Default: names nothing.
+struct SequenceHandle {
+    std::uint64_t id = 0;
+    [[nodiscard]] bool valid() const { return id != 0; }
+    friend bool operator==(const SequenceHandle&, const SequenceHandle&) = default;
+};
+
+}  // namespace engine

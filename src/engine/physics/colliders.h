@@ -1,0 +1,75 @@
+#pragma once
+// Collision shapes and the rigid body. Shapes take part in the physics step while they are enabled
+// on an active object; a trigger volume only reports overlaps, a solid one reports collisions.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/registry.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    bool is_trigger = false;
+    Vec3 center{0.0F};
+
+    // The rigid body this shape moves with: on its own object or the nearest ancestor.
+    [[nodiscard]] Rigidbody* attached_rigidbody() const;
+    [[nodiscard]] bool overlaps(const Collider& other) const;
+    [[nodiscard]] Vec3 world_center() const;
+
+protected:
+    Collider() = default;
+    Collider(const Collider&) = default;
+    void on_enable() override;
+    void on_disable() override;
+    template <class T>
+    static void describe_shape(TypeBuilder<T>& t) {
+        t.field("is_trigger", &Collider::is_trigger).field("center", &Collider::center);
+    }
+};
+
+class BoxCollider : public Collider {
+public:
+    static constexpr const char* type_name = "BoxCollider";
+    static void describe(TypeBuilder<BoxCollider>& t) {
+        describe_shape(t);
+        t.field("size", &BoxCollider::size);
+    }
+    Vec3 size{1.0F};
+};
+
+class SphereCollider : public Collider {
+public:
+    static constexpr const char* type_name = "SphereCollider";
+    static void describe(TypeBuilder<SphereCollider>& t) {
+        describe_shape(t);
+        t.field("radius", &SphereCollider::radius);
+    }
+    float radius = 0.5F;
+};
+
+class Rigidbody : public Component {
+public:
+    static constexpr const char* type_name = "Rigidbody";
+    static void describe(TypeBuilder<Rigidbody>& t) {
+        t.field("mass", &Rigidbody::mass)
+            .field("drag", &Rigidbody::drag)
+            .field("angular_drag", &Rigidbody::angular_drag)
+            .field("kinematic", &Rigidbody::kinematic)
+            .field("interpolated", &Rigidbody::interpolated)
+            .field("use_gravity", &Rigidbody::use_gravity)
+            .state("velocity", &Rigidbody::velocity);
+    }
+    float mass = 1.0F;
+    float drag = 0.0F;
+    float angular_drag = 0.05F;
+    bool kinematic = false;
+    bool interpolated = false;
+    bool use_gravity = true;
+    Vec3 velocity{0.0F};
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// The persistent key-value store that holds every saved value of the game. Writes are visible at
+// once; they reach the disk only on flush(), which the runner calls on pause, background and quit.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+using SettingValue = std::variant<std::int32_t, float, std::string>;
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    // A read of a key that is absent, or that holds another type, returns the default.
+    [[nodiscard]] virtual std::int32_t get_int(std::string_view key, std::int32_t fallback) const = 0;
+    [[nodiscard]] virtual float get_float(std::string_view key, float fallback) const = 0;
+    [[nodiscard]] virtual std::string get_string(std::string_view key, std::string_view fallback) const = 0;
+    [[nodiscard]] virtual bool has_key(std::string_view key) const = 0;
+    // The raw value, whatever its type; empty when absent. For the console and tests.
+    [[nodiscard]] virtual std::optional<SettingValue> get(std::string_view key) const = 0;
+
+    // Each returns whether the stored value changed; an unchanged write is not buffered, so a
+    // caller that writes the same value every frame costs no disk work.
+    virtual bool set_int(std::string_view key, std::int32_t value) = 0;
+    virtual bool set_float(std::string_view key, float value) = 0;
+    virtual bool set_string(std::string_view key, std::string_view value) = 0;
+
+    // Writes every buffered change in one go; returns how many keys it wrote (0 costs nothing).
+    virtual int flush() = 0;
+};
+
+// Receives the store's own error lines (a damaged file moved aside, a failed flush).
+using StoreErrorSink = std::function<void(const std::string&)>;
+
+[[nodiscard]] std::unique_ptr<SettingsStore> make_memory_store();
+// Opens (or creates) the SQLite file at `path`. A file that cannot be read as a store is renamed
+// beside itself (never deleted), an error line goes to `errors`, and the store starts empty.
+[[nodiscard]] std::unique_ptr<SettingsStore> make_sqlite_store(const std::string& path, StoreErrorSink errors);
+
+}  // namespace engine

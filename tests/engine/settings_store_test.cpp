@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/settings/settings_store.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = "settings_store_test_"s + info->name() + "_" + std::to_string(std::random_device{}());
+        for (char& c : name) {
+            c = (c == '/') ? '_' : c;
+        }
+        path_ = fs::temp_directory_path() / name;
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    [[nodiscard]] const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+
+// A second connection, standing in for whatever else might hold or shape the file.
+Db open_raw(const fs::path& path) {
+    sqlite3* raw = nullptr;
+    sqlite3_open(path.c_str(), &raw);
+    return Db(raw);
+}
+
+void exec_raw(sqlite3* db, const std::string& sql) {
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+}
+
+bool set_value(SettingsStore& store, const std::string& key, const SettingValue& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        return store.set_int(key, *i);
+    }
+    if (const auto* f = std::get_if<float>(&value)) {
+        return store.set_float(key, *f);
+    }
+    return store.set_string(key, std::get<std::string>(value));
+}
+
+// Bit-exact, so -0 and NaN are held to the same standard as every other value.
+bool identical(const std::optional<SettingValue>& got, const SettingValue& want) {
+    if (!got || got->index() != want.index()) {
+        return false;
+    }
+    if (const auto* f = std::get_if<float>(&want)) {
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(*got));
+    }
+    return *got == want;
+}
+
+const float nan = std::numeric_limits<float>::quiet_NaN();
+
+// --- The contract every store keeps -------------------------------------------------------------
+
+enum class Kind { memory, sqlite };
+
+void PrintTo(Kind kind, std::ostream* os) { *os << (kind == Kind::memory ? "memory" : "sqlite"); }
+
+class StoreContract : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override {
+        store_ = GetParam() == Kind::memory
+                     ? make_memory_store()
+                     : make_sqlite_store((dir_.path() / "settings.db").string(),
+                                         [this](const std::string& line) { errors_.push_back(line); });
+    }
+    void TearDown() override { EXPECT_TRUE(errors_.empty()) << errors_.front(); }
+
+    TempDir dir_;
+    std::vector<std::string> errors_;
+    std::unique_ptr<SettingsStore> store_;
+};
+
+TEST_P(StoreContract, AbsentKeyGivesFallbacks) {
+    EXPECT_EQ(store_->get_int("missing", 7), 7);
+    EXPECT_EQ(store_->get_float("missing", 1.5f), 1.5f);
+    EXPECT_EQ(store_->get_string("missing", "dflt"), "dflt");
+    EXPECT_FALSE(store_->has_key("missing"));
+    EXPECT_FALSE(store_->get("missing").has_value());
+}
+
+TEST_P(StoreContract, ReadsAnswerOnlyForTheStoredType) {
+    const std::vector<std::pair<std::string, SettingValue>> cases{
+        {"int", std::int32_t{42}}, {"float", 2.5f}, {"string", "hi"s}};
+    for (const auto& [key, value] : cases) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(set_value(*store_, key, value));
+        EXPECT_TRUE(store_->has_key(key));
+        EXPECT_TRUE(identical(store_->get(key), value));
+        const auto* i = std::get_if<std::int32_t>(&value);
+        const auto* f = std::get_if<float>(&value);
+        const auto* s = std::get_if<std::string>(&value);
+        EXPECT_EQ(store_->get_int(key, -1), i ? *i : -1);
+        EXPECT_EQ(store_->get_float(key, -1.5f), f ? *f : -1.5f);
+        EXPECT_EQ(store_->get_string(key, "fallback"), s ? *s : "fallback");
+    }
+}
+
+TEST_P(StoreContract, OnlyRealChangesAreBuffered) {
+    struct Case {
+        const char* name;
+        SettingValue first;
+        SettingValue second;
+        bool changes;
+    };
+    const std::vector<Case> cases{
+        {"same int", std::int32_t{1}, std::int32_t{1}, false},
+        {"other int", std::int32_t{1}, std::int32_t{2}, true},
+        {"int to equal float", std::int32_t{1}, 1.0f, true},
+        {"zero to negative zero", 0.0f, -0.0f, true},
+        {"nan again", nan, nan, false},
+        {"same empty string", ""s, ""s, false},
+        {"string to int", "1"s, std::int32_t{1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(set_value(*store_, c.name, c.first));
+        ASSERT_EQ(store_->flush(), 1);
+        EXPECT_EQ(set_value(*store_, c.name, c.second), c.changes);
+        EXPECT_EQ(store_->flush(), c.changes ? 1 : 0);
+        EXPECT_TRUE(identical(store_->get(c.name), c.second));
+    }
+}
+
+TEST_P(StoreContract, FlushCountsEachChangedKeyOnce) {
+    store_->set_int("a", 1);
+    store_->set_int("a", 2);
+    store_->set_int("a", 1);
+    store_->set_string("b", "x");
+    EXPECT_EQ(store_->flush(), 2);
+    EXPECT_EQ(store_->flush(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(Kind::memory, Kind::sqlite),
+                         [](const auto& param_info) { return param_info.param == Kind::memory ? "memory"s : "sqlite"s; });
+
+// --- What only the disk store does ---------------------------------------------------------------
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SettingsStore> open(const fs::path& path) {
+        return make_sqlite_store(path.string(), [this](const std::string& line) { errors_.push_back(line); });
+    }
+    std::unique_ptr<SettingsStore> open() { return open(path_); }
+
+    TempDir dir_;
+    fs::path path_ = dir_.path() / "settings.db";
+    std::vector<std::string> errors_;
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveReopenBitForBit) {
+    const std::vector<std::pair<std::string, SettingValue>> cases{
+        {"int.min", std::numeric_limits<std::int32_t>::min()},
+        {"int.max", std::numeric_limits<std::int32_t>::max()},
+        {"int.zero", std::int32_t{0}},
+        {"float.tenth", 0.1f},
+        {"float.negative_zero", -0.0f},
+        {"float.denormal", std::numeric_limits<float>::denorm_min()},
+        {"float.max", std::numeric_limits<float>::max()},
+        {"float.lowest", std::numeric_limits<float>::lowest()},
+        {"float.infinity", std::numeric_limits<float>::infinity()},
+        {"float.nan", nan},
+        {"string.empty", ""s},
+        {"string.quotes", "it's \"quoted\"'); DROP TABLE settings; --"s},
+        {"string.utf8", "Ünïcödé 🚌 日本語 Ελληνικά"s},
+        {"string.nul", "before\0after"s},
+        {"string.long", std::string(100000, 'x')},
+        {"", "empty key"s},
+        {"key with 'quotes' and 🚌", std::int32_t{5}},
+    };
+    auto store = open();
+    for (const auto& [key, value] : cases) {
+        set_value(*store, key, value);
+    }
+    EXPECT_EQ(store->flush(), static_cast<int>(cases.size()));
+
+    store.reset();
+    store = open();
+    for (const auto& [key, value] : cases) {
+        EXPECT_TRUE(identical(store->get(key), value)) << "key: " << key;
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
+// The header's change counter moves once per committed write transaction.
+std::uint32_t change_counter(const fs::path& path) {
+    const std::string header = read_bytes(path);
+    std::uint32_t counter = 0;
+    for (std::size_t i = 24; i < 28 && i < header.size(); ++i) {
+        counter = (counter << 8) | static_cast<unsigned char>(header[i]);
+    }
+    return counter;
+}
+
+TEST_F(SqliteStoreTest, FlushWritesEverythingInOneTransaction) {
+    auto store = open();
+    const std::uint32_t before = change_counter(path_);
+    for (int i = 0; i < 50; ++i) {
+        store->set_int("key" + std::to_string(i), i);
+    }
+    ASSERT_EQ(store->flush(), 50);
+    EXPECT_EQ(change_counter(path_), before + 1);
+    EXPECT_EQ(store->flush(), 0);
+    EXPECT_EQ(change_counter(path_), before + 1);
+}
+
+TEST_F(SqliteStoreTest, UnflushedWritesAreLostOnReopen) {
+    auto store = open();
+    store->set_int("kept", 1);
+    ASSERT_EQ(store->flush(), 1);
+    store->set_int("kept", 2);
+    store->set_string("dropped", "x");
+
+    store.reset();
+    store = open();
+    EXPECT_EQ(store->get_int("kept", 0), 1);
+    EXPECT_FALSE(store->has_key("dropped"));
+}
+
+TEST_F(SqliteStoreTest, MissingParentDirectoriesAreCreated) {
+    const fs::path nested = dir_.path() / "a" / "b" / "settings.db";
+    open(nested)->set_int("x", 1);  // an unflushed store may leave the file empty, but it must exist
+    auto store = open(nested);
+    store->set_int("x", 3);
+    ASSERT_EQ(store->flush(), 1);
+    store.reset();
+    EXPECT_EQ(open(nested)->get_int("x", 0), 3);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(SqliteStoreTest, FailedFlushKeepsChangesForRetry) {
+    auto store = open();
+    const Db other = open_raw(path_);
+    exec_raw(other.get(), "BEGIN EXCLUSIVE");
+
+    EXPECT_EQ(store->flush(), 0) << "nothing pending must not even touch the locked file";
+    EXPECT_TRUE(errors_.empty());
+
+    store->set_int("a", 1);
+    store->set_float("b", 2.0f);
+    EXPECT_EQ(store->flush(), 0);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find(path_.string()), std::string::npos) << errors_[0];
+    EXPECT_EQ(store->get_int("a", 0), 1);
+
+    exec_raw(other.get(), "COMMIT");
+    EXPECT_EQ(store->flush(), 2);
+    EXPECT_EQ(errors_.size(), 1u);
+    store.reset();
+    store = open();
+    EXPECT_EQ(store->get_int("a", 0), 1);
+    EXPECT_EQ(store->get_float("b", 0.0f), 2.0f);
+}
+
+// A lock says nothing about the contents, so the file must stay where it is.
+TEST_F(SqliteStoreTest, LockedFileIsNotTakenForDamage) {
+    auto store = open();
+    store->set_int("volume", 7);
+    ASSERT_EQ(store->flush(), 1);
+    store.reset();
+    const std::string before = read_bytes(path_);
+
+    const Db other = open_raw(path_);
+    exec_raw(other.get(), "BEGIN EXCLUSIVE");
+    store = open();
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_FALSE(fs::exists(path_.string() + ".damaged"));
+    store->set_int("volume", 1);
+    EXPECT_EQ(store->get_int("volume", 0), 1);
+    exec_raw(other.get(), "COMMIT");
+
+    store.reset();
+    EXPECT_EQ(read_bytes(path_), before);
+    EXPECT_EQ(open()->get_int("volume", 0), 7);
+}
+
+TEST_F(SqliteStoreTest, EmptyFileIsAFreshStore) {
+    write_bytes(path_, "");
+    auto store = open();
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_FALSE(fs::exists(path_.string() + ".damaged"));
+    store->set_int("x", 1);
+    EXPECT_EQ(store->flush(), 1);
+}
+
+void make_db(const fs::path& path, const std::string& sql) {
+    const Db db = open_raw(path);
+    exec_raw(db.get(), sql);
+}
+
+std::string garbage() {
+    std::string bytes(3000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 37 + 11);
+    }
+    return bytes;
+}
+
+TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
+    const std::string good_schema = "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);";
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases{
+        {"garbage bytes", [](const fs::path& p) { write_bytes(p, garbage()); }},
+        {"text file", [](const fs::path& p) { write_bytes(p, "volume=3\nmusic=on\n"); }},
+        {"header then garbage", [](const fs::path& p) { write_bytes(p, "SQLite format 3\0"s + garbage()); }},
+        {"foreign database", [](const fs::path& p) { make_db(p, "CREATE TABLE scores(volume INTEGER);"); }},
+        {"wrong columns",
+         [](const fs::path& p) { make_db(p, "CREATE TABLE settings(key TEXT, value REAL);"
+                                            "INSERT INTO settings VALUES('volume', 1.0);"); }},
+        {"int row holding text",
+         [&](const fs::path& p) { make_db(p, good_schema + "INSERT INTO settings VALUES('volume', 0, 'loud');"); }},
+        {"unknown type code",
+         [&](const fs::path& p) { make_db(p, good_schema + "INSERT INTO settings VALUES('volume', 9, 1);"); }},
+        {"int out of range",
+         [&](const fs::path& p) { make_db(p, good_schema + "INSERT INTO settings VALUES('volume', 0, 4294967296);"); }},
+    };
+    int n = 0;
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        errors_.clear();
+        const fs::path path = dir_.path() / ("case" + std::to_string(n++)) / "settings.db";
+        fs::create_directories(path.parent_path());
+        damage(path);
+        const std::string original = read_bytes(path);
+
+        auto store = open(path);
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find(path.string()), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find("moved it aside"), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find("defaults"), std::string::npos) << errors_[0];
+        EXPECT_TRUE(read_bytes(path.string() + ".damaged") == original) << "moved-aside bytes differ";
+        EXPECT_FALSE(store->has_key("volume"));
+
+        store->set_int("volume", 3);
+        EXPECT_EQ(store->flush(), 1);
+        store.reset();
+        EXPECT_EQ(open(path)->get_int("volume", 0), 3);
+        EXPECT_EQ(errors_.size(), 1u);
+    }
+}
+
+TEST_F(SqliteStoreTest, RepeatedDamageNeverOverwritesEarlierCopies) {
+    const std::vector<std::string> asides{".damaged", ".damaged.1", ".damaged.2"};
+    for (std::size_t i = 0; i < asides.size(); ++i) {
+        write_bytes(path_, "junk " + std::to_string(i));
+        auto store = open();
+        store->set_int("after", static_cast<std::int32_t>(i));
+        EXPECT_EQ(store->flush(), 1);
+    }
+    EXPECT_EQ(errors_.size(), asides.size());
+    for (std::size_t i = 0; i < asides.size(); ++i) {
+        EXPECT_EQ(read_bytes(path_.string() + asides[i]), "junk " + std::to_string(i)) << asides[i];
+    }
+}
+
+}  // namespace
+}  // namespace engine
