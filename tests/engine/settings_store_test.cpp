@@ -351,6 +351,10 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
                                             "INSERT INTO settings VALUES('volume', 1.0);"); }},
         {"int row holding text",
          [&](const fs::path& p) { make_db(p, good_schema + "INSERT INTO settings VALUES('volume', 0, 'loud');"); }},
+        {"float row holding text",
+         [&](const fs::path& p) { make_db(p, good_schema + "INSERT INTO settings VALUES('volume', 1, 'x');"); }},
+        {"string row holding a number",
+         [&](const fs::path& p) { make_db(p, good_schema + "INSERT INTO settings VALUES('volume', 2, 5);"); }},
         {"unknown type code",
          [&](const fs::path& p) { make_db(p, good_schema + "INSERT INTO settings VALUES('volume', 9, 1);"); }},
         {"int out of range",
@@ -366,7 +370,10 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
         const std::string original = read_bytes(path);
 
         auto store = open(path);
-        ASSERT_EQ(errors_.size(), 1u);
+        if (errors_.size() != 1u) {
+            ADD_FAILURE() << "expected one error line, got " << errors_.size();
+            continue;
+        }
         EXPECT_NE(errors_[0].find(path.string()), std::string::npos) << errors_[0];
         EXPECT_NE(errors_[0].find("moved it aside"), std::string::npos) << errors_[0];
         EXPECT_NE(errors_[0].find("defaults"), std::string::npos) << errors_[0];

@@ -1,0 +1,333 @@
+#include <sqlite3.h>
+
+#include <array>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "engine/settings/buffered_store.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+struct Failure {
+    // Damaged means the bytes are not a store of ours; anything else (a lock, a full or read-only
+    // disk) says nothing about the file, which must then be left where it is.
+    bool damaged = false;
+    std::string reason;
+};
+
+Failure sqlite_failure(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+    return {damaged, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+std::optional<Failure> exec(sqlite3* db, const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        return sqlite_failure(db, rc);
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> prepare(sqlite3* db, const char* sql, Stmt& out) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    out.reset(raw);
+    if (rc != SQLITE_OK) {
+        return sqlite_failure(db, rc);
+    }
+    return std::nullopt;
+}
+
+std::string column_text(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+// The type column holds the variant index, so the two cannot drift apart.
+constexpr int type_int = 0;
+constexpr int type_float = 1;
+constexpr int type_string = 2;
+
+// False when the row's storage class does not fit its type code.
+bool read_value(sqlite3_stmt* stmt, SettingValue& out) {
+    const int storage = sqlite3_column_type(stmt, 2);
+    switch (sqlite3_column_int64(stmt, 1)) {
+        case type_int: {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+            if (storage != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max()) {
+                return false;
+            }
+            out.emplace<std::int32_t>(static_cast<std::int32_t>(v));
+            return true;
+        }
+        case type_float:
+            // SQLite turns a bound NaN into NULL, so NULL is how a NaN comes back.
+            if (storage == SQLITE_NULL) {
+                out.emplace<float>(std::numeric_limits<float>::quiet_NaN());
+                return true;
+            }
+            out.emplace<float>(static_cast<float>(sqlite3_column_double(stmt, 2)));
+            return storage == SQLITE_FLOAT;
+        case type_string:
+            out.emplace<std::string>(column_text(stmt, 2));
+            return storage == SQLITE_TEXT;
+        default:
+            return false;
+    }
+}
+
+// A brand-new database has no tables; one with other tables but not ours belongs to someone else.
+std::optional<Failure> ensure_schema(sqlite3* db) {
+    Stmt stmt;
+    if (auto failure = prepare(db, "SELECT name, type FROM pragma_table_info('settings') ORDER BY cid", stmt)) {
+        return failure;
+    }
+    constexpr std::array<std::pair<const char*, const char*>, 3> expected{
+        {{"key", "TEXT"}, {"type", "INTEGER"}, {"value", ""}}};
+    std::size_t columns = 0;
+    bool matches = true;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        matches = matches && columns < expected.size() && column_text(stmt.get(), 0) == expected[columns].first &&
+                  column_text(stmt.get(), 1) == expected[columns].second;
+        ++columns;
+    }
+    if (rc != SQLITE_DONE) {
+        return sqlite_failure(db, rc);
+    }
+    if (columns > 0) {
+        if (!matches || columns != expected.size()) {
+            return Failure{true, "the settings table has other columns"};
+        }
+        return std::nullopt;
+    }
+    if (auto failure = prepare(db, "SELECT count(*) FROM sqlite_master", stmt)) {
+        return failure;
+    }
+    if ((rc = sqlite3_step(stmt.get())) != SQLITE_ROW) {
+        return sqlite_failure(db, rc);
+    }
+    if (sqlite3_column_int64(stmt.get(), 0) != 0) {
+        return Failure{true, "the database has no settings table"};
+    }
+    return exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)");
+}
+
+std::optional<Failure> check_integrity(sqlite3* db) {
+    Stmt stmt;
+    if (auto failure = prepare(db, "PRAGMA quick_check", stmt)) {
+        return failure;
+    }
+    const int rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_ROW) {
+        return sqlite_failure(db, rc);
+    }
+    if (std::string result = column_text(stmt.get(), 0); result != "ok") {
+        return Failure{true, result};
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> read_all(sqlite3* db, SettingMap& out) {
+    Stmt stmt;
+    if (auto failure = prepare(db, "SELECT key, type, value FROM settings", stmt)) {
+        return failure;
+    }
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT ||
+            !read_value(stmt.get(), out[column_text(stmt.get(), 0)])) {
+            return Failure{true, "a row holds a value of the wrong type"};
+        }
+    }
+    return rc == SQLITE_DONE ? std::nullopt : std::optional<Failure>(sqlite_failure(db, rc));
+}
+
+// Hands over the handle and the values only when the whole file made sense.
+std::optional<Failure> load(const std::string& path, Db& db_out, SettingMap& values_out) {
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) {
+        std::error_code ec;
+        fs::create_directories(parent, ec);
+        if (ec) {
+            return Failure{false, "cannot create " + parent.string() + ": " + ec.message()};
+        }
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) {
+        return sqlite_failure(db.get(), rc);
+    }
+    SettingMap values;
+    if (auto failure = check_integrity(db.get())) {
+        return failure;
+    }
+    if (auto failure = ensure_schema(db.get())) {
+        return failure;
+    }
+    if (auto failure = read_all(db.get(), values)) {
+        return failure;
+    }
+    db_out = std::move(db);
+    values_out = std::move(values);
+    return std::nullopt;
+}
+
+constexpr std::array<const char*, 3> side_files{"-journal", "-wal", "-shm"};
+
+bool taken(const std::string& path) {
+    std::error_code ec;
+    // symlink_status so that even a dangling link counts as taken; a failed look-up does too.
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+// Returns where the file went. Its journal goes along: left behind, SQLite would replay it into
+// the fresh file.
+std::optional<std::string> move_aside(const std::string& path) {
+    for (int n = 0; n < 1000; ++n) {
+        std::string aside = path + ".damaged";
+        if (n > 0) {
+            aside += '.';
+            aside += std::to_string(n);
+        }
+        bool vacant = !taken(aside);
+        for (const char* suffix : side_files) {
+            vacant = vacant && !taken(aside + suffix);
+        }
+        if (!vacant) {
+            continue;
+        }
+        std::error_code ec;
+        fs::rename(path, aside, ec);
+        if (ec) {
+            return std::nullopt;
+        }
+        for (const char* suffix : side_files) {
+            if (taken(path + suffix)) {
+                fs::rename(path + suffix, aside + suffix, ec);
+            }
+        }
+        return aside;
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> write_rows(sqlite3* db, const SettingMap& rows) {
+    Stmt stmt;
+    if (auto failure = prepare(db, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)", stmt)) {
+        return failure;
+    }
+    for (const auto& [key, value] : rows) {
+        sqlite3_bind_text64(stmt.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_int(stmt.get(), 2, static_cast<int>(value.index()));
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
+            sqlite3_bind_int(stmt.get(), 3, *i);
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            sqlite3_bind_double(stmt.get(), 3, static_cast<double>(*f));
+        } else {
+            const auto& s = std::get<std::string>(value);
+            sqlite3_bind_text64(stmt.get(), 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        if (const int rc = sqlite3_step(stmt.get()); rc != SQLITE_DONE) {
+            return sqlite_failure(db, rc);
+        }
+        sqlite3_reset(stmt.get());
+    }
+    return std::nullopt;
+}
+
+class SqliteStore final : public BufferedStore {
+public:
+    SqliteStore(std::string path, StoreErrorSink errors) : path_(std::move(path)), errors_(std::move(errors)) {
+        SettingMap loaded;
+        auto failure = load(path_, db_, loaded);
+        if (failure && failure->damaged) {
+            const auto aside = move_aside(path_);
+            if (!aside) {
+                report("settings: " + path_ + " is damaged (" + failure->reason +
+                       ") and could not be moved aside; using defaults and not saving");
+                return;
+            }
+            report("settings: " + path_ + " is damaged (" + failure->reason + "); moved it aside to " + *aside +
+                   " and using defaults");
+            failure = load(path_, db_, loaded);
+        }
+        if (failure) {
+            report("settings: cannot open " + path_ + " (" + failure->reason + "); using defaults and not saving");
+            return;
+        }
+        adopt(std::move(loaded));
+    }
+
+    int flush() override {
+        if (pending().empty()) {
+            return 0;
+        }
+        if (!db_) {
+            report("settings: " + path_ + " is not open; " + std::to_string(pending().size()) + " changes not saved");
+            return 0;
+        }
+        if (auto failure = write_pending()) {
+            report("settings: saving " + path_ + " failed (" + failure->reason + "); will retry on the next flush");
+            return 0;
+        }
+        const auto written = static_cast<int>(pending().size());
+        clear_pending();
+        return written;
+    }
+
+private:
+    std::optional<Failure> write_pending() {
+        // IMMEDIATE takes the write lock up front, so a busy file fails before any row is written.
+        auto failure = exec(db_.get(), "BEGIN IMMEDIATE");
+        if (failure) {
+            return failure;
+        }
+        failure = write_rows(db_.get(), pending());
+        if (!failure) {
+            failure = exec(db_.get(), "COMMIT");
+        }
+        if (failure && !sqlite3_get_autocommit(db_.get())) {
+            exec(db_.get(), "ROLLBACK");
+        }
+        return failure;
+    }
+
+    void report(const std::string& line) const {
+        if (errors_) {
+            errors_(line);
+        }
+    }
+
+    std::string path_;
+    StoreErrorSink errors_;
+    Db db_;
+};
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> make_sqlite_store(const std::string& path, StoreErrorSink errors) {
+    return std::make_unique<SqliteStore>(path, std::move(errors));
+}
+
+}  // namespace engine
