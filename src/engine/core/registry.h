@@ -44,6 +44,8 @@ struct FieldInfo {
     std::string name;
     FieldType type;
     FieldRole role = FieldRole::designer;
+    // A table the scene data must fill with exactly this many entries (0: any number).
+    std::size_t required_entries = 0;
     // `owner` is ignored for statics (may be null).
     std::function<Value(const Component* owner)> get;
     // Returns false when the value does not fit the field's type; nothing changes then.
@@ -243,6 +245,13 @@ public:
     template <class M, class Owner>
     TypeBuilder& field(std::string name, M Owner::*member) {
         return add_member(std::move(name), member, FieldRole::designer);
+    }
+    // A designer table that must hold exactly `entries` values (one per level, say).
+    template <class M, class Owner>
+    TypeBuilder& table(std::string name, std::vector<M> Owner::*member, std::size_t entries) {
+        add_member(std::move(name), member, FieldRole::designer);
+        info_.fields.back().required_entries = entries;
+        return *this;
     }
     // Run-time state set by code, readable (and settable) from the console.
     template <class M, class Owner>

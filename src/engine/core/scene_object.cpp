@@ -21,7 +21,8 @@ void SceneObject::set_active(bool active) {
         return;
     }
     active_self_ = active;
-    if (scene_ != template_scene) {
+    // Objects still being built are not news: only changes to a live scene are logged.
+    if (scene_ != template_scene && !waiting_for_batch_) {
         world_->log().emit("active", Json{{"obj", path()}, {"value", active}});
     }
     world_->on_activation_changed(*this);

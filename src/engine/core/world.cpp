@@ -74,6 +74,12 @@ World::Batch::Batch(World& world) : world_(world) { world_.batches_.emplace_back
 World::Batch::~Batch() {
     std::vector<Handle<SceneObject>> created = std::move(world_.batches_.back());
     world_.batches_.pop_back();
+    if (!world_.batches_.empty()) {
+        // A batch inside a batch (a copy made while a scene is built) wakes with the outer one.
+        auto& outer = world_.batches_.back();
+        outer.insert(outer.end(), created.begin(), created.end());
+        return;
+    }
     for (const auto& h : created) {
         if (SceneObject* o = h.get()) {
             o->waiting_for_batch_ = false;
@@ -485,15 +491,10 @@ void World::step() {
         clock_.advance();
     }
     stamp();
-    if (pending_load_) {
-        if (pending_load_frames_ > 0) {
-            --pending_load_frames_;
-        } else {
-            const int index = *pending_load_;
-            pending_load_.reset();
-            apply_scene_load(index);
-        }
+    if (pending_load_ && pending_load_frames_ > 0) {
+        --pending_load_frames_;
     }
+    apply_due_scene_load();
     run_start_queue();
     physics_->step();
     for_each_live([](Component& c) { c.update(); });
@@ -501,6 +502,15 @@ void World::step() {
     for_each_live([](Component& c) { c.late_update(); });
     flush_destroys();
     run_main_queue();
+    apply_due_scene_load();
+}
+
+void World::apply_due_scene_load() {
+    if (pending_load_ && pending_load_frames_ == 0) {
+        const int index = *pending_load_;
+        pending_load_.reset();
+        apply_scene_load(index);
+    }
 }
 
 void World::set_background(bool background) {

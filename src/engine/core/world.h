@@ -2,8 +2,8 @@
 // The world: every live scene object, the scenes, the clock, the sequences and the frame loop.
 //
 // One frame, in this order (the only place it is written down):
-//   1. apply a pending scene load (synchronous: the frame after the request; asynchronous: a few
-//      frames later): every object not kept alive is destroyed, the new scene is built, and its
+//   1. apply a pending scene load (one requested between frames, or an asynchronous one whose few
+//      frames have passed): every object not kept alive is destroyed, the new scene is built, and its
 //      components on active objects are woken (created, then enabled) before any first frame;
 //   2. first-frame callbacks (start) of components woken since the last frame;
 //   3. physics step; trigger enter / stay / exit and collision events are gathered during the step
@@ -12,7 +12,9 @@
 //   5. sequences resume, in the order they were started;
 //   6. after-frame callbacks (late_update);
 //   7. the destroy queue: destroys requested during the frame take effect;
-//   8. the main-thread queue of service callbacks.
+//   8. the main-thread queue of service callbacks;
+//   9. a synchronous scene load requested during the frame is applied at its end, as in step 1,
+//      so the frame after it already runs the new scene (its components start in that frame's 2).
 // The clock advances at the top of every frame except the first, which stands at time 0.
 
 #include <cstdint>
@@ -150,6 +152,7 @@ private:
     void component_enabled_changed(Component& component);
     void run_start_queue();
     void apply_scene_load(int index);
+    void apply_due_scene_load();
     void flush_destroys();
     void destroy_now(SceneObject& object);
     void destroy_now(Component& component);
