@@ -1,1 +1,82 @@
-int main() { return 0; }
+// busgame: runs the game headless, validates scene data and prints the scene-data schema.
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/game_setup.h"
+#include "app/paths.h"
+#include "app/run_options.h"
+#include "app/scene_source.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"busgame: a bus-driving game, run headless"};
+    cli.require_subcommand(1);
+
+    app::RunOptions run;
+    std::string scenes_dir;
+    std::string data_dir;
+    std::string script;
+    CLI::App* run_cmd = cli.add_subcommand("run", "Run the game from launch (or from --start-scene)");
+    run_cmd->add_option("--start-scene", run.start_scene, "Scene build index to start in (0 splash, 1 menu, 2 gameplay)")
+        ->check(CLI::Range(0, 2));
+    run_cmd->add_option("--level", run.level, "Current level index (0 to 9), set before the first scene")
+        ->check(CLI::Range(0, 9));
+    run_cmd->add_option("--seconds", run.seconds, "Stop after this much simulated real time")
+        ->check(CLI::PositiveNumber);
+    run_cmd->add_option("--script", script, "Console script to run")->check(CLI::ExistingFile);
+    run_cmd->add_option("--data-dir", data_dir, "Directory of the saved state (default: the player's data directory)");
+    run_cmd->add_flag("--fresh", run.fresh, "Start from an empty store in the data directory");
+    run_cmd->add_option("--seed", run.seed, "Seed of the random number generator");
+    run_cmd->add_option("--ram", run.ram_mb, "Device memory in megabytes")->check(CLI::Range(1, 1 << 20));
+    run_cmd->add_option("--events", run.events, "Write the event log (JSON Lines) to FILE, or '-' for standard output");
+    run_cmd->add_option("--scenes", scenes_dir, "Scene data directory (default: the shipped data)");
+
+    std::string validate_dir;
+    CLI::App* validate_cmd = cli.add_subcommand("validate", "Check the scene data and print every error");
+    validate_cmd->add_option("DIR", validate_dir, "Scene data directory (default: the shipped data)");
+
+    CLI::App* schema_cmd = cli.add_subcommand("schema", "Print the JSON Schema of scene files");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        cli.exit(e);
+        return 2;
+    }
+
+    auto shipped_or_given = [&](const std::string& given) -> std::optional<std::filesystem::path> {
+        if (!given.empty()) {
+            return std::filesystem::path(given);
+        }
+        return app::find_shipped_data(argv[0]);
+    };
+
+    if (*schema_cmd) {
+        std::cout << app::scene_schema(app::game_registry()) << '\n';
+        return 0;
+    }
+    if (*validate_cmd) {
+        const auto dir = shipped_or_given(validate_dir);
+        if (!dir) {
+            std::cerr << "Cannot find the shipped scene data; name the directory\n";
+            return 2;
+        }
+        return app::validate_scenes(*dir, app::game_registry(), std::cout);
+    }
+    const auto dir = shipped_or_given(scenes_dir);
+    if (!dir) {
+        std::cerr << "Cannot find the shipped scene data; pass --scenes DIR\n";
+        return 2;
+    }
+    run.scenes = *dir;
+    run.data_dir = data_dir.empty() ? app::player_data_dir() : std::filesystem::path(data_dir);
+    if (!script.empty()) {
+        run.script = script;
+    }
+    return app::run_game(run);
+}

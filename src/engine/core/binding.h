@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class OperationInfo;
+struct OperationInfo;
 class TypeInfo;
 class World;
 

@@ -203,11 +203,13 @@ struct MethodTraits;
 template <class C, class R>
 struct MethodTraits<R (C::*)()> {
     using Class = C;
+    using Result = R;
     using Arg = void;
 };
 template <class C, class R, class A>
 struct MethodTraits<R (C::*)(A)> {
     using Class = C;
+    using Result = R;
     using Arg = std::remove_cvref_t<A>;
 };
 
@@ -305,6 +307,9 @@ public:
     TypeBuilder& operation(std::string name) {
         using Traits = detail::MethodTraits<decltype(Method)>;
         using A = typename Traits::Arg;
+        static_assert(std::is_void_v<typename Traits::Result>,
+                      "a bindable operation returns nothing; bind the operation that starts a sequence, "
+                      "not the one that returns it");
         OperationInfo op;
         op.name = std::move(name);
         op.arg = detail::arg_kind<A>();

@@ -18,10 +18,12 @@ namespace engine {
 class TypeInfo;
 class World;
 
+// The active scene's index before any scene has loaded; objects made then go with the first load.
+inline constexpr int no_scene = -1;
 // Build index of objects that survive scene loads.
-inline constexpr int keep_alive_scene = -1;
+inline constexpr int keep_alive_scene = -2;
 // Templates live outside every scene: never active, never called, only copied.
-inline constexpr int template_scene = -2;
+inline constexpr int template_scene = -3;
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
 public:

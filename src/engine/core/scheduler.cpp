@@ -18,7 +18,8 @@ constexpr double frame_tolerance = 1e-3;
 std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> self) noexcept {
     auto& promise = self.promise();
-    if (promise.continuation) {
+    // A body that threw hands nothing back: the sequence awaiting it must not go on as if it ended.
+    if (promise.continuation && !promise.task->error) {
         promise.task->resume_point = promise.continuation;
         return promise.continuation;
     }

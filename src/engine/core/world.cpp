@@ -173,19 +173,23 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
     SceneObject* copy_root = nullptr;
     {
         Batch batch(*this);
+        // Take the original's tree, parents before children, before anything is added: a copy
+        // placed inside its own original must not be copied again.
+        std::vector<const SceneObject*> sources;
+        std::vector<const SceneObject*> pending{&original};
+        while (!pending.empty()) {
+            const SceneObject* s = pending.back();
+            pending.pop_back();
+            sources.push_back(s);
+            pending.insert(pending.end(), s->children_.rbegin(), s->children_.rend());
+        }
         // Build the copy inactive, so that no hook runs before every reference is remapped.
-        struct Item {
-            const SceneObject* source;
-            SceneObject* parent;
-        };
-        std::vector<Item> stack{{&original, parent}};
-        while (!stack.empty()) {
-            const Item item = stack.back();
-            stack.pop_back();
-            const SceneObject& src = *item.source;
-            const bool is_root = item.source == &original;
-            const int scene = item.parent != nullptr ? item.parent->scene_ : active_scene_;
-            SceneObject& dst = make_object(is_root ? src.name_ + "(Clone)" : src.name_, item.parent, scene);
+        for (const SceneObject* source : sources) {
+            const SceneObject& src = *source;
+            const bool is_root = source == &original;
+            SceneObject* dst_parent = is_root ? parent : object_map.at(src.parent_);
+            const int scene = dst_parent != nullptr ? dst_parent->scene_ : active_scene_;
+            SceneObject& dst = make_object(is_root ? src.name_ + "(Clone)" : src.name_, dst_parent, scene);
             dst.tag_ = src.tag_;
             dst.layer_ = src.layer_;
             dst.active_self_ = src.active_self_;
@@ -213,9 +217,6 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
                 copy->type_ = c->type_;
                 component_map[c.get()] = copy;
                 dst.attach(copy);
-            }
-            for (auto it = src.children_.rbegin(); it != src.children_.rend(); ++it) {
-                stack.push_back({*it, &dst});
             }
         }
         // Point references into the copied tree at the copies.

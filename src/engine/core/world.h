@@ -22,7 +22,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <map>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -32,6 +34,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scheduler.h"
+#include "engine/core/service.h"
 #include "engine/core/settings.h"
 
 namespace engine {
@@ -72,6 +75,16 @@ public:
     [[nodiscard]] Physics& physics() { return *physics_; }
     [[nodiscard]] EngineState& state() { return state_; }
     [[nodiscard]] int device_memory_mb() const { return options_.device_memory_mb; }
+
+    // The world's one instance of a service type, made on first use with `T(World&)`.
+    template <class T>
+    T& service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_unique<T>(*this);
+        }
+        return static_cast<T&>(*slot);
+    }
 
     void set_time_scale(float scale);
     [[nodiscard]] float time_scale() const { return clock_.time_scale(); }
@@ -171,6 +184,7 @@ private:
     Scheduler scheduler_;
     std::unique_ptr<Physics> physics_;
     EngineState state_;
+    std::map<std::type_index, std::unique_ptr<Service>> services_;
 
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;  // live, creation order; owned by their objects
@@ -183,7 +197,7 @@ private:
     SceneBuilder scene_builder_;
     std::optional<int> pending_load_;
     int pending_load_frames_ = 0;
-    int active_scene_ = -1;
+    int active_scene_ = no_scene;
     std::uint64_t next_object_order_ = 1;
     std::uint64_t next_component_order_ = 1;
     bool first_frame_ = true;

@@ -1,0 +1,385 @@
+#include "app/console/actions.h"
+
+#include <fmt/format.h>
+
+#include "app/console/resolver.h"
+#include "app/console/widgets.h"
+#include "engine/components/ui.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/colliders.h"
+
+namespace app::console {
+
+namespace {
+
+using engine::Value;
+using engine::ValueKind;
+
+Verdict done() { return Verdict{}; }
+
+Verdict refused(std::string expected, std::string found) {
+    return Verdict{false, std::move(expected), std::move(found)};
+}
+
+// A literal read as a value of the field's type; empty when it does not fit.
+std::optional<Value> to_field_value(const Literal& literal, const engine::FieldType& type) {
+    if (type.list) {
+        return std::nullopt;
+    }
+    const auto* b = std::get_if<bool>(&literal);
+    const auto* i = std::get_if<std::int32_t>(&literal);
+    const auto* f = std::get_if<float>(&literal);
+    const auto* s = std::get_if<std::string>(&literal);
+    const auto* t = std::get_if<Tuple>(&literal);
+    switch (type.kind) {
+        case ValueKind::boolean:
+            if (b != nullptr) {
+                return Value(*b);
+            }
+            break;
+        case ValueKind::integer:
+            if (i != nullptr) {
+                return Value(*i);
+            }
+            break;
+        case ValueKind::number:
+            if (i != nullptr) {
+                return Value(static_cast<float>(*i));
+            }
+            if (f != nullptr) {
+                return Value(*f);
+            }
+            break;
+        case ValueKind::text:
+            if (s != nullptr) {
+                return Value(*s);
+            }
+            break;
+        case ValueKind::vector:
+            if (t != nullptr && t->numbers.size() <= 3) {
+                const auto& n = t->numbers;
+                return Value(engine::Vec3{n[0], n[1], n.size() > 2 ? n[2] : 0.0F});
+            }
+            break;
+        case ValueKind::color:
+            if (t != nullptr && t->numbers.size() >= 3) {
+                const auto& n = t->numbers;
+                return Value(engine::Color{n[0], n[1], n[2], n.size() > 3 ? n[3] : 1.0F});
+            }
+            break;
+        default: break;
+    }
+    return std::nullopt;
+}
+
+// The argument an operation receives; empty when the literal does not fit its kind.
+std::optional<Value> to_argument(const Literal& literal, engine::ArgKind kind) {
+    switch (kind) {
+        case engine::ArgKind::none: return std::nullopt;
+        case engine::ArgKind::boolean: return to_field_value(literal, {ValueKind::boolean, false, {}});
+        case engine::ArgKind::integer: return to_field_value(literal, {ValueKind::integer, false, {}});
+        case engine::ArgKind::number: return to_field_value(literal, {ValueKind::number, false, {}});
+        case engine::ArgKind::text: return to_field_value(literal, {ValueKind::text, false, {}});
+    }
+    return std::nullopt;
+}
+
+std::string article(engine::ArgKind kind) {
+    switch (kind) {
+        case engine::ArgKind::none: return "no argument";
+        case engine::ArgKind::boolean: return "a bool";
+        case engine::ArgKind::integer: return "an int";
+        case engine::ArgKind::number: return "a float";
+        case engine::ArgKind::text: return "a string";
+    }
+    return "no argument";
+}
+
+Verdict call(const Call& c, engine::World& world) {
+    std::string expected =
+        fmt::format("to call {}{}.{}", c.type, c.ordinal == 1 ? "" : fmt::format("#{}", c.ordinal), c.operation);
+    for (const auto& a : c.args) {
+        expected += " " + describe(a);
+    }
+    const engine::TypeInfo* type = world.registry().find(c.type);
+    if (type == nullptr) {
+        return refused(expected, fmt::format("no component type named \"{}\"", c.type));
+    }
+    const engine::OperationInfo* op = type->find_operation(c.operation);
+    if (op == nullptr) {
+        std::string names;
+        for (const auto& o : type->operations) {
+            names += (names.empty() ? "" : ", ") + o.name;
+        }
+        return refused(expected, fmt::format("{} has no operation \"{}\" ({})", c.type, c.operation,
+                                             names.empty() ? "it has none" : "it has " + names));
+    }
+    Value arg;
+    if (op->arg == engine::ArgKind::none) {
+        if (!c.args.empty()) {
+            return refused(expected, fmt::format("{}.{} takes no argument", c.type, c.operation));
+        }
+    } else {
+        if (c.args.size() != 1) {
+            return refused(expected,
+                           fmt::format("{}.{} takes one argument, {}", c.type, c.operation, article(op->arg)));
+        }
+        auto fitted = to_argument(c.args.front(), op->arg);
+        if (!fitted) {
+            return refused(expected, fmt::format("{}.{} takes {}, not {}", c.type, c.operation, article(op->arg),
+                                                 describe(c.args.front())));
+        }
+        arg = std::move(*fitted);
+    }
+    const auto live = world.components_of(*type);
+    if (static_cast<std::size_t>(c.ordinal) > live.size()) {
+        return refused(expected, live.empty() ? fmt::format("no live {}", c.type)
+                                              : fmt::format("no {}#{} ({} live)", c.type, c.ordinal, live.size()));
+    }
+    op->call(*live[static_cast<std::size_t>(c.ordinal - 1)], arg);
+    return done();
+}
+
+// The widget a player would use, or why a player could not use it.
+Widget usable_widget(const Target& target, WidgetKind kind, engine::World& world, std::string& why) {
+    const Lookup lookup = resolve(target, world);
+    if (!lookup.ok()) {
+        why = lookup.error;
+        return {};
+    }
+    Widget w = find_widget(lookup.place, kind);
+    if (!w) {
+        why = w.missing;
+        return {};
+    }
+    engine::Component* c = w.component();
+    if (!c->object().active_in_hierarchy()) {
+        why = "it hidden";
+    } else if (!w.interactable()) {
+        why = "it not interactable";
+    } else if (!c->enabled()) {
+        why = fmt::format("the {} disabled", c->type_name());
+    } else {
+        return w;
+    }
+    return {};
+}
+
+Verdict click(const Click& c, engine::World& world) {
+    const std::string expected = "to click " + c.target.written;
+    std::string why;
+    const Widget w = usable_widget(c.target, WidgetKind::button, world, why);
+    if (!w) {
+        return refused(expected, why);
+    }
+    if (!w.button->click()) {
+        return refused(expected, "the click refused");
+    }
+    return done();
+}
+
+Verdict slide(const Slide& s, engine::World& world) {
+    const std::string expected =
+        fmt::format("to slide {} to {}", s.target.written, engine::describe(engine::Value(s.value)));
+    std::string why;
+    const Widget w = usable_widget(s.target, WidgetKind::slider, world, why);
+    if (!w) {
+        return refused(expected, why);
+    }
+    w.slider->set_value(s.value);
+    return done();
+}
+
+Verdict type_text(const TypeText& t, engine::World& world) {
+    const std::string expected =
+        fmt::format("to type {} into {}", engine::describe(engine::Value(t.text)), t.target.written);
+    std::string why;
+    const Widget w = usable_widget(t.target, WidgetKind::input_field, world, why);
+    if (!w) {
+        return refused(expected, why);
+    }
+    w.input->set_text(t.text);
+    return done();
+}
+
+Verdict spawn_trigger(const SpawnTrigger& s, engine::World& world) {
+    if (world.registry().find<engine::BoxCollider>() == nullptr) {
+        return refused(fmt::format("to spawn the trigger /{}", s.name), "no BoxCollider type in the registry");
+    }
+    engine::World::Batch batch(world);
+    engine::SceneObject& volume = world.create_object(s.name);
+    volume.set_tag(s.tag);
+    auto& box = volume.add_component<engine::BoxCollider>();
+    box.is_trigger = true;
+    // Disabled before it wakes: physics never tests it, yet events can still name it.
+    box.set_enabled(false);
+    return done();
+}
+
+// The first live collider of the object, else of its children, depth first.
+engine::Collider* first_collider(const engine::SceneObject& object) {
+    for (const auto& c : object.components()) {
+        if (auto* collider = dynamic_cast<engine::Collider*>(c.get()); collider != nullptr && !c->is_destroyed()) {
+            return collider;
+        }
+    }
+    for (const engine::SceneObject* child : object.children()) {
+        if (engine::Collider* found = first_collider(*child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The bus's collider, or why there is none.
+engine::Collider* bus_collider(engine::World& world, std::string& why) {
+    const engine::TypeInfo* player = world.registry().find("Player");
+    if (player == nullptr) {
+        why = "no component type named \"Player\" (the bus carries it)";
+        return nullptr;
+    }
+    const auto live = world.components_of(*player);
+    if (live.empty()) {
+        why = "no live Player (the bus)";
+        return nullptr;
+    }
+    const engine::SceneObject& bus = live.front()->object();
+    engine::Collider* collider = first_collider(bus);
+    if (collider == nullptr) {
+        why = fmt::format("no collider on the bus {}", bus.path());
+    } else if (!bus.active_in_hierarchy()) {
+        why = fmt::format("the bus {} hidden", bus.path());
+        return nullptr;
+    }
+    return collider;
+}
+
+// The target's collider, or why there is none.
+engine::Collider* target_collider(const Target& target, engine::World& world, std::string& why) {
+    const Lookup lookup = resolve(target, world);
+    if (!lookup.ok()) {
+        why = lookup.error;
+        return nullptr;
+    }
+    const engine::SceneObject* object = lookup.place.scene_object();
+    if (object == nullptr) {
+        why = lookup.place.kind == Place::Kind::gone ? lookup.place.reason
+                                                     : fmt::format("{}, not a scene object", lookup.place.describe());
+        return nullptr;
+    }
+    engine::Collider* collider = first_collider(*object);
+    if (collider == nullptr) {
+        why = fmt::format("no collider on {}", object->path());
+    } else if (!object->active_in_hierarchy()) {
+        why = "it hidden";
+        return nullptr;
+    }
+    return collider;
+}
+
+Verdict send_trigger(const SendTrigger& t, engine::World& world) {
+    const char* verb = t.phase == engine::TriggerPhase::enter  ? "enter"
+                       : t.phase == engine::TriggerPhase::stay ? "stay in"
+                                                               : "exit";
+    const std::string expected = fmt::format("the bus to {} {}", verb, t.target.written);
+    std::string why;
+    engine::Collider* volume = target_collider(t.target, world, why);
+    if (volume == nullptr) {
+        return refused(expected, why);
+    }
+    engine::Collider* bus = bus_collider(world, why);
+    if (bus == nullptr) {
+        return refused(expected, why);
+    }
+    engine::Physics::send_trigger(t.phase, *volume, *bus);
+    return done();
+}
+
+Verdict collide(const Collide& c, engine::World& world) {
+    const std::string expected = "the bus to collide with " + c.target.written;
+    std::string why;
+    engine::Collider* body = target_collider(c.target, world, why);
+    if (body == nullptr) {
+        return refused(expected, why);
+    }
+    engine::Collider* bus = bus_collider(world, why);
+    if (bus == nullptr) {
+        return refused(expected, why);
+    }
+    // The order a physics step uses: what was hit first, the moving body second.
+    engine::Physics::send_collision(*body, *bus);
+    return done();
+}
+
+Verdict set(const Set& s, engine::World& world) {
+    const std::string expected = fmt::format("to set {} to {}", s.target.written, describe(s.value));
+    const Lookup lookup = resolve(s.target, world);
+    if (!lookup.ok()) {
+        return refused(expected, lookup.error);
+    }
+    const Place& place = lookup.place;
+    if (place.kind == Place::Kind::gone) {
+        return refused(expected, place.reason);
+    }
+    if (place.kind != Place::Kind::value) {
+        return refused(expected, fmt::format("{}, which is not a value (name one of its fields)", place.describe()));
+    }
+    if (!place.set) {
+        return refused(expected, fmt::format("{} read-only", place.where));
+    }
+    auto value = to_field_value(s.value, place.type);
+    if (!value || !place.set(*value)) {
+        return refused(expected, fmt::format("{} holds {}", place.where, place.type.describe()));
+    }
+    return done();
+}
+
+Verdict write_setting(const WriteSetting& w, engine::World& world) {
+    engine::Settings& settings = world.settings();
+    if (const auto* i = std::get_if<std::int32_t>(&w.value)) {
+        settings.set_int(w.key, *i);
+    } else if (const auto* f = std::get_if<float>(&w.value)) {
+        settings.set_float(w.key, *f);
+    } else if (const auto* s = std::get_if<std::string>(&w.value)) {
+        settings.set_string(w.key, *s);
+    }
+    return done();
+}
+
+}  // namespace
+
+Verdict perform(const Action& action, engine::World& world) {
+    return std::visit(
+        [&world](const auto& a) -> Verdict {
+            using T = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<T, Call>) {
+                return call(a, world);
+            } else if constexpr (std::is_same_v<T, Click>) {
+                return click(a, world);
+            } else if constexpr (std::is_same_v<T, Slide>) {
+                return slide(a, world);
+            } else if constexpr (std::is_same_v<T, TypeText>) {
+                return type_text(a, world);
+            } else if constexpr (std::is_same_v<T, SpawnTrigger>) {
+                return spawn_trigger(a, world);
+            } else if constexpr (std::is_same_v<T, SendTrigger>) {
+                return send_trigger(a, world);
+            } else if constexpr (std::is_same_v<T, Collide>) {
+                return collide(a, world);
+            } else if constexpr (std::is_same_v<T, Set>) {
+                return set(a, world);
+            } else if constexpr (std::is_same_v<T, WriteSetting>) {
+                return write_setting(a, world);
+            } else if constexpr (std::is_same_v<T, AppState>) {
+                world.set_background(a.background);
+                return done();
+            } else {
+                // Frames, expectations and quit belong to the runner.
+                return refused("a command that acts at once", "one the runner handles itself");
+            }
+        },
+        action);
+}
+
+}  // namespace app::console

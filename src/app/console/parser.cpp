@@ -1,0 +1,495 @@
+// Parsing a whole script: every line is read, every error is kept, and only an error-free text
+// becomes a Script.
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <map>
+
+#include <fmt/format.h>
+
+#include "app/console/script.h"
+#include "app/console/words.h"
+
+namespace app::console {
+
+namespace {
+
+constexpr double frames_per_second = 60.0;
+
+std::int64_t seconds_to_frames(double seconds) { return std::llround(seconds * frames_per_second); }
+
+// Reads one line's words from left to right; the first problem stops it.
+class LineParser {
+public:
+    LineParser(const std::vector<std::string>& words, std::string& error) : words_(words), error_(error) {}
+
+    [[nodiscard]] const std::string& command() const { return words_.front(); }
+    [[nodiscard]] bool at_end() const { return pos_ >= words_.size(); }
+    [[nodiscard]] const std::string* peek() const { return at_end() ? nullptr : &words_[pos_]; }
+
+    const std::string* next(std::string_view what) {
+        if (at_end()) {
+            error_ = fmt::format("{}: missing {}", command(), what);
+            return nullptr;
+        }
+        return &words_[pos_++];
+    }
+    bool fail(std::string message) {
+        error_ = fmt::format("{}: {}", command(), std::move(message));
+        return false;
+    }
+    bool finish() {
+        if (!at_end()) {
+            return fail(fmt::format("unexpected {}", words_[pos_]));
+        }
+        return true;
+    }
+
+    std::optional<Target> target() {
+        const std::string* word = next("target");
+        if (word == nullptr) {
+            return std::nullopt;
+        }
+        std::string why;
+        auto t = read_target(*word, why);
+        if (!t) {
+            fail(why);
+        }
+        return t;
+    }
+    std::optional<Literal> literal(std::string_view what) {
+        const std::string* word = next(what);
+        if (word == nullptr) {
+            return std::nullopt;
+        }
+        std::string why;
+        auto l = read_literal(*word, why);
+        if (!l) {
+            fail(why);
+        }
+        return l;
+    }
+    std::optional<std::string> quoted(std::string_view what) {
+        const std::string* word = next(what);
+        if (word == nullptr) {
+            return std::nullopt;
+        }
+        std::string why;
+        auto text = read_quoted(*word, why);
+        if (!text) {
+            fail(why);
+        }
+        return text;
+    }
+    std::optional<std::string> name(std::string_view what) {
+        const std::string* word = next(what);
+        if (word == nullptr) {
+            return std::nullopt;
+        }
+        std::string why;
+        auto text = read_name(*word, why);
+        if (!text) {
+            fail(why);
+        }
+        return text;
+    }
+    std::optional<double> seconds(std::string_view what) {
+        const std::string* word = next(what);
+        if (word == nullptr) {
+            return std::nullopt;
+        }
+        auto s = read_number(*word);
+        if (!s) {
+            fail(fmt::format("bad number \"{}\"", *word));
+            return std::nullopt;
+        }
+        if (*s < 0.0) {
+            fail(fmt::format("bad number \"{}\": seconds cannot be negative", *word));
+            return std::nullopt;
+        }
+        return s;
+    }
+    std::optional<std::int32_t> count(std::string_view what) {
+        const std::string* word = next(what);
+        if (word == nullptr) {
+            return std::nullopt;
+        }
+        auto n = read_int(*word);
+        if (!n || *n < 0) {
+            fail(fmt::format("bad number \"{}\": expected a whole number, 0 or more", *word));
+            return std::nullopt;
+        }
+        return n;
+    }
+    bool keyword(std::string_view expected) {
+        const std::string* word = next(fmt::format("\"{}\"", expected));
+        if (word == nullptr) {
+            return false;
+        }
+        if (*word != expected) {
+            return fail(fmt::format("expected \"{}\", found {}", expected, *word));
+        }
+        return true;
+    }
+
+    std::optional<Check> check() {
+        const std::string* word = next("check");
+        if (word == nullptr) {
+            return std::nullopt;
+        }
+        static const std::map<std::string, Check::Kind, std::less<>> plain{
+            {"active", Check::Kind::active},
+            {"inactive", Check::Kind::inactive},
+            {"visible", Check::Kind::visible},
+            {"hidden", Check::Kind::hidden},
+            {"interactable", Check::Kind::interactable},
+            {"not-interactable", Check::Kind::not_interactable},
+            {"gone", Check::Kind::gone},
+        };
+        Check c;
+        if (auto it = plain.find(*word); it != plain.end()) {
+            c.kind = it->second;
+        } else if (*word == "=") {
+            c.kind = Check::Kind::equals;
+            auto value = literal("value after =");
+            if (!value) {
+                return std::nullopt;
+            }
+            c.value = std::move(*value);
+        } else if (*word == "text") {
+            c.kind = Check::Kind::text;
+            auto text = quoted("\"text\" after text");
+            if (!text) {
+                return std::nullopt;
+            }
+            c.text = std::move(*text);
+        } else {
+            fail(
+                fmt::format("bad check \"{}\" (active, inactive, visible, hidden, interactable, not-interactable, "
+                            "gone, = VALUE or text \"...\")",
+                            *word));
+            return std::nullopt;
+        }
+        return c;
+    }
+
+    std::optional<Expectation> expectation() {
+        const std::string* first = peek();
+        if (first == nullptr) {
+            next("what to expect");
+            return std::nullopt;
+        }
+        if (*first == "setting") {
+            ++pos_;
+            auto key = name("setting key");
+            if (!key) {
+                return std::nullopt;
+            }
+            const std::string* word = next("= VALUE or absent");
+            if (word == nullptr) {
+                return std::nullopt;
+            }
+            if (*word == "absent") {
+                return SettingExpectation{std::move(*key), std::nullopt};
+            }
+            if (*word != "=") {
+                fail(fmt::format("expected = VALUE or absent, found {}", *word));
+                return std::nullopt;
+            }
+            auto value = literal("value after =");
+            if (!value) {
+                return std::nullopt;
+            }
+            return SettingExpectation{std::move(*key), std::move(*value)};
+        }
+        if (*first == "log" || *first == "no-log") {
+            ++pos_;
+            auto text = quoted("\"text\" to look for");
+            if (!text) {
+                return std::nullopt;
+            }
+            return LogExpectation{*first == "log" ? LogExpectation::Kind::present : LogExpectation::Kind::absent,
+                                  std::move(*text), 0};
+        }
+        if (*first == "analytics") {
+            ++pos_;
+            auto event = quoted("\"event name\"");
+            if (!event) {
+                return std::nullopt;
+            }
+            return AnalyticsExpectation{std::move(*event), std::nullopt};
+        }
+        if (*first == "count") {
+            ++pos_;
+            const std::string* what = next("log or analytics");
+            if (what == nullptr) {
+                return std::nullopt;
+            }
+            if (*what != "log" && *what != "analytics") {
+                fail(fmt::format("expected log or analytics after count, found {}", *what));
+                return std::nullopt;
+            }
+            auto text = quoted(*what == "log" ? "\"text\" to count" : "\"event name\"");
+            if (!text || !keyword("=")) {
+                return std::nullopt;
+            }
+            auto n = count("count after =");
+            if (!n) {
+                return std::nullopt;
+            }
+            if (*what == "log") {
+                return LogExpectation{LogExpectation::Kind::count, std::move(*text), *n};
+            }
+            return AnalyticsExpectation{std::move(*text), *n};
+        }
+        auto t = target();
+        if (!t) {
+            return std::nullopt;
+        }
+        auto c = check();
+        if (!c) {
+            return std::nullopt;
+        }
+        return TargetExpectation{std::move(*t), std::move(*c)};
+    }
+
+private:
+    const std::vector<std::string>& words_;
+    std::string& error_;
+    std::size_t pos_ = 1;  // past the command word
+};
+
+std::optional<Action> parse_action(LineParser& p) {
+    const std::string& cmd = p.command();
+    auto done = [&](Action a) -> std::optional<Action> {
+        if (!p.finish()) {
+            return std::nullopt;
+        }
+        return a;
+    };
+    if (cmd == "wait") {
+        auto s = p.seconds("seconds");
+        return s ? done(RunFrames{seconds_to_frames(*s)}) : std::nullopt;
+    }
+    if (cmd == "frames") {
+        auto n = p.count("frame count");
+        return n ? done(RunFrames{*n}) : std::nullopt;
+    }
+    if (cmd == "until") {
+        auto what = p.expectation();
+        if (!what) {
+            return std::nullopt;
+        }
+        Until u{std::move(*what)};
+        if (const std::string* word = p.peek(); word != nullptr && *word == "within") {
+            p.next("within");
+            auto s = p.seconds("seconds after within");
+            if (!s) {
+                return std::nullopt;
+            }
+            u.seconds = *s;
+        }
+        u.frames = seconds_to_frames(u.seconds);
+        return done(std::move(u));
+    }
+    if (cmd == "call") {
+        auto type = p.target();
+        if (!type) {
+            return std::nullopt;
+        }
+        if (type->head != Target::Head::type || !type->steps.empty()) {
+            p.fail(fmt::format("expected TYPE or TYPE#N, found {}", type->written));
+            return std::nullopt;
+        }
+        auto operation = p.name("operation");
+        if (!operation) {
+            return std::nullopt;
+        }
+        Call c{type->key, type->ordinal, std::move(*operation), {}};
+        while (!p.at_end()) {
+            auto arg = p.literal("argument");
+            if (!arg) {
+                return std::nullopt;
+            }
+            c.args.push_back(std::move(*arg));
+        }
+        return c;
+    }
+    if (cmd == "click" || cmd == "collide") {
+        auto t = p.target();
+        if (!t) {
+            return std::nullopt;
+        }
+        return cmd == "click" ? done(Click{std::move(*t)}) : done(Collide{std::move(*t)});
+    }
+    if (cmd == "enter" || cmd == "stay" || cmd == "exit") {
+        auto t = p.target();
+        if (!t) {
+            return std::nullopt;
+        }
+        const auto phase = cmd == "enter"  ? engine::TriggerPhase::enter
+                           : cmd == "stay" ? engine::TriggerPhase::stay
+                                           : engine::TriggerPhase::exit;
+        return done(SendTrigger{std::move(*t), phase});
+    }
+    if (cmd == "slide") {
+        auto t = p.target();
+        if (!t) {
+            return std::nullopt;
+        }
+        const std::string* word = p.next("value");
+        if (word == nullptr) {
+            return std::nullopt;
+        }
+        auto v = read_number(*word);
+        if (!v) {
+            p.fail(fmt::format("bad number \"{}\"", *word));
+            return std::nullopt;
+        }
+        return done(Slide{std::move(*t), static_cast<float>(*v)});
+    }
+    if (cmd == "type") {
+        auto t = p.target();
+        if (!t) {
+            return std::nullopt;
+        }
+        auto text = p.quoted("\"text\"");
+        return text ? done(TypeText{std::move(*t), std::move(*text)}) : std::nullopt;
+    }
+    if (cmd == "spawn-trigger") {
+        auto name = p.name("name");
+        if (!name) {
+            return std::nullopt;
+        }
+        if (name->empty() || name->find('/') != std::string::npos) {
+            p.fail(fmt::format("bad name \"{}\": a root object's name has no /", *name));
+            return std::nullopt;
+        }
+        auto tag = p.quoted("\"tag\"");
+        return tag ? done(SpawnTrigger{std::move(*name), std::move(*tag)}) : std::nullopt;
+    }
+    if (cmd == "set") {
+        auto t = p.target();
+        if (!t) {
+            return std::nullopt;
+        }
+        auto v = p.literal("value");
+        return v ? done(Set{std::move(*t), std::move(*v)}) : std::nullopt;
+    }
+    if (cmd == "setting") {
+        auto key = p.name("key");
+        if (!key) {
+            return std::nullopt;
+        }
+        const std::string* kind = p.next("int, float or string");
+        if (kind == nullptr) {
+            return std::nullopt;
+        }
+        const std::string* word = p.next("value");
+        if (word == nullptr) {
+            return std::nullopt;
+        }
+        if (*kind == "int") {
+            auto i = read_int(*word);
+            if (!i) {
+                p.fail(fmt::format("bad number \"{}\": expected a whole number", *word));
+                return std::nullopt;
+            }
+            return done(WriteSetting{std::move(*key), *i});
+        }
+        if (*kind == "float") {
+            auto f = read_number(*word);
+            if (!f) {
+                p.fail(fmt::format("bad number \"{}\"", *word));
+                return std::nullopt;
+            }
+            return done(WriteSetting{std::move(*key), static_cast<float>(*f)});
+        }
+        if (*kind == "string") {
+            std::string why;
+            auto text = read_quoted(*word, why);
+            if (!text) {
+                p.fail(why);
+                return std::nullopt;
+            }
+            return done(WriteSetting{std::move(*key), std::move(*text)});
+        }
+        p.fail(fmt::format("bad type \"{}\" (int, float or string)", *kind));
+        return std::nullopt;
+    }
+    if (cmd == "expect") {
+        auto what = p.expectation();
+        return what ? done(Expect{std::move(*what)}) : std::nullopt;
+    }
+    if (cmd == "app") {
+        const std::string* state = p.next("background or foreground");
+        if (state == nullptr) {
+            return std::nullopt;
+        }
+        if (*state != "background" && *state != "foreground") {
+            p.fail(fmt::format("expected background or foreground, found {}", *state));
+            return std::nullopt;
+        }
+        return done(AppState{*state == "background"});
+    }
+    if (cmd == "quit") {
+        return done(Quit{});
+    }
+    p.fail("not a command");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string describe(const ParseError& error) { return fmt::format("line {}: {}", error.line, error.message); }
+
+std::variant<Script, std::vector<ParseError>> parse(std::string_view text) {
+    Script script;
+    std::vector<ParseError> errors;
+    int line_number = 0;
+    int quit_line = 0;
+    while (!text.empty() || line_number == 0) {
+        ++line_number;
+        const auto newline = text.find('\n');
+        const std::string_view line = text.substr(0, newline);
+        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+
+        std::string error;
+        auto split = split_line(line, error);
+        if (!split) {
+            errors.push_back({line_number, error});
+            continue;
+        }
+        if (split->words.empty()) {
+            continue;
+        }
+        if (quit_line != 0) {
+            errors.push_back({line_number, fmt::format("nothing may follow quit (line {})", quit_line)});
+            continue;
+        }
+        LineParser p(split->words, error);
+        static const char* const known[] = {"wait", "frames", "until", "call", "click", "slide",
+                                            "type", "spawn-trigger", "enter", "stay", "exit", "collide",
+                                            "set", "setting", "expect", "app", "quit"};
+        if (std::find(std::begin(known), std::end(known), p.command()) == std::end(known)) {
+            errors.push_back({line_number, fmt::format("unknown command \"{}\"", p.command())});
+            continue;
+        }
+        auto action = parse_action(p);
+        if (!action) {
+            errors.push_back({line_number, error});
+            continue;
+        }
+        if (std::holds_alternative<Quit>(*action)) {
+            quit_line = line_number;
+        }
+        script.commands.push_back(Command{line_number, std::move(split->text), std::move(*action)});
+    }
+    if (!errors.empty()) {
+        return errors;
+    }
+    return script;
+}
+
+}  // namespace app::console

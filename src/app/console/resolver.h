@@ -1,0 +1,48 @@
+#pragma once
+// Finding what a script's target names in a live world: a walk from a component type, a path, a
+// name or a tag, through the registry's fields, the object's own state and animator parameters.
+
+#include <functional>
+#include <string>
+
+#include "app/console/commands.h"
+#include "engine/core/registry.h"
+#include "engine/core/value.h"
+
+namespace engine {
+class Component;
+class SceneObject;
+class World;
+}  // namespace engine
+
+namespace app::console {
+
+// Where a walk stands. Pointers are only good until the next frame.
+struct Place {
+    enum class Kind { object, component, value, gone };
+    Kind kind = Kind::gone;
+    engine::SceneObject* object = nullptr;
+    engine::Component* component = nullptr;
+    engine::Value value;
+    engine::FieldType type;                         // the value's type, to read a literal into
+    std::function<bool(const engine::Value&)> set;  // empty: read-only; false: does not fit
+    std::string where;                              // the target as far as the walk came
+    std::string reason;                             // what was missing, when gone
+
+    // The object itself, or a component's object; null for values and gone places.
+    [[nodiscard]] engine::SceneObject* scene_object() const;
+    // How a FAIL line shows what was found.
+    [[nodiscard]] std::string describe() const;
+};
+
+struct Lookup {
+    Place place;
+    // Set when the target names a type, field or name that does not exist: a fault of the script,
+    // never a "gone".
+    std::string error;
+    [[nodiscard]] bool ok() const { return error.empty(); }
+};
+
+[[nodiscard]] Lookup resolve(const Target& target, engine::World& world);
+
+}  // namespace app::console

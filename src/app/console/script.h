@@ -1,0 +1,42 @@
+#pragma once
+// The runner's console script language: parse a script whole, then run it against a world.
+// docs/console.md is the reference for every command; acceptance scripts depend on it.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/console/commands.h"
+
+namespace engine {
+class World;
+}
+
+namespace app::console {
+
+struct ParseError {
+    int line = 0;
+    std::string message;
+};
+// "line 3: unknown command "clik""
+[[nodiscard]] std::string describe(const ParseError& error);
+
+struct Script {
+    std::vector<Command> commands;  // in line order; blank and comment lines leave no command
+};
+
+// Every error of the whole text, or the script; a script with errors is never run in part.
+[[nodiscard]] std::variant<Script, std::vector<ParseError>> parse(std::string_view text);
+
+// Runs the script against the world. `begin()` is called once, just before the first command that
+// advances frames (the runner loads the first scene there), or after the last command when none
+// does; it is not called when a setup line fails. `step()` runs one frame and returns false when
+// the run must end (the game quit, or a time cap). FAIL lines go to `out`. Returns 0 when every
+// line held, 1 at the first line that did not.
+int run(const Script& script, engine::World& world, std::ostream& out, const std::function<void()>& begin,
+        const std::function<bool()>& step);
+
+}  // namespace app::console

@@ -1,0 +1,114 @@
+#include "app/console/widgets.h"
+
+#include <fmt/format.h>
+
+#include "engine/components/ui.h"
+#include "engine/core/scene_object.h"
+
+namespace app::console {
+
+namespace {
+
+// Fills the widget from one component, if it is of a wanted kind.
+bool take(Widget& w, engine::Component* c, WidgetKind kind, bool text) {
+    if (c == nullptr || c->is_destroyed()) {
+        return false;
+    }
+    const bool any = kind == WidgetKind::any;
+    if (!text && (any || kind == WidgetKind::button)) {
+        if (auto* b = dynamic_cast<engine::Button*>(c)) {
+            w.button = b;
+            return true;
+        }
+    }
+    if (!text && (any || kind == WidgetKind::slider)) {
+        if (auto* s = dynamic_cast<engine::Slider*>(c)) {
+            w.slider = s;
+            return true;
+        }
+    }
+    if (text || any || kind == WidgetKind::input_field) {
+        if (auto* i = dynamic_cast<engine::InputField*>(c)) {
+            w.input = i;
+            return true;
+        }
+    }
+    if (text) {
+        if (auto* t = dynamic_cast<engine::Text*>(c)) {
+            w.label = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string wanted(WidgetKind kind, bool text) {
+    if (text) {
+        return "Text or InputField";
+    }
+    switch (kind) {
+        case WidgetKind::button: return "Button";
+        case WidgetKind::slider: return "Slider";
+        case WidgetKind::input_field: return "InputField";
+        case WidgetKind::any: return "Button, Slider or InputField";
+    }
+    return "widget";
+}
+
+Widget find(const Place& place, WidgetKind kind, bool text) {
+    Widget w;
+    if (place.kind == Place::Kind::component && take(w, place.component, kind, text)) {
+        return w;
+    }
+    engine::SceneObject* object = place.scene_object();
+    if (object == nullptr) {
+        w.missing =
+            place.kind == Place::Kind::gone ? place.reason : fmt::format("{}, not a scene object", place.describe());
+        return w;
+    }
+    for (const auto& c : object->components()) {
+        if (take(w, c.get(), kind, text)) {
+            return w;
+        }
+    }
+    w.missing = fmt::format("no {} on {}", wanted(kind, text), object->path());
+    return w;
+}
+
+}  // namespace
+
+engine::Component* Widget::component() const {
+    if (button != nullptr) {
+        return button;
+    }
+    if (slider != nullptr) {
+        return slider;
+    }
+    if (input != nullptr) {
+        return input;
+    }
+    return label;
+}
+
+bool Widget::interactable() const {
+    if (button != nullptr) {
+        return button->interactable;
+    }
+    if (slider != nullptr) {
+        return slider->interactable;
+    }
+    return input != nullptr && input->interactable;
+}
+
+std::string Widget::text() const {
+    if (input != nullptr) {
+        return input->text();
+    }
+    return label != nullptr ? label->text() : std::string{};
+}
+
+Widget find_widget(const Place& place, WidgetKind kind) { return find(place, kind, false); }
+
+Widget find_text(const Place& place) { return find(place, WidgetKind::any, true); }
+
+}  // namespace app::console

@@ -1,0 +1,31 @@
+#pragma once
+// The options of `busgame run`.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct RunOptions {
+    int start_scene = 0;
+    std::optional<int> level;            // the current level index, set before the first scene
+    std::optional<double> seconds;       // simulated real time after which the run stops
+    std::optional<std::filesystem::path> script;
+    std::filesystem::path data_dir;      // saved state
+    bool fresh = false;                  // start from an empty store
+    std::uint64_t seed = 1;
+    int ram_mb = 4096;
+    std::string events;                  // event log file, "-" for standard output, empty for none
+    std::filesystem::path scenes;        // scene data directory
+};
+
+// Without a script, a run that nothing else stops ends after this much simulated time.
+inline constexpr double default_run_seconds = 60.0;
+
+// Runs the game; returns the process exit status (0 ok, 1 a failed script line or bad data,
+// 2 a script that cannot be parsed).
+int run_game(const RunOptions& options);
+
+}  // namespace app

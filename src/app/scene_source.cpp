@@ -1,0 +1,44 @@
+#include "app/scene_source.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "engine/scene_data/scene_library.h"
+#include "engine/scene_data/schema.h"
+
+namespace app {
+
+bool SceneSource::has_scene(int index) const { return std::find(scenes.begin(), scenes.end(), index) != scenes.end(); }
+
+std::variant<SceneSource, std::vector<std::string>> load_scene_source(const std::filesystem::path& dir,
+                                                                      const engine::Registry& registry) {
+    auto loaded = engine::scene_data::load(dir, registry);
+    if (!loaded.library) {
+        return std::move(loaded.errors);
+    }
+    SceneSource source;
+    source.quality_presets = loaded.library->quality_presets();
+    source.scenes = loaded.library->scenes();
+    source.builder = [library = loaded.library](engine::World& world, int index) { return library->build(world, index); };
+    return source;
+}
+
+int validate_scenes(const std::filesystem::path& dir, const engine::Registry& registry, std::ostream& out) {
+    auto result = load_scene_source(dir, registry);
+    if (auto* errors = std::get_if<std::vector<std::string>>(&result)) {
+        for (const auto& e : *errors) {
+            out << e << '\n';
+        }
+        out << fmt::format("{} error(s)\n", errors->size());
+        return 1;
+    }
+    const auto& scenes = std::get<SceneSource>(result).scenes;
+    out << fmt::format("scene data is valid: {} scene(s)\n", scenes.size());
+    return 0;
+}
+
+std::string scene_schema(const engine::Registry& registry) { return engine::scene_data::make_schema(registry).dump(2); }
+
+}  // namespace app

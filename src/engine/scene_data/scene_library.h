@@ -1,0 +1,55 @@
+#pragma once
+// Scene data: the JSON files of a data folder (scene0.json, scene1.json, ... by build index, and
+// project.json), checked whole against the registry before anything is built, then built into a
+// world scene by scene. docs/scene-data.md describes the format.
+//
+//     auto loaded = engine::scene_data::load(data_dir, registry);
+//     if (!loaded.library) { for (const auto& e : loaded.errors) std::cerr << e << '\n'; return 1; }
+//     world.set_scene_builder([lib = loaded.library](engine::World& w, int i) { return lib->build(w, i); });
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+
+namespace engine::scene_data {
+
+struct SceneModel;
+
+class Library {
+public:
+    // Made by load(); the registry must outlive the library, which points at its type descriptions.
+    Library(const Registry& registry, std::map<int, std::shared_ptr<const SceneModel>> scenes,
+            std::vector<std::string> quality_presets);
+
+    // Creates scene `index` in the world's active scene, and sets the sky and the quality preset
+    // names. Objects wake together when the build ends (or when the caller's batch closes); those
+    // the data marks inactive stay asleep until they are activated. False, after an error line,
+    // for a scene the data does not have.
+    bool build(World& world, int index) const;
+
+    [[nodiscard]] bool has_scene(int index) const { return scenes_.contains(index); }
+    [[nodiscard]] std::vector<int> scenes() const;
+    [[nodiscard]] const std::vector<std::string>& quality_presets() const { return quality_presets_; }
+
+private:
+    const Registry* registry_;
+    std::map<int, std::shared_ptr<const SceneModel>> scenes_;
+    std::vector<std::string> quality_presets_;
+};
+
+struct LoadResult {
+    std::shared_ptr<const Library> library;  // null when there is any error
+    // Every error found, none left out: "scene2.json#/objects/3/components/0/fields/Levels:
+    // expected 10 entries, found 9", file paths relative to the data folder.
+    std::vector<std::string> errors;
+};
+
+// Reads and checks every scene file of `data_dir`, their includes and project.json.
+[[nodiscard]] LoadResult load(const std::filesystem::path& data_dir, const Registry& registry);
+
+}  // namespace engine::scene_data

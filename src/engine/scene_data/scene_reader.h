@@ -1,0 +1,63 @@
+#pragma once
+// Reads one scene file, with everything it includes and every template copy it makes, into a
+// SceneModel, checking each key and value against the registry on the way. References are
+// resolved after the whole file has been read, so they may point forwards.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/registry.h"
+#include "engine/scene_data/data_files.h"
+#include "engine/scene_data/diagnostics.h"
+#include "engine/scene_data/model.h"
+#include "engine/scene_data/values.h"
+
+namespace engine::scene_data {
+
+class SceneReader {
+public:
+    SceneReader(const Registry& registry, DataFiles& files, Errors& errors)
+        : registry_(registry), files_(files), errors_(errors) {}
+
+    // The model is complete only if no error was added while reading it.
+    SceneModel read(int index, const std::string& file);
+
+private:
+    struct Context {
+        NodeId parent = no_node;
+        bool in_template = false;
+    };
+
+    void read_root(const Json& root, const Where& where);
+    void read_materials(const Json& j, const Where& where);
+    void read_entries(const Json& list, const Where& where, Context context);
+    void read_entry(const Json& j, const Where& where, Context context);
+    void read_include(const Json& j, const Where& where, Context context);
+    void read_object(const Json& j, const Where& where, Context context);
+    void read_copy(const Json& j, const Where& where, Context context);
+    // The keys every object shares with a template copy's overrides.
+    void read_common(const Json& j, const Where& where, Node& node);
+    [[nodiscard]] bool read_name(const Json& j, const Where& where, std::string& out);
+    [[nodiscard]] std::optional<ComponentData> read_component(const Json& j, const Where& where);
+    [[nodiscard]] std::optional<BindingData> read_binding(const Json& j, const Where& where, const TypeInfo& owner,
+                                                          const EventInfo& event);
+
+    NodeId add_node(Node node, const Where& name_where);
+    void finish_root(NodeId id, Context context);
+    void copy_below(NodeId source, NodeId copy, const std::string& from, const std::string& to, bool in_template);
+
+    void resolve();
+    void resolve_value(DataValue& value, bool report);
+    [[nodiscard]] NodeId find_node(const std::string& path, const Where& where, bool report);
+
+    const Registry& registry_;
+    DataFiles& files_;
+    Errors& errors_;
+    SceneModel model_;
+    std::map<std::string, NodeId, std::less<>> paths_;
+    std::map<std::string, NodeId, std::less<>> templates_;  // complete templates, by name
+    std::vector<std::string> include_stack_;
+};
+
+}  // namespace engine::scene_data
