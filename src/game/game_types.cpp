@@ -1,9 +1,16 @@
 #include "game/game_types.h"
 
 #include "engine/core/registry.h"
+#include "game/ads/ads_controller.h"
+#include "game/level/game_play.h"
+#include "game/shell/level_selection.h"
 
 namespace game {
 
-void register_game_types(engine::Registry& /*registry*/) {}
+void register_game_types(engine::Registry& registry) {
+    registry.add<AdsController>();
+    registry.add<Level_Selection>();
+    registry.add<GamePlay>();
+}
 
 }  // namespace game

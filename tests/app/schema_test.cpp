@@ -5,25 +5,15 @@
 #include <sstream>
 #include <string>
 
-#include "engine/components/engine_types.h"
-#include "engine/components/ui.h"
 #include "engine/core/world.h"
 #include "engine/scene_data/scene_library.h"
 #include "engine/scene_data/schema.h"
 #include "engine/settings/settings_store.h"
-#include "game/game_types.h"
+#include "app/game_setup.h"
 
 namespace {
 
-const engine::Registry& game_registry() {
-    static const engine::Registry registry = [] {
-        engine::Registry r;
-        engine::register_engine_types(r);
-        game::register_game_types(r);
-        return r;
-    }();
-    return registry;
-}
+using app::game_registry;
 
 std::string join(const std::vector<std::string>& lines) {
     std::string out;
@@ -42,7 +32,7 @@ TEST(ShippedData, TheSchemaFileIsTheOneTheRegistryGenerates) {
         << "    busgame schema > data/scene.schema.json";
 }
 
-TEST(ShippedData, EverySceneLoadsAndTheGameplayPlaceholderOpensItsWinPanel) {
+TEST(ShippedData, EverySceneLoadsAndBuildsInTurn) {
     const auto loaded = engine::scene_data::load(BUSGAME_SOURCE_DATA, game_registry());
     ASSERT_TRUE(loaded.library) << join(loaded.errors);
     EXPECT_EQ(loaded.library->scenes(), (std::vector<int>{0, 1, 2}));
@@ -52,18 +42,16 @@ TEST(ShippedData, EverySceneLoadsAndTheGameplayPlaceholderOpensItsWinPanel) {
     auto store = engine::make_memory_store();
     engine::World world(game_registry(), log, *store);
     world.set_scene_builder([library = loaded.library](engine::World& w, int index) { return library->build(w, index); });
-    world.load_scene(2);
-    world.step();
-    ASSERT_EQ(world.active_scene(), 2);
-    engine::SceneObject* panel = world.find_path("/Canvas/Win_Panel");
-    ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(panel->active_self());
-    ASSERT_NE(world.find_path("/Bus"), nullptr);
-    auto* button = world.find_path("/Canvas/Win_Button")->get_component<engine::Button>();
-    ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->click());
-    EXPECT_TRUE(panel->active_self());
+    for (const int index : {2, 1, 0}) {
+        world.load_scene(index);
+        world.step();
+        EXPECT_EQ(world.active_scene(), index);
+        EXPECT_NE(world.find_path("/Canvas"), nullptr) << "scene " << index;
+    }
     EXPECT_EQ(world.state().quality_presets.size(), 4U);
+    for (const auto& line : log.lines()) {
+        EXPECT_NE(line.level, engine::LogLevel::error) << line.message;
+    }
 }
 
 }  // namespace

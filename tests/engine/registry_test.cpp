@@ -101,7 +101,7 @@ TEST_F(Registered, TypesAreFoundByTheirNameAndByTheirClass) {
     EXPECT_EQ(w.registry.types().back().get(), type);
     EXPECT_THROW(w.registry.add<Sample>(), std::logic_error);
     EXPECT_EQ(&sample->type(), type);
-    EXPECT_EQ(static_cast<const Component*>(sample)->type_name(), "Sample");
+    EXPECT_EQ(sample->type().name, "Sample");
 }
 
 TEST_F(Registered, EachFieldDescribesItsTypeAndRole) {

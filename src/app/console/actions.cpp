@@ -159,7 +159,7 @@ Widget usable_widget(const Target& target, WidgetKind kind, engine::World& world
     } else if (!w.interactable()) {
         why = "it not interactable";
     } else if (!c->enabled()) {
-        why = fmt::format("the {} disabled", c->type_name());
+        why = fmt::format("the {} disabled", c->type().name);
     } else {
         return w;
     }

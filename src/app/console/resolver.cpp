@@ -111,7 +111,7 @@ public:
                         return true;
                     }
                 }
-                return object_step(here, c.object(), steps, i, fmt::format("a {} on ", c.type_name()));
+                return object_step(here, c.object(), steps, i, fmt::format("a {} on ", c.type().name));
             }
             case Place::Kind::value: return value_step(here, step, i);
         }
@@ -286,7 +286,7 @@ engine::SceneObject* Place::scene_object() const {
 std::string Place::describe() const {
     switch (kind) {
         case Kind::object: return object->path();
-        case Kind::component: return fmt::format("{}:{}", component->object().path(), component->type_name());
+        case Kind::component: return fmt::format("{}:{}", component->object().path(), component->type().name);
         case Kind::value: return engine::describe(value);
         case Kind::gone: return reason;
     }

@@ -10,7 +10,6 @@ namespace engine {
 
 World& Component::world() const { return object_->world(); }
 
-const std::string& Component::type_name() const { return type_->name; }
 
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) {
@@ -29,7 +28,7 @@ bool Component::active_and_enabled() const {
 SequenceHandle Component::start_sequence(Sequence sequence) {
     if (destroyed_ || object_ == nullptr || !object_->active_in_hierarchy()) {
         world().log().error(fmt::format("A sequence cannot start on {} of {}: the object is inactive",
-                                        type_name(), object_ != nullptr ? object_->path() : std::string("nothing")));
+                                        type().name, object_ != nullptr ? object_->path() : std::string("nothing")));
         return {};
     }
     return world().scheduler().start(*this, std::move(sequence));

@@ -25,7 +25,6 @@ public:
     [[nodiscard]] SceneObject& object() const { return *object_; }
     [[nodiscard]] World& world() const;
     [[nodiscard]] const TypeInfo& type() const { return *type_; }
-    [[nodiscard]] const std::string& type_name() const;
 
     [[nodiscard]] bool enabled() const { return enabled_; }
     void set_enabled(bool enabled);

@@ -37,7 +37,7 @@ std::string describe(const Value& value) {
                 return o != nullptr ? o->path() : std::string("none");
             } else if constexpr (std::is_same_v<T, ComponentRef>) {
                 const Component* c = v.get();
-                return c != nullptr ? fmt::format("{}:{}", c->object().path(), c->type_name()) : std::string("none");
+                return c != nullptr ? fmt::format("{}:{}", c->object().path(), c->type().name) : std::string("none");
             } else if constexpr (std::is_same_v<T, MaterialRef>) {
                 return v ? fmt::format("\"{}\"", v->name) : std::string("none");
             } else {

@@ -210,7 +210,7 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
                     continue;
                 }
                 if (!c->type_->clone) {
-                    log_.error(fmt::format("{} on {} cannot be copied", c->type_name(), src.path()));
+                    log_.error(fmt::format("{} on {} cannot be copied", c->type().name, src.path()));
                     continue;
                 }
                 std::shared_ptr<Component> copy = c->type_->clone(*c);

@@ -20,7 +20,7 @@ struct Built {
 
 Component* nth_of_type(const std::vector<Component*>& components, const std::string& type, std::size_t ordinal) {
     for (Component* c : components) {
-        if (c->type_name() == type && ordinal-- == 0) {
+        if (c->type().name == type && ordinal-- == 0) {
             return c;
         }
     }

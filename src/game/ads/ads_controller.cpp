@@ -1,0 +1,82 @@
+#include "game/ads/ads_controller.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace game {
+
+void AdsController::describe(engine::TypeBuilder<AdsController>& t) {
+    t.static_field("Instance", &Instance)
+        .field("TestMode", &AdsController::TestMode)
+        .field("DebugMode", &AdsController::DebugMode)
+        .field("BlackBackgroundImage", &AdsController::BlackBackgroundImage)
+        .operation<&AdsController::ShowBannerAd_Admob>("ShowBannerAd_Admob")
+        .operation<&AdsController::HideBannerAd_Admob>("HideBannerAd_Admob")
+        .operation<&AdsController::ShowInterstitialAd_Admob>("ShowInterstitialAd_Admob");
+}
+
+void AdsController::awake() {
+    if (!Instance.alive()) {
+        Instance = handle<AdsController>();
+        if (object().parent() == nullptr) {
+            world().keep_alive(object());
+        }
+        return;
+    }
+    // A later copy (the start scene loaded again) gives way to the registered facade.
+    world().destroy(object());
+}
+
+AdsController* AdsController::reach(engine::World& world, std::string_view request) {
+    AdsController* facade = Instance.get();
+    if (facade == nullptr) {
+        world.log().info(fmt::format("AdsController: no ad facade is registered; {} skipped", request));
+    }
+    return facade;
+}
+
+void AdsController::PrintStatus(engine::World& world, const std::string& _string, bool /*errorLog*/) {
+    const AdsController* facade = Instance.get();
+    if (facade != nullptr && facade->DebugMode) {
+        world.log().info(_string);
+    }
+}
+
+void AdsController::record(std::string_view request, engine::Json details) {
+    engine::Json line{{"op", request}};
+    for (auto& [key, value] : details.items()) {
+        line[key] = std::move(value);
+    }
+    world().log().emit("ad_request", std::move(line));
+}
+
+// Until the ad manager is built, the requests are recorded and nothing is shown: no callback is
+// ever called, which is what a screen sees when no ad is ready.
+void AdsController::ShowBannerAd_Admob(int index) {
+    record("ShowBannerAd_Admob", {{"index", index}});
+    PrintStatus(world(), fmt::format("Show banner {}", index), false);
+}
+
+void AdsController::HideBannerAd_Admob(int index) {
+    record("HideBannerAd_Admob", {{"index", index}});
+    PrintStatus(world(), fmt::format("Hide banner {}", index), false);
+}
+
+void AdsController::ShowInterstitialAd_Admob() {
+    record("ShowInterstitialAd_Admob");
+    PrintStatus(world(), "Show interstitial", false);
+}
+
+void AdsController::ShowRewardedAd_Admob(Callback reward) { ShowRewardedAd_Admob(std::move(reward), {}); }
+
+void AdsController::ShowRewardedAd_Admob(Callback /*reward*/, Callback failed) {
+    record("ShowRewardedAd_Admob", {{"with_failed", static_cast<bool>(failed)}});
+    PrintStatus(world(), "Show rewarded", false);
+    if (failed) {
+        failed();  // no rewarded ad of either kind can be ready yet
+    }
+}
+
+}  // namespace game

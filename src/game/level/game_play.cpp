@@ -1,0 +1,378 @@
+#include "game/level/game_play.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "game/ads/ads_controller.h"
+#include "game/level/level_tables.h"
+#include "game/shell/level_selection.h"
+#include "game/shell/saved_state.h"
+#include "platform/analytics/analytics.h"
+
+namespace game {
+
+namespace {
+constexpr int menu_scene = 1;
+constexpr std::int32_t win_bonus = 1000;
+// Music track 1 for even level indices, track 2 for odd ones: bits 0, 2, 4, 6 and 8.
+constexpr std::uint32_t even_level_mask = 0x155;
+}  // namespace
+
+void GamePlay::describe(engine::TypeBuilder<GamePlay>& t) {
+    const std::size_t n = level_count;
+    t.field("Street_Lights", &GamePlay::Street_Lights)
+        .table("Levels", &GamePlay::Levels, n)
+        .table("Player_Start_Pos", &GamePlay::Player_Start_Pos, n)
+        .table("Player_Pic_Pos", &GamePlay::Player_Pic_Pos, n)
+        .table("Player_End_Pos", &GamePlay::Player_End_Pos, n)
+        .table("Level_Arrows", &GamePlay::Level_Arrows, n)
+        .table("Level_Check_Point", &GamePlay::Level_Check_Point, n)
+        .field("Pic_Pessengers", &GamePlay::Pic_Pessengers)
+        .table("Drop_Pessengers", &GamePlay::Drop_Pessengers, n)
+        .table("Start_Parking_Point", &GamePlay::Start_Parking_Point, n)
+        .table("End_Parking_Point", &GamePlay::End_Parking_Point, n)
+        .table("Start_Time_Line", &GamePlay::Start_Time_Line, n)
+        .table("Middle_Time_Line_1", &GamePlay::Middle_Time_Line_1, n)
+        .table("Middle_Time_Line_2", &GamePlay::Middle_Time_Line_2, n)
+        .table("Middle_Time_Line_3", &GamePlay::Middle_Time_Line_3, n)
+        .table("Middle_Time_Line_4", &GamePlay::Middle_Time_Line_4, n)
+        .table("Start_Time_Line_Duration", &GamePlay::Start_Time_Line_Duration, n)
+        .table("Middle_Time_Line1_Duration", &GamePlay::Middle_Time_Line1_Duration, n)
+        .table("Middle_TimeLine_2_Duration", &GamePlay::Middle_TimeLine_2_Duration, n)
+        .table("Middle_TimeLine_3_Duration", &GamePlay::Middle_TimeLine_3_Duration, n)
+        .table("Middle_TimeLine_4_Duration", &GamePlay::Middle_TimeLine_4_Duration, n)
+        .table("middle_timeline_1_player_pos", &GamePlay::middle_timeline_1_player_pos, n)
+        .table("middle_TimeLine2_player_pos", &GamePlay::middle_TimeLine2_player_pos, n)
+        .table("middle_TimeLine3_player_pos", &GamePlay::middle_TimeLine3_player_pos, n)
+        .table("Middle_timeline4_player_pos", &GamePlay::Middle_timeline4_player_pos, n)
+        .field("Player", &GamePlay::Player)
+        .field("Start_eng", &GamePlay::Start_eng)
+        .field("Controllers", &GamePlay::Controllers)
+        .field("Start_Skip_Btn", &GamePlay::Start_Skip_Btn)
+        .field("Middle_Skip_btn_1", &GamePlay::Middle_Skip_btn_1)
+        .field("Middle_Skip_Btn_2", &GamePlay::Middle_Skip_Btn_2)
+        .field("Middle_Skip_Btn_3", &GamePlay::Middle_Skip_Btn_3)
+        .field("Middle_Skip_Btn_4", &GamePlay::Middle_Skip_Btn_4)
+        .field("Bus_Sit_Pessengers", &GamePlay::Bus_Sit_Pessengers)
+        .field("Pic_Camera", &GamePlay::Pic_Camera)
+        .field("Drive_camera", &GamePlay::Drive_camera)
+        .field("Pic_Camera_TimeLine", &GamePlay::Pic_Camera_TimeLine)
+        .field("Beach_Character", &GamePlay::Beach_Character)
+        .field("black_Screen", &GamePlay::black_Screen)
+        .field("Rain_particles", &GamePlay::Rain_particles)
+        .field("Middle_trigger_3", &GamePlay::Middle_trigger_3)
+        .field("check_point_particles", &GamePlay::check_point_particles)
+        .field("Loading", &GamePlay::Loading)
+        .field("Victory_Panel", &GamePlay::Victory_Panel)
+        .field("Win_Panel", &GamePlay::Win_Panel)
+        .field("Tool_Plaza_Panel", &GamePlay::Tool_Plaza_Panel)
+        .field("Seat_belt_panel", &GamePlay::Seat_belt_panel)
+        .field("Pause_panel", &GamePlay::Pause_panel)
+        .field("Door_Animator", &GamePlay::Door_Animator)
+        .field("pick_pessengers_Animators", &GamePlay::pick_pessengers_Animators)
+        .field("Door_sound", &GamePlay::Door_sound)
+        .field("check_point_sound", &GamePlay::check_point_sound)
+        .field("Seat_belt_sound", &GamePlay::Seat_belt_sound)
+        .field("Sound", &GamePlay::Sound)
+        .field("Start_Engine_sound", &GamePlay::Start_Engine_sound)
+        .field("joy_sound", &GamePlay::joy_sound)
+        .table("Music", &GamePlay::Music, 2)
+        .field("Day", &GamePlay::Day)
+        .field("Rain", &GamePlay::Rain)
+        .field("Night", &GamePlay::Night)
+        .field("directional_light", &GamePlay::directional_light)
+        .field("soundslider", &GamePlay::soundslider)
+        .field("Music_slider", &GamePlay::Music_slider)
+        .field("leveltext", &GamePlay::leveltext)
+        .field("wincointext", &GamePlay::wincointext)
+        .state("m1", &GamePlay::m1)
+        .state("m2", &GamePlay::m2)
+        .state("sm", &GamePlay::sm)
+        .field("bus", &GamePlay::bus)
+        .field("side_mirror", &GamePlay::side_mirror)
+        .field("shake_camera", &GamePlay::shake_camera)
+        .table("Level_materials", &GamePlay::Level_materials, n)
+        .table("Bus_Texture_material", &GamePlay::Bus_Texture_material, 3)
+        .static_field("instance", &instance)
+        .static_field("clickCounter", &clickCounter)
+        .static_field("coin", &coin)
+        .operation<&GamePlay::Home>("Home")
+        .operation<&GamePlay::Restart>("Restart")
+        .operation<&GamePlay::Next>("Next")
+        .operation<&GamePlay::Win>("Win")
+        .operation<&GamePlay::Start_Skip_Code>("Start_Skip_Code")
+        .operation<&GamePlay::Start_Skip_Ad>("Start_Skip_Ad")
+        .operation<&GamePlay::camera_Active>("camera_Active")
+        .operation<&GamePlay::Sound_Control>("Sound_Control")
+        .operation<&GamePlay::Music_control>("Music_control")
+        .operation<&GamePlay::ChangeFirstMaterial>("ChangeFirstMaterial")
+        .operation<&GamePlay::Side_mirror_code>("Side_mirror_code");
+}
+
+int GamePlay::L() { return Level_Selection::Level_No; }
+
+void GamePlay::show(const ObjectRef& ref, bool active, std::string_view name) { set_active(world(), ref, active, name); }
+
+void GamePlay::show_entry(const Objects& table, bool active, std::string_view name) {
+    set_entry_active(world(), table, L(), active, name);
+}
+
+void GamePlay::ask_interstitial() {
+    if (AdsController* ads = AdsController::reach(world(), "ShowInterstitialAd_Admob")) {
+        ads->ShowInterstitialAd_Admob();
+    }
+}
+
+void GamePlay::awake() { instance = handle<GamePlay>(); }
+
+// The level start, in this order; a later step may rely on an earlier one (the sliders are
+// applied before the cut-scene starts, the coin balance is loaded before anything can win).
+void GamePlay::start() {
+    engine::World& w = world();
+    w.service<platform::Analytics>().log_event("user_Enter_In_Game_Play");
+
+    if (AdsController* ads = AdsController::reach(w, "ShowBannerAd_Admob")) {
+        ads->ShowBannerAd_Admob(0);
+        ads->ShowBannerAd_Admob(1);
+    }
+
+    if (const auto* marker = table_entry(w, Player_Start_Pos, L(), "Player_Start_Pos")) {
+        engine::SceneObject* bus_object = live(w, Player, "Player");
+        engine::SceneObject* start_marker = live(w, *marker, "Player_Start_Pos entry");
+        if (bus_object != nullptr && start_marker != nullptr) {
+            bus_object->set_position(start_marker->position());
+            bus_object->set_rotation(start_marker->rotation());
+        }
+    }
+
+    show_entry(Levels, true, "Levels");
+
+    w.state().listener_volume = 1.0F;
+    w.set_time_scale(1.0F);
+    w.state().sleep_timeout = -1;  // never sleep
+
+    if (engine::Text* text = live(w, leveltext, "leveltext")) {
+        text->set_text(std::to_string(L() + 1));
+    }
+
+    coin = saved::read(w.settings(), saved::coin, coin);
+
+    // The player's volumes survive a restart: a slider first takes the stored value, then is
+    // written back and applied as usual.
+    if (engine::Slider* slider = soundslider.get(); slider != nullptr && saved::has(w.settings(), saved::Sound)) {
+        slider->set_value_without_notify(saved::read(w.settings(), saved::Sound, slider->value()));
+    }
+    if (engine::Slider* slider = Music_slider.get(); slider != nullptr && saved::has(w.settings(), saved::Music)) {
+        slider->set_value_without_notify(saved::read(w.settings(), saved::Music, slider->value()));
+    }
+    Sound_Control();
+    Music_control();
+
+    start_sequence(Start_Level_Code());
+
+    if (L() >= 0 && L() <= 9) {
+        const bool even = ((even_level_mask >> static_cast<std::uint32_t>(L())) & 1U) != 0U;
+        m1 = even;
+        m2 = !even;
+    }
+
+    ChangeFirstMaterial();
+}
+
+engine::Sequence GamePlay::Start_Level_Code() {
+    engine::World& w = world();
+    show(Controllers, false, "Controllers");
+    show(Drive_camera, false, "Drive_camera");
+    show(Start_eng, false, "Start_eng");
+    show_entry(End_Parking_Point, false, "End_Parking_Point");
+    show_entry(Start_Parking_Point, false, "Start_Parking_Point");
+    show(Start_Skip_Btn, true, "Start_Skip_Btn");
+    show_entry(Level_Check_Point, false, "Level_Check_Point");
+    show_entry(Level_Arrows, false, "Level_Arrows");
+    show_entry(Start_Time_Line, true, "Start_Time_Line");
+    const float* duration = table_entry(w, Start_Time_Line_Duration, L(), "Start_Time_Line_Duration");
+    co_await engine::wait_game(duration != nullptr ? *duration : 0.0F);
+
+    show_entry(Start_Time_Line, false, "Start_Time_Line");
+    show(Start_Skip_Btn, false, "Start_Skip_Btn");
+    show(shake_camera, true, "shake_camera");
+    show_entry(End_Parking_Point, true, "End_Parking_Point");
+    show_entry(Start_Parking_Point, true, "Start_Parking_Point");
+    show_entry(Level_Arrows, true, "Level_Arrows");
+    show_entry(Level_Check_Point, true, "Level_Check_Point");
+    co_await engine::wait_game(1.0F);
+
+    show(Start_eng, true, "Start_eng");
+}
+
+void GamePlay::Start_Skip_Code() {
+    stop_all_sequences();
+    show_entry(End_Parking_Point, true, "End_Parking_Point");
+    show_entry(Start_Parking_Point, true, "Start_Parking_Point");
+    show(Start_Skip_Btn, false, "Start_Skip_Btn");
+    show_entry(Start_Time_Line, false, "Start_Time_Line");
+    show(shake_camera, true, "shake_camera");
+    show_entry(Level_Arrows, true, "Level_Arrows");
+    show_entry(Level_Check_Point, true, "Level_Check_Point");
+    show(Start_eng, true, "Start_eng");
+}
+
+void GamePlay::Start_Skip_Ad() {
+    if (AdsController* ads = AdsController::reach(world(), "ShowRewardedAd_Admob")) {
+        // The reward may come after this controller is gone (a reload): the handle says so.
+        ads->ShowRewardedAd_Admob([self = handle<GamePlay>()] {
+            if (GamePlay* g = self.get()) {
+                g->Start_Skip_Code();
+            }
+        });
+    }
+}
+
+void GamePlay::camera_Active() { start_sequence(drive_camera_active()); }
+
+engine::Sequence GamePlay::drive_camera_active() {
+    co_await engine::wait_game(0.5F);
+    show(shake_camera, false, "shake_camera");
+    show(Drive_camera, true, "Drive_camera");
+    show(Controllers, true, "Controllers");
+}
+
+void GamePlay::Sound_Control() {
+    engine::World& w = world();
+    engine::Slider* slider = live(w, soundslider, "soundslider");
+    if (slider == nullptr) {
+        return;
+    }
+    saved::write(w.settings(), saved::Sound, slider->value());
+    if (engine::AudioSource* source = live(w, Sound, "Sound")) {
+        source->set_volume(saved::read(w.settings(), saved::Sound, slider->value()));
+    }
+}
+
+void GamePlay::Music_control() {
+    engine::World& w = world();
+    engine::Slider* slider = live(w, Music_slider, "Music_slider");
+    if (slider == nullptr) {
+        return;
+    }
+    saved::write(w.settings(), saved::Music, slider->value());
+    const float volume = saved::read(w.settings(), saved::Music, slider->value());
+    for (std::size_t i = 0; i < Music.size(); ++i) {
+        if (engine::AudioSource* source = live(w, Music[i], fmt::format("Music[{}]", i))) {
+            source->set_volume(volume);
+        }
+    }
+}
+
+void GamePlay::ChangeFirstMaterial() {
+    engine::World& w = world();
+    const auto* material = table_entry(w, Level_materials, L(), "Level_materials");
+    engine::SceneObject* body = live(w, bus, "bus");
+    if (material == nullptr || body == nullptr) {
+        return;
+    }
+    auto* renderer = body->get_component<engine::Renderer>();
+    if (renderer == nullptr) {
+        w.log().error("bus has no renderer");
+        return;
+    }
+    std::vector<engine::MaterialRef> list = renderer->materials;
+    if (list.empty()) {
+        list.push_back(*material);
+    } else {
+        list.front() = *material;
+    }
+    renderer->set_materials(std::move(list));
+}
+
+void GamePlay::restore_music() {
+    engine::World& w = world();
+    const bool wanted[2] = {m1, m2};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto* ref = table_entry(w, Music, static_cast<int>(i), "Music");
+        engine::AudioSource* source = ref != nullptr ? live(w, *ref, fmt::format("Music[{}]", i)) : nullptr;
+        if (source == nullptr) {
+            continue;
+        }
+        if (wanted[i]) {
+            source->play();
+        } else {
+            source->stop();
+        }
+    }
+}
+
+void GamePlay::Side_mirror_code() { show(side_mirror, sm, "side_mirror"); }
+
+void GamePlay::Win() { start_sequence(Win_panel_Code()); }
+
+engine::Sequence GamePlay::Win_panel_Code() {
+    engine::World& w = world();
+    w.state().listener_volume = 0.0F;
+    coin += win_bonus;
+    saved::write(w.settings(), saved::coin, coin);
+    // A win never lowers the progress: replaying an earlier level keeps the later ones unlocked.
+    saved::write(w.settings(), saved::Levels, std::max(saved::read(w.settings(), saved::Levels), L() + 1));
+    show(Victory_Panel, true, "Victory_Panel");
+    co_await engine::wait_game(2.0F);
+
+    ask_interstitial();
+    show(Victory_Panel, false, "Victory_Panel");
+    show(Win_Panel, true, "Win_Panel");
+    if (engine::Text* text = live(w, wincointext, "wincointext")) {
+        text->set_text(std::to_string(coin));
+    }
+}
+
+void GamePlay::Home() { start_sequence(Home_Code()); }
+
+engine::Sequence GamePlay::Home_Code() {
+    engine::World& w = world();
+    w.set_time_scale(1.0F);
+    w.state().listener_volume = 1.0F;
+    show(Loading, true, "Loading");
+    co_await engine::wait_game(2.0F);
+    ask_interstitial();
+    co_await engine::wait_game(2.0F);
+    w.load_scene(menu_scene);
+}
+
+void GamePlay::Restart() { start_sequence(Restart_Code()); }
+
+engine::Sequence GamePlay::Restart_Code() {
+    engine::World& w = world();
+    w.state().listener_volume = 1.0F;
+    w.set_time_scale(1.0F);
+    show(Loading, true, "Loading");
+    co_await engine::wait_game(2.0F);
+    ask_interstitial();
+    co_await engine::wait_game(2.0F);
+    w.load_scene(w.active_scene());
+}
+
+void GamePlay::Next() {
+    world().service<platform::Analytics>().log_event("user_Move_To_Next_Level");
+    start_sequence(Next_Code());
+}
+
+engine::Sequence GamePlay::Next_Code() {
+    engine::World& w = world();
+    show(Loading, true, "Loading");
+    co_await engine::wait_game(2.0F);
+    ask_interstitial();
+    co_await engine::wait_game(2.0F);
+    if (L() < 9) {
+        Level_Selection::Level_No = L() + 1;
+        w.load_scene(w.active_scene());
+    } else {
+        w.state().listener_volume = 1.0F;
+        w.set_time_scale(1.0F);
+        w.load_scene(menu_scene);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,125 @@
+#pragma once
+// A world running the shipped scene data with the game's own types, for tests of the screens:
+// a store in memory, an event log that keeps everything, and the process-wide statics reset, as
+// at a fresh launch.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/components/engine_types.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/scene_data/scene_library.h"
+#include "engine/settings/settings_store.h"
+#include "game/ads/ads_controller.h"
+#include "game/game_types.h"
+#include "game/level/game_play.h"
+#include "game/shell/level_selection.h"
+
+namespace game_test {
+
+inline const engine::Registry& registry() {
+    static const engine::Registry r = [] {
+        engine::Registry made;
+        engine::register_engine_types(made);
+        game::register_game_types(made);
+        return made;
+    }();
+    return r;
+}
+
+inline std::shared_ptr<const engine::scene_data::Library> shipped_scenes() {
+    static const auto library = [] {
+        auto loaded = engine::scene_data::load(BUSGAME_SOURCE_DATA, registry());
+        for (const auto& e : loaded.errors) {
+            ADD_FAILURE() << e;
+        }
+        return loaded.library;
+    }();
+    return library;
+}
+
+// Statics outlive scenes, not test cases: every test starts from a fresh launch.
+inline void reset_statics() {
+    game::Level_Selection::Level_No = 0;
+    game::GamePlay::coin = 0;
+    game::GamePlay::clickCounter = 0;
+    game::GamePlay::instance = {};
+    game::AdsController::Instance = {};
+}
+
+class LevelWorld {
+public:
+    LevelWorld() : store(engine::make_memory_store()), world(registry(), log, *store) {
+        reset_statics();
+        log.record_events(true);
+        world.set_scene_builder([library = shipped_scenes()](engine::World& w, int index) {
+            return library != nullptr && library->build(w, index);
+        });
+    }
+    LevelWorld(const LevelWorld&) = delete;
+    LevelWorld& operator=(const LevelWorld&) = delete;
+    ~LevelWorld() { reset_statics(); }
+
+    // A registered ad facade kept alive, as the start scene leaves one behind.
+    game::AdsController& add_facade() {
+        engine::SceneObject& o = world.create_object("Ads");
+        return o.add_component<game::AdsController>();
+    }
+
+    // Loads a scene and runs its first frame.
+    void start_scene(int index) {
+        world.load_scene(index);
+        world.step();
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            world.step();
+        }
+    }
+    void run_seconds(double seconds) { step(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+    [[nodiscard]] engine::SceneObject& at(std::string_view path) const {
+        engine::SceneObject* o = world.find_path(path);
+        if (o == nullptr) {
+            throw std::runtime_error("no object at " + std::string(path));
+        }
+        return *o;
+    }
+    [[nodiscard]] bool shown(std::string_view path) const { return at(path).active_in_hierarchy(); }
+    [[nodiscard]] game::GamePlay& game_play() const {
+        game::GamePlay* g = game::GamePlay::instance.get();
+        if (g == nullptr) {
+            throw std::runtime_error("no level controller");
+        }
+        return *g;
+    }
+    [[nodiscard]] std::vector<engine::Json> events(std::string_view kind) const {
+        std::vector<engine::Json> out;
+        for (const auto& e : log.recorded()) {
+            if (e["ev"] == kind) {
+                out.push_back(e);
+            }
+        }
+        return out;
+    }
+    // The ad requests made so far, by operation name.
+    [[nodiscard]] std::vector<std::string> ad_requests() const {
+        std::vector<std::string> out;
+        for (const auto& e : events("ad_request")) {
+            out.push_back(e["op"].get<std::string>() + (e.contains("index") ? "(" + e["index"].dump() + ")" : ""));
+        }
+        return out;
+    }
+
+    engine::EventLog log;
+    std::unique_ptr<engine::SettingsStore> store;
+    engine::World world;
+};
+
+}  // namespace game_test
