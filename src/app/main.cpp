@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/game_setup.h"
+#include "game/game_types.h"
 #include "app/paths.h"
 #include "app/run_options.h"
 #include "app/scene_source.h"
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     };
 
     if (*schema_cmd) {
-        std::cout << app::scene_schema(app::game_registry()) << '\n';
+        std::cout << app::scene_schema(game::registry()) << '\n';
         return 0;
     }
     if (*validate_cmd) {
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
             std::cerr << "Cannot find the shipped scene data; name the directory\n";
             return 2;
         }
-        return app::validate_scenes(*dir, app::game_registry(), std::cout);
+        return app::validate_scenes(*dir, game::registry(), std::cout);
     }
     const auto dir = shipped_or_given(scenes_dir);
     if (!dir) {

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/console/script.h"
-#include "app/game_setup.h"
+#include "game/game_types.h"
 #include "app/paths.h"
 #include "app/run_options.h"
 #include "app/scene_source.h"
@@ -39,7 +39,7 @@ bool set_level_index(const engine::Registry& registry, int level) {
 }  // namespace
 
 int run_game(const RunOptions& options) {
-    const engine::Registry& registry = game_registry();
+    const engine::Registry& registry = game::registry();
 
     auto scenes = load_scene_source(options.scenes, registry);
     if (auto* errors = std::get_if<std::vector<std::string>>(&scenes)) {

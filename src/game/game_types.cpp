@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 
+#include "engine/components/engine_types.h"
 #include "engine/core/registry.h"
 #include "game/ads/ads_controller.h"
 #include "game/level/game_play.h"
@@ -11,6 +12,16 @@ void register_game_types(engine::Registry& registry) {
     registry.add<AdsController>();
     registry.add<Level_Selection>();
     registry.add<GamePlay>();
+}
+
+const engine::Registry& registry() {
+    static const engine::Registry made = [] {
+        engine::Registry r;
+        engine::register_engine_types(r);
+        register_game_types(r);
+        return r;
+    }();
+    return made;
 }
 
 }  // namespace game

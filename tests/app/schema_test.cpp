@@ -9,11 +9,11 @@
 #include "engine/scene_data/scene_library.h"
 #include "engine/scene_data/schema.h"
 #include "engine/settings/settings_store.h"
-#include "app/game_setup.h"
+#include "game/game_types.h"
 
 namespace {
 
-using app::game_registry;
+using game::registry;
 
 std::string join(const std::vector<std::string>& lines) {
     std::string out;
@@ -27,20 +27,20 @@ TEST(ShippedData, TheSchemaFileIsTheOneTheRegistryGenerates) {
     std::ifstream in(BUSGAME_SOURCE_DATA "/scene.schema.json");
     ASSERT_TRUE(in) << "data/scene.schema.json is missing";
     const nlohmann::json shipped = nlohmann::json::parse(in);
-    EXPECT_TRUE(shipped == engine::scene_data::make_schema(game_registry()))
+    EXPECT_TRUE(shipped == engine::scene_data::make_schema(registry()))
         << "data/scene.schema.json is out of date with the registry; regenerate it with\n"
         << "    busgame schema > data/scene.schema.json";
 }
 
 TEST(ShippedData, EverySceneLoadsAndBuildsInTurn) {
-    const auto loaded = engine::scene_data::load(BUSGAME_SOURCE_DATA, game_registry());
+    const auto loaded = engine::scene_data::load(BUSGAME_SOURCE_DATA, registry());
     ASSERT_TRUE(loaded.library) << join(loaded.errors);
     EXPECT_EQ(loaded.library->scenes(), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(loaded.library->quality_presets(), (std::vector<std::string>{"Low", "Medium", "High", "Ultra"}));
 
     engine::EventLog log;
     auto store = engine::make_memory_store();
-    engine::World world(game_registry(), log, *store);
+    engine::World world(registry(), log, *store);
     world.set_scene_builder([library = loaded.library](engine::World& w, int index) { return library->build(w, index); });
     for (const int index : {2, 1, 0}) {
         world.load_scene(index);

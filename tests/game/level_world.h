@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/components/engine_types.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -23,15 +22,7 @@
 
 namespace game_test {
 
-inline const engine::Registry& registry() {
-    static const engine::Registry r = [] {
-        engine::Registry made;
-        engine::register_engine_types(made);
-        game::register_game_types(made);
-        return made;
-    }();
-    return r;
-}
+inline const engine::Registry& registry() { return game::registry(); }
 
 inline std::shared_ptr<const engine::scene_data::Library> shipped_scenes() {
     static const auto library = [] {
