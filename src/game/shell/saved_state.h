@@ -7,6 +7,7 @@
 // a slider's current value.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,8 @@ inline constexpr ReaderDefault<float> Music{"Music"};
 // ---- garage -------------------------------------------------------------------------------------
 inline constexpr Key<std::int32_t> PaintOnce{"PaintOnce", 0};
 inline constexpr Key<std::int32_t> Paint{"Paint", 0};
-inline constexpr Key<std::int32_t> coins{"coins", 0};
+// The garage pays from "coin", the balance the levels fill: nothing ever funded a garage balance
+// of its own ("coins"), so no bus could have been bought from it.
 inline constexpr Key<std::int32_t> colour{"colour", 0};
 inline constexpr Key<std::int32_t> hoods{"hoods", 0};
 inline constexpr Key<std::int32_t> grills{"grills", 0};
@@ -50,6 +52,15 @@ inline constexpr Key<std::int32_t> grills{"grills", 0};
 [[nodiscard]] inline std::string car(int n) { return "car" + std::to_string(n); }
 // Paint bought: "colour0" red, "colour1" blue, "colour2" green, "colour3" orange.
 [[nodiscard]] inline std::string colour_bought(int n) { return "colour" + std::to_string(n); }
+// Accessory parts bought, one key per variant in button order. Some variants share a key:
+// headlight frames 3 and 4 both record "head3", interior light 4 records "ilights0".
+inline constexpr std::string_view hood_records[] = {"hood0", "hood1", "hood2", "hood3"};
+inline constexpr std::string_view grill_records[] = {"grill0", "grill1", "grill2"};
+inline constexpr std::string_view steel_frame_records[] = {"steelf0", "steelf1", "steelf2"};
+inline constexpr std::string_view monument_records[] = {"monmnt0", "monmnt1", "monmnt2", "monmnt3"};
+inline constexpr std::string_view headlight_records[] = {"head0", "head1", "head3", "head3"};
+inline constexpr std::string_view interior_light_records[] = {"ilights0", "ilights1", "ilights2", "ilights0",
+                                                              "ilights3", "ilights4", "ilights5", "ilights6"};
 
 // ---- reading and writing --------------------------------------------------------------------------
 [[nodiscard]] inline std::int32_t read(const engine::Settings& s, const Key<std::int32_t>& k) {

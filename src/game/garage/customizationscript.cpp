@@ -1,0 +1,367 @@
+#include "game/garage/customizationscript.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "game/garage/accessory_family.h"
+#include "game/level/level_tables.h"
+#include "game/shell/saved_state.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::int32_t bus_price = 3000;
+constexpr int bus_count = 5;
+constexpr std::string_view price_text = "3K$";
+
+constexpr std::array<PaintColour, 4> paints{{
+    {"red", 0, {1.0F, 0.0F, 0.0F, 1.0F}, "purchasered"},
+    {"blue", 1, {0.0F, 0.0F, 1.0F, 1.0F}, "purchasedblue"},
+    {"green", 2, {0.0F, 1.0F, 0.0F, 1.0F}, ""},
+    {"orange", 3, {1.0F, 235.0F / 255.0F, 4.0F / 255.0F, 1.0F}, ""},
+}};
+
+constexpr std::string_view hood_values[] = {"hood1", "hood2", "hood3", "hood4"};
+constexpr std::string_view button_values[] = {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6", "btn7", "btn8"};
+// Camera button values, in the order of the anchors in `campos`.
+constexpr std::array<std::string_view, 4> camera_values{"grillbtn", "originalposbtn", "interiorcam", "hoodcam"};
+
+int index_of(std::span<const std::string_view> values, std::string_view value) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] == value) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+const AccessoryFamily& customizationscript::family(Family which) {
+    using S = customizationscript;
+    static const std::array<AccessoryFamily, 7> table{{
+        {"hoods", &S::hoods, &S::lockhoods, &S::hoodaply, hood_values, saved::hood_records, saved::hoods.name},
+        {"grill lights", &S::grillights, &S::lockgrilllights, &S::grills, std::span(button_values).first(3),
+         saved::grill_records, saved::grills.name},
+        {"steel grill frames", &S::steelframes, &S::locksteelframe, &S::steelgrillframe,
+         std::span(button_values).first(3), saved::steel_frame_records, saved::grills.name},
+        {"monuments", &S::monuments, &S::lockmonumants, &S::monumants, std::span(button_values).first(4),
+         saved::monument_records, saved::grills.name},
+        {"headlight frames", &S::headlightframes, &S::lockheadlights, &S::headkilights,
+         std::span(button_values).first(4), saved::headlight_records, saved::grills.name},
+        {"interior lights", &S::interior_lights, &S::lockinteriorlights, &S::ligtinterior, button_values,
+         saved::interior_light_records, {}, true},
+        {"curtains", &S::curtains, nullptr, nullptr, std::span(button_values).first(3), {}, {}},
+    }};
+    return table[static_cast<std::size_t>(which)];
+}
+
+void customizationscript::describe(engine::TypeBuilder<customizationscript>& t) {
+    using S = customizationscript;
+    t.field("hood", &S::hood)
+        .field("CoinsCars", &S::CoinsCars)
+        .field("coinstext", &S::coinstext)
+        .field("TotalCoins", &S::TotalCoins)
+        .field("notEnoughMsg", &S::notEnoughMsg)
+        .field("SelectBtn", &S::SelectBtn)
+        .table("purchase", &S::purchase, bus_count)
+        .table("LocBtncolors", &S::LocBtncolors, bus_count)
+        .table("hoods", &S::hoods, 4)
+        .table("lockhoods", &S::lockhoods, 4)
+        .table("grillights", &S::grillights, 3)
+        .table("lockgrilllights", &S::lockgrilllights, 3)
+        .table("steelframes", &S::steelframes, 3)
+        .table("locksteelframe", &S::locksteelframe, 3)
+        .table("monuments", &S::monuments, 4)
+        .table("lockmonumants", &S::lockmonumants, 4)
+        .table("headlightframes", &S::headlightframes, 4)
+        .table("lockheadlights", &S::lockheadlights, 4)
+        .table("interior_lights", &S::interior_lights, 8)
+        .table("lockinteriorlights", &S::lockinteriorlights, 8)
+        .table("curtains", &S::curtains, 3)
+        .field("cam", &S::cam)
+        .table("campos", &S::campos, 4)
+        .state("truckpaint", &S::truckpaint)
+        .state("hoodaply", &S::hoodaply)
+        .state("grills", &S::grills)
+        .state("steelgrillframe", &S::steelgrillframe)
+        .state("monumants", &S::monumants)
+        .state("headkilights", &S::headkilights)
+        .state("ligtinterior", &S::ligtinterior)
+        .static_field("carNumber", &carNumber)
+        .static_field("carNumberIndex", &carNumberIndex)
+        .operation<&S::CarNumber>("CarNumber")
+        .operation<&S::SelectCar>("SelectCar")
+        .operation<&S::BuyMethodpaint>("BuyMethodpaint")
+        .operation<&S::DoPaint>("DoPaint")
+        .operation<&S::redbtn>("redbtn")
+        .operation<&S::bluebtn>("bluebtn")
+        .operation<&S::greenbtn>("greenbtn")
+        .operation<&S::orangebtn>("orangebtn")
+        .operation<&S::ButtonFunctionhood>("ButtonFunctionhood")
+        .operation<&S::hoodapply>("hoodapply")
+        .operation<&S::BuyMethodhoods>("BuyMethodhoods")
+        .operation<&S::ButtonFunctiongrilllights>("ButtonFunctiongrilllights")
+        .operation<&S::grilllightsapply>("grilllightsapply")
+        .operation<&S::BuyMethodgrills>("BuyMethodgrills")
+        .operation<&S::ButtonFunctionsteelframes>("ButtonFunctionsteelframes")
+        .operation<&S::steelgrillframeapply>("steelgrillframeapply")
+        .operation<&S::BuyMethodsteelgrillframe>("BuyMethodsteelgrillframe")
+        .operation<&S::ButtonFunctionmonumants>("ButtonFunctionmonumants")
+        .operation<&S::mounumatseapply>("mounumatseapply")
+        .operation<&S::BuyMethodmounumats>("BuyMethodmounumats")
+        .operation<&S::ButtonFunctionheadlightframe>("ButtonFunctionheadlightframe")
+        .operation<&S::headlightsapply>("headlightsapply")
+        .operation<&S::BuyMethodheadlights>("BuyMethodheadlights")
+        .operation<&S::ButtonFunctiointeriorlights>("ButtonFunctiointeriorlights")
+        .operation<&S::interiorlightsapply>("interiorlightsapply")
+        .operation<&S::ButtonFunctiongcurtains>("ButtonFunctiongcurtains")
+        .operation<&S::ButtonFunctioncam>("ButtonFunctioncam");
+}
+
+// ---- small steps ----------------------------------------------------------------------------------
+
+void customizationscript::set_text(const engine::Handle<engine::Text>& label, const std::string& text,
+                                   std::string_view name) {
+    if (engine::Text* t = live(world(), label, name)) {
+        t->set_text(text);
+    }
+}
+
+void customizationscript::show_balance(std::int32_t balance) { set_text(TotalCoins, std::to_string(balance), "TotalCoins"); }
+
+void customizationscript::show_owned(int bus) {
+    engine::World& w = world();
+    set_text(CoinsCars, "", "CoinsCars");
+    set_active(w, coinstext, false, "coinstext");
+    set_entry_active(w, purchase, bus - 1, false, "purchase");
+    set_entry_active(w, LocBtncolors, bus - 1, false, "LocBtncolors");
+    set_active(w, SelectBtn, true, "SelectBtn");
+}
+
+// ---- bus and paint ----------------------------------------------------------------------------------
+
+void customizationscript::start() {
+    engine::World& w = world();
+    w.log().info(std::to_string(carNumberIndex));
+    w.set_time_scale(1.0F);
+    w.state().listener_volume = 1.0F;
+    // Every owned offer is unlocked, the fifth included, so a bought bus stays bought.
+    for (int k = 1; k <= bus_count; ++k) {
+        if (w.settings().get_int(saved::car(k), 0) == 1) {
+            show_owned(k);
+        }
+    }
+    if (saved::read(w.settings(), saved::PaintOnce) == 0) {
+        saved::write(w.settings(), saved::PaintOnce, 1);
+        saved::write(w.settings(), saved::Paint, 1);
+    }
+    carNumber = saved::read(w.settings(), saved::Paint);
+    carNumberIndex = saved::read(w.settings(), saved::Paint);
+    (void)w.settings().get_int(saved::colour_bought(0), 0);  // read and unused, as ever
+    (void)w.settings().get_int(saved::colour_bought(1), 0);
+    show_balance(saved::read(w.settings(), saved::coin_in_menu));
+    SelectCar();
+}
+
+void customizationscript::CarNumber(int Num) {
+    carNumber = Num;
+    SelectCar();
+}
+
+void customizationscript::SelectCar() {
+    engine::World& w = world();
+    const int n = carNumber;
+    if (n == 1) {
+        set_active(w, SelectBtn, true, "SelectBtn");
+        set_text(CoinsCars, "", "CoinsCars");
+        set_active(w, coinstext, false, "coinstext");
+    } else if (n >= 2 && n <= bus_count) {
+        if (w.settings().get_int(saved::car(n), 0) != 1) {
+            set_active(w, coinstext, true, "coinstext");
+            set_text(CoinsCars, std::string(price_text), "CoinsCars");
+            set_active(w, SelectBtn, false, "SelectBtn");
+            set_entry_active(w, purchase, n - 1, true, "purchase");
+            set_entry_active(w, LocBtncolors, n - 1, true, "LocBtncolors");
+            return;
+        }
+        show_owned(n);
+    } else {
+        return;
+    }
+    carNumberIndex = n;
+    saved::write(w.settings(), saved::Paint, n);
+}
+
+void customizationscript::BuyMethodpaint() {
+    engine::World& w = world();
+    const int n = carNumber;
+    if (n < 1 || n > bus_count) {
+        return;
+    }
+    const std::int32_t balance = saved::read(w.settings(), saved::coin_in_menu);
+    // Bus 1 is free, and a bus already owned is never charged again.
+    const bool owned = n == 1 || w.settings().get_int(saved::car(n), 0) == 1;
+    const std::int32_t price = owned ? 0 : bus_price;
+    if (balance < price || balance < 0) {
+        set_active(w, notEnoughMsg, true, "notEnoughMsg");
+        return;
+    }
+    const std::int32_t left = balance - price;
+    if (price > 0) {
+        saved::write(w.settings(), saved::coin_in_menu, left);
+    }
+    show_owned(n);
+    show_balance(left);
+    w.settings().set_int(saved::car(n), 1);
+    carNumberIndex = n;
+    DoPaint();
+    saved::write(w.settings(), saved::Paint, carNumberIndex);
+    if (n == 1 || n == 2) {
+        w.log().info(fmt::format("carNumberIndex {}", carNumberIndex));
+        w.log().info(fmt::format("PaintPrefs {}", saved::read(w.settings(), saved::Paint)));
+    }
+}
+
+void customizationscript::DoPaint() {
+    for (const PaintColour& paint : paints) {
+        if (truckpaint != paint.name) {
+            continue;
+        }
+        engine::World& w = world();
+        w.settings().set_int(saved::colour_bought(paint.index), 1);
+        set_entry_active(w, LocBtncolors, paint.index, false, "LocBtncolors");
+        for (const auto& part : hood) {
+            if (engine::Renderer* r = live(w, part, "hood entry")) {
+                r->set_color(paint.value);
+            }
+        }
+        if (!paint.purchase_log.empty()) {
+            w.log().info(std::string(paint.purchase_log));
+        }
+        return;
+    }
+}
+
+void customizationscript::choose_paint(const PaintColour& colour, const std::string& name) {
+    truckpaint = name;
+    for (const auto& part : hood) {
+        if (engine::Renderer* r = live(world(), part, "hood entry")) {
+            r->set_color(colour.value);
+        }
+    }
+}
+
+void customizationscript::redbtn(const std::string& truckpaintcolour) {
+    choose_paint(paints[0], truckpaintcolour);
+    saved::write(world().settings(), saved::colour, 1);
+}
+void customizationscript::bluebtn(const std::string& truckpaintcolour) { choose_paint(paints[1], truckpaintcolour); }
+void customizationscript::greenbtn(const std::string& truckpaintcolour) { choose_paint(paints[2], truckpaintcolour); }
+void customizationscript::orangebtn(const std::string& truckpaintcolour) { choose_paint(paints[3], truckpaintcolour); }
+
+// ---- accessory families ------------------------------------------------------------------------------
+
+void customizationscript::show_variant(const AccessoryFamily& f, int index) {
+    const Objects& variants = this->*f.variants;
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        set_active(world(), variants[i], static_cast<int>(i) == index, fmt::format("{} variant {}", f.name, i));
+    }
+}
+
+void customizationscript::preview(const AccessoryFamily& f, const std::string& button) {
+    if (f.choice != nullptr) {
+        this->*f.choice = button;
+    }
+    if (const int k = index_of(f.values, button); k >= 0) {
+        show_variant(f, k);
+    }
+}
+
+void customizationscript::apply(const AccessoryFamily& f) {
+    const int k = f.choice != nullptr ? index_of(f.values, this->*f.choice) : -1;
+    if (k < 0) {
+        return;
+    }
+    engine::World& w = world();
+    w.settings().set_int(f.records[static_cast<std::size_t>(k)], 1);
+    if (f.locks != nullptr) {
+        set_entry_active(w, this->*f.locks, k, false, fmt::format("{} locks", f.name));
+    }
+    if (f.clears_first_variant && k > 0) {
+        set_entry_active(w, this->*f.variants, 0, false, f.name);
+    }
+    show_variant(f, k);
+}
+
+void customizationscript::buy(const AccessoryFamily& f) {
+    if (carNumber != 1) {
+        return;  // parts fit bus 1 only
+    }
+    engine::World& w = world();
+    if (saved::read(w.settings(), saved::coin_in_menu) < 0) {
+        set_active(w, notEnoughMsg, true, "notEnoughMsg");
+        return;
+    }
+    set_text(CoinsCars, "", "CoinsCars");
+    set_active(w, coinstext, false, "coinstext");
+    w.settings().set_int(saved::car(1), 1);
+    carNumberIndex = carNumber;
+    apply(f);
+    w.log().info(fmt::format("carNumberIndex {}", carNumberIndex));
+    w.settings().set_int(f.number_key, carNumberIndex);
+    w.log().info(fmt::format("PaintPrefs {}", w.settings().get_int(f.number_key, 0)));
+}
+
+void customizationscript::ButtonFunctionhood(const std::string& button) { preview(family(Family::hoods), button); }
+void customizationscript::hoodapply() {
+    apply(family(Family::hoods));
+    if (hoodaply == "hood1") {
+        world().log().info("hood1");
+    }
+}
+void customizationscript::BuyMethodhoods() { buy(family(Family::hoods)); }
+void customizationscript::ButtonFunctiongrilllights(const std::string& button) {
+    preview(family(Family::grill_lights), button);
+}
+void customizationscript::grilllightsapply() { apply(family(Family::grill_lights)); }
+void customizationscript::BuyMethodgrills() { buy(family(Family::grill_lights)); }
+void customizationscript::ButtonFunctionsteelframes(const std::string& button) {
+    preview(family(Family::steel_frames), button);
+}
+void customizationscript::steelgrillframeapply() { apply(family(Family::steel_frames)); }
+void customizationscript::BuyMethodsteelgrillframe() { buy(family(Family::steel_frames)); }
+void customizationscript::ButtonFunctionmonumants(const std::string& button) { preview(family(Family::monuments), button); }
+void customizationscript::mounumatseapply() { apply(family(Family::monuments)); }
+void customizationscript::BuyMethodmounumats() { buy(family(Family::monuments)); }
+void customizationscript::ButtonFunctionheadlightframe(const std::string& button) {
+    preview(family(Family::headlight_frames), button);
+}
+void customizationscript::headlightsapply() { apply(family(Family::headlight_frames)); }
+void customizationscript::BuyMethodheadlights() { buy(family(Family::headlight_frames)); }
+void customizationscript::ButtonFunctiointeriorlights(const std::string& button) {
+    preview(family(Family::interior_lights), button);
+}
+void customizationscript::interiorlightsapply() { apply(family(Family::interior_lights)); }
+void customizationscript::ButtonFunctiongcurtains(const std::string& button) { preview(family(Family::curtains), button); }
+
+void customizationscript::ButtonFunctioncam(const std::string& button) {
+    const int k = index_of(camera_values, button);
+    if (k < 0) {
+        return;
+    }
+    engine::World& w = world();
+    const auto* anchor_ref = table_entry(w, campos, k, "campos");
+    engine::SceneObject* anchor = anchor_ref != nullptr ? live(w, *anchor_ref, "campos entry") : nullptr;
+    engine::SceneObject* camera = live(w, cam, "cam");
+    if (anchor != nullptr && camera != nullptr) {
+        camera->set_position(anchor->position());
+        camera->set_rotation(anchor->rotation());
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "game/shell/scene_load.h"
+
+#include "engine/core/world.h"
+#include "game/shell/scene_index.h"
+
+namespace game {
+
+void SceneLoad::start() { world().load_scene(scene_index::menu); }
+
+}  // namespace game
