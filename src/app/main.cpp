@@ -1,10 +1,12 @@
 // busgame: runs the game headless, validates scene data and prints the scene-data schema.
 
+#include <fstream>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 
 #include "game/game_types.h"
+#include "app/map/level_map.h"
 #include "app/paths.h"
 #include "app/run_options.h"
 #include "app/scene_source.h"
@@ -31,12 +33,23 @@ int main(int argc, char** argv) {
     run_cmd->add_option("--ram", run.ram_mb, "Device memory in megabytes")->check(CLI::Range(1, 1 << 20));
     run_cmd->add_option("--events", run.events, "Write the event log (JSON Lines) to FILE, or '-' for standard output");
     run_cmd->add_option("--scenes", scenes_dir, "Scene data directory (default: the shipped data)");
+    run_cmd->add_flag("--autoplay", run.autoplay,
+                      "Let the autopilot drive each level and press start, toll and Next; without a script the run "
+                      "ends when the levels hand over to the menu");
 
     std::string validate_dir;
     CLI::App* validate_cmd = cli.add_subcommand("validate", "Check the scene data and print every error");
     validate_cmd->add_option("DIR", validate_dir, "Scene data directory (default: the shipped data)");
 
     CLI::App* schema_cmd = cli.add_subcommand("schema", "Print the JSON Schema of scene files");
+
+    int map_level = 0;
+    std::string map_out;
+    std::string map_scenes;
+    CLI::App* map_cmd = cli.add_subcommand("map", "Draw a level from above as SVG: road, trigger volumes, markers, paths");
+    map_cmd->add_option("--level", map_level, "Level index (0 to 9)")->required()->check(CLI::Range(0, 9));
+    map_cmd->add_option("--out", map_out, "SVG file to write (default: standard output)");
+    map_cmd->add_option("--scenes", map_scenes, "Scene data directory (default: the shipped data)");
 
     try {
         cli.parse(argc, argv);
@@ -56,6 +69,22 @@ int main(int argc, char** argv) {
         return app::find_shipped_data(argv[0]);
     };
 
+    if (*map_cmd) {
+        const auto dir = shipped_or_given(map_scenes);
+        if (!dir) {
+            std::cerr << "Cannot find the shipped scene data; pass --scenes DIR\n";
+            return 2;
+        }
+        if (map_out.empty()) {
+            return app::render_level_map(*dir, game::registry(), map_level, std::cout, std::cerr);
+        }
+        std::ofstream file(map_out);
+        if (!file) {
+            std::cerr << "Cannot write " << map_out << '\n';
+            return 1;
+        }
+        return app::render_level_map(*dir, game::registry(), map_level, file, std::cerr);
+    }
     if (*schema_cmd) {
         std::cout << app::scene_schema(game::registry()) << '\n';
         return 0;

@@ -12,6 +12,7 @@
 #include "app/scene_source.h"
 #include "engine/core/world.h"
 #include "engine/settings/settings_store.h"
+#include "platform/autopilot/autopilot.h"
 
 namespace app {
 
@@ -105,11 +106,24 @@ int run_game(const RunOptions& options) {
         log.warning(fmt::format("--level {}: the game has no current level index yet", *options.level));
     }
 
-    const std::int64_t frame_cap =
-        static_cast<std::int64_t>(std::llround(options.seconds.value_or(script ? 1e12 : default_run_seconds) * 60.0));
+    if (options.autoplay) {
+        world.service<platform::AutopilotSwitch>().set(true);
+    }
+    const double default_seconds = script ? 1e12 : (options.autoplay ? autoplay_run_seconds : default_run_seconds);
+    const std::int64_t frame_cap = static_cast<std::int64_t>(std::llround(options.seconds.value_or(default_seconds) * 60.0));
+    // An autoplayed run without a script is over once the game leaves the gameplay scene for the
+    // menu (Next after the last level, or Home): there is nothing left for the autopilot to press.
+    constexpr int gameplay_scene = 2;
+    bool played = false;
     auto step = [&]() {
         if (world.quit_requested() || world.clock().frame() + 1 >= frame_cap) {
             return false;
+        }
+        if (options.autoplay && !script) {
+            played = played || world.active_scene() == gameplay_scene;
+            if (played && world.active_scene() != gameplay_scene) {
+                return false;
+            }
         }
         world.step();
         return !world.quit_requested();

@@ -2,9 +2,16 @@
 
 #include "engine/components/engine_types.h"
 #include "engine/core/registry.h"
+#include "platform/platform_types.h"
 #include "game/ads/ads_controller.h"
+#include "game/ambience/lightning.h"
+#include "game/ambience/scene_effects.h"
+#include "game/ambience/waypoint_walker.h"
+#include "game/ambience/wpc.h"
 #include "game/garage/customizationscript.h"
+#include "game/level/camera_shake.h"
 #include "game/level/game_play.h"
+#include "game/level/player.h"
 #include "game/shell/keep_alive.h"
 #include "game/shell/level_selection.h"
 #include "game/shell/ram_checker.h"
@@ -23,12 +30,23 @@ void register_game_types(engine::Registry& registry) {
     registry.add<DontDestroyOnLoad>();
     registry.add<customizationscript>();
     registry.add<GamePlay>();
+    registry.add<Player>();
+    registry.add<Camera_Shake>();
+    registry.add<WPC_Waypoint>();
+    registry.add<WPC>();
+    registry.add<WaypointWalker>();
+    registry.add<Lightning>();
+    registry.add<LookAtCamera>();
+    registry.add<Animationtexture>();
+    registry.add<LockRotation>();
+    registry.add<NewBehaviourScript>();
 }
 
 const engine::Registry& registry() {
     static const engine::Registry made = [] {
         engine::Registry r;
         engine::register_engine_types(r);
+        platform::register_platform_types(r);
         register_game_types(r);
         return r;
     }();

@@ -10,14 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/components/audio_source.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics.h"
 #include "engine/scene_data/scene_library.h"
 #include "engine/settings/settings_store.h"
 #include "game/ads/ads_controller.h"
 #include "game/game_types.h"
 #include "game/level/game_play.h"
+#include "game/level/player.h"
 #include "game/shell/level_selection.h"
 
 namespace game_test {
@@ -99,6 +103,37 @@ public:
         }
         return out;
     }
+    // ---- the bus and its trigger events ----
+    [[nodiscard]] engine::SceneObject& bus() const { return at("/Bus"); }
+    [[nodiscard]] engine::Rigidbody& body() const { return *bus().get_component<engine::Rigidbody>(); }
+    [[nodiscard]] game::Player& player() const { return *bus().get_component<game::Player>(); }
+    [[nodiscard]] engine::AudioSource& sound(std::string_view path) const {
+        return *at(path).get_component<engine::AudioSource>();
+    }
+    // A trigger volume that physics never tests (its collider is disabled), yet events can name,
+    // as the console's spawn-trigger makes one.
+    engine::SceneObject& volume(const std::string& name, const std::string& tag) {
+        engine::World::Batch batch(world);
+        engine::SceneObject& o = world.create_object(name);
+        o.set_tag(tag);
+        auto& box = o.add_component<engine::BoxCollider>();
+        box.is_trigger = true;
+        box.set_enabled(false);
+        return o;
+    }
+    void enter(engine::SceneObject& v) { send(engine::TriggerPhase::enter, v); }
+    void stay(engine::SceneObject& v) { send(engine::TriggerPhase::stay, v); }
+    void exit(engine::SceneObject& v) { send(engine::TriggerPhase::exit, v); }
+    void collide(engine::SceneObject& other) {
+        engine::Physics::send_collision(*other.get_component<engine::Collider>(), *bus().get_component<engine::Collider>());
+    }
+    // The start cut-scene skipped and the engine started: the bus is the player's.
+    void start_driving() {
+        game_play().Start_Skip_Code();
+        game_play().camera_Active();
+        run_seconds(0.5);
+    }
+
     // The ad requests made so far, by operation name.
     [[nodiscard]] std::vector<std::string> ad_requests() const {
         std::vector<std::string> out;
@@ -111,6 +146,11 @@ public:
     engine::EventLog log;
     std::unique_ptr<engine::SettingsStore> store;
     engine::World world;
+
+private:
+    void send(engine::TriggerPhase phase, engine::SceneObject& v) {
+        engine::Physics::send_trigger(phase, *v.get_component<engine::Collider>(), *bus().get_component<engine::Collider>());
+    }
 };
 
 }  // namespace game_test

@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
+#include "platform/autopilot/autopilot.h"
 
 namespace app::console {
 
@@ -373,6 +374,9 @@ Verdict perform(const Action& action, engine::World& world) {
                 return write_setting(a, world);
             } else if constexpr (std::is_same_v<T, AppState>) {
                 world.set_background(a.background);
+                return done();
+            } else if constexpr (std::is_same_v<T, SwitchAutopilot>) {
+                world.service<platform::AutopilotSwitch>().set(a.on);
                 return done();
             } else {
                 // Frames, expectations and quit belong to the runner.

@@ -120,9 +120,12 @@ struct AppState {
     bool background = false;
 };
 struct Quit {};
+struct SwitchAutopilot {  // autopilot on, autopilot off
+    bool on = false;
+};
 
 using Action = std::variant<RunFrames, Until, Call, Click, Slide, TypeText, SpawnTrigger, SendTrigger, Collide, Set,
-                            WriteSetting, Expect, AppState, Quit>;
+                            WriteSetting, Expect, AppState, Quit, SwitchAutopilot>;
 
 struct Command {
     int line = 0;

@@ -436,6 +436,17 @@ std::optional<Action> parse_action(LineParser& p) {
     if (cmd == "quit") {
         return done(Quit{});
     }
+    if (cmd == "autopilot") {
+        const std::string* state = p.next("on or off");
+        if (state == nullptr) {
+            return std::nullopt;
+        }
+        if (*state != "on" && *state != "off") {
+            p.fail(fmt::format("expected on or off, found {}", *state));
+            return std::nullopt;
+        }
+        return done(SwitchAutopilot{*state == "on"});
+    }
     p.fail("not a command");
     return std::nullopt;
 }
@@ -471,7 +482,7 @@ std::variant<Script, std::vector<ParseError>> parse(std::string_view text) {
         LineParser p(split->words, error);
         static const char* const known[] = {"wait", "frames", "until", "call", "click", "slide",
                                             "type", "spawn-trigger", "enter", "stay", "exit", "collide",
-                                            "set", "setting", "expect", "app", "quit"};
+                                            "set", "setting", "expect", "app", "quit", "autopilot"};
         if (std::find(std::begin(known), std::end(known), p.command()) == std::end(known)) {
             errors.push_back({line_number, fmt::format("unknown command \"{}\"", p.command())});
             continue;

@@ -6,6 +6,7 @@
 #include "engine/components/ui.h"
 #include "engine/core/registry.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/plane_collider.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ void register_engine_types(Registry& registry) {
     registry.add<Rigidbody>(true);
     registry.add<BoxCollider>(true);
     registry.add<SphereCollider>(true);
+    registry.add<PlaneCollider>(true);
     registry.add<Button>(true);
     registry.add<Slider>(true);
     registry.add<Text>(true);

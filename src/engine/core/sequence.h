@@ -124,4 +124,22 @@ struct SequenceHandle {
     friend bool operator==(const SequenceHandle&, const SequenceHandle&) = default;
 };
 
+namespace detail {
+struct ThisSequenceAwaiter {
+    SequenceHandle self;
+    bool await_ready() const noexcept { return false; }
+    // Never suspends: it only reads the record of the sequence that is running.
+    bool await_suspend(std::coroutine_handle<Sequence::promise_type> h) noexcept {
+        self.id = h.promise().task != nullptr ? h.promise().task->id : 0;
+        return false;
+    }
+    SequenceHandle await_resume() const noexcept { return self; }
+};
+}  // namespace detail
+
+// The handle of the started sequence whose body is running (the outermost one, when awaited by
+// another), so that a body can leave word of itself for whoever must stop it later; takes no
+// frame. Names nothing when the body runs without having been started.
+[[nodiscard]] inline detail::ThisSequenceAwaiter this_sequence() { return {}; }
+
 }  // namespace engine

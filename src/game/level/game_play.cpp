@@ -7,6 +7,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/colliders.h"
 #include "game/ads/ads_controller.h"
 #include "game/level/level_tables.h"
 #include "game/shell/level_selection.h"
@@ -110,7 +111,37 @@ void GamePlay::describe(engine::TypeBuilder<GamePlay>& t) {
         .operation<&GamePlay::Sound_Control>("Sound_Control")
         .operation<&GamePlay::Music_control>("Music_control")
         .operation<&GamePlay::ChangeFirstMaterial>("ChangeFirstMaterial")
-        .operation<&GamePlay::Side_mirror_code>("Side_mirror_code");
+        .operation<&GamePlay::Side_mirror_code>("Side_mirror_code")
+        .operation<&GamePlay::Middle_1_Skip_Btn>("Middle_1_Skip_Btn")
+        .operation<&GamePlay::Middle_2_skip_btn>("Middle_2_skip_btn")
+        .operation<&GamePlay::Middle_3_skip_btn>("Middle_3_skip_btn")
+        .operation<&GamePlay::Middle_4_skip_btn>("Middle_4_skip_btn")
+        .operation<&GamePlay::Middle_1_Skip_Ad>("Middle_1_Skip_Ad")
+        .operation<&GamePlay::Middle_2_Skip_Ad>("Middle_2_Skip_Ad")
+        .operation<&GamePlay::Middle_3_Skip_Ad>("Middle_3_Skip_Ad")
+        .operation<&GamePlay::Middle_4_Skip_Ad>("Middle_4_Skip_Ad")
+        .operation<&GamePlay::player_original_drag>("player_original_drag")
+        .operation<&GamePlay::Al_Bashra_Code>("Al_Bashra_Code")
+        .operation<&GamePlay::Tool_plaza_ok>("Tool_plaza_ok")
+        .operation<&GamePlay::Red_seat_belt>("Red_seat_belt")
+        .operation<&GamePlay::Pause_code>("Pause_code")
+        .operation<&GamePlay::Resume_code>("Resume_code")
+        .operation<&GamePlay::change_control>("change_control")
+        .operation<&GamePlay::Steering_control>("Steering_control")
+        .operation<&GamePlay::Buttons_control>("Buttons_control")
+        .operation<&GamePlay::Gyro_control>("Gyro_control")
+        .operation<&GamePlay::Day_Code>("Day_Code")
+        .operation<&GamePlay::Night_code>("Night_code")
+        .operation<&GamePlay::Rain_code>("Rain_code")
+        .operation<&GamePlay::Song_code>("Song_code")
+        .operation<&GamePlay::Music_Play>("Music_Play")
+        .operation<&GamePlay::Music_Stop>("Music_Stop")
+        .operation<&GamePlay::Side_mirror_true>("Side_mirror_true")
+        .operation<&GamePlay::Side_mirror_false>("Side_mirror_false")
+        .operation<&GamePlay::Bus_texture_1>("Bus_texture_1")
+        .operation<&GamePlay::Bus_texture_2>("Bus_texture_2")
+        .operation<&GamePlay::Bus_texture_3>("Bus_texture_3")
+        .operation<&GamePlay::Ad_Play>("Ad_Play");
 }
 
 int GamePlay::L() { return Level_Selection::Level_No; }
@@ -140,14 +171,7 @@ void GamePlay::start() {
         ads->ShowBannerAd_Admob(1);
     }
 
-    if (const auto* marker = table_entry(w, Player_Start_Pos, L(), "Player_Start_Pos")) {
-        engine::SceneObject* bus_object = live(w, Player, "Player");
-        engine::SceneObject* start_marker = live(w, *marker, "Player_Start_Pos entry");
-        if (bus_object != nullptr && start_marker != nullptr) {
-            bus_object->set_position(start_marker->position());
-            bus_object->set_rotation(start_marker->rotation());
-        }
-    }
+    place_bus(Player_Start_Pos, "Player_Start_Pos");
 
     show_entry(Levels, true, "Levels");
 
@@ -269,15 +293,19 @@ void GamePlay::Music_control() {
 }
 
 void GamePlay::ChangeFirstMaterial() {
+    put_first_material(table_entry(world(), Level_materials, L(), "Level_materials"), "Level_materials");
+}
+
+// The bus body's first material slot takes `material`; the other slots keep theirs.
+void GamePlay::put_first_material(const engine::MaterialRef* material, std::string_view name) {
     engine::World& w = world();
-    const auto* material = table_entry(w, Level_materials, L(), "Level_materials");
     engine::SceneObject* body = live(w, bus, "bus");
     if (material == nullptr || body == nullptr) {
         return;
     }
     auto* renderer = body->get_component<engine::Renderer>();
     if (renderer == nullptr) {
-        w.log().error("bus has no renderer");
+        w.log().error(fmt::format("bus has no renderer for {}", name));
         return;
     }
     std::vector<engine::MaterialRef> list = renderer->materials;
@@ -287,6 +315,42 @@ void GamePlay::ChangeFirstMaterial() {
         list.front() = *material;
     }
     renderer->set_materials(std::move(list));
+}
+
+void GamePlay::stop_music() {
+    for (std::size_t i = 0; i < Music.size(); ++i) {
+        if (engine::AudioSource* source = live(world(), Music[i], fmt::format("Music[{}]", i))) {
+            source->stop();
+        }
+    }
+}
+
+// 10 holds the bus (it comes to a stop), 0.01 lets it go for driving.
+void GamePlay::set_bus_drag(float drag) {
+    engine::SceneObject* bus_object = live(world(), Player, "Player");
+    if (bus_object == nullptr) {
+        return;
+    }
+    if (auto* body = bus_object->get_component<engine::Rigidbody>()) {
+        body->drag = drag;
+    } else {
+        world().log().error("Player has no rigid body");
+    }
+}
+
+// The bus takes the position, then the rotation, of the level's marker in `markers`.
+void GamePlay::place_bus(const Objects& markers, std::string_view name) {
+    engine::World& w = world();
+    const auto* marker = table_entry(w, markers, L(), name);
+    if (marker == nullptr) {
+        return;
+    }
+    engine::SceneObject* bus_object = live(w, Player, "Player");
+    engine::SceneObject* place = live(w, *marker, fmt::format("{}[{}]", name, L()));
+    if (bus_object != nullptr && place != nullptr) {
+        bus_object->set_position(place->position());
+        bus_object->set_rotation(place->rotation());
+    }
 }
 
 void GamePlay::restore_music() {

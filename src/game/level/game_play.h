@@ -3,7 +3,9 @@
 // current level on its first frame, runs the start cut-scene, hands over to driving, and owns
 // every object, panel, camera, sound and per-level table that the level's events switch.
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/components/animator.h"
@@ -134,6 +136,54 @@ public:
     [[nodiscard]] engine::Sequence Start_Level_Code();
     [[nodiscard]] engine::Sequence drive_camera_active();
 
+    // ---- middle cut-scenes 1 to 4: one mechanism over the family table (middle_cut_scenes.cpp) ----
+    // The bus's trigger events start these under the bus's component.
+    [[nodiscard]] engine::Sequence Middle_TimeLine_1_Code();
+    [[nodiscard]] engine::Sequence Middle_TimeLine_2_Code();
+    [[nodiscard]] engine::Sequence Middle_3_TimeLine();
+    [[nodiscard]] engine::Sequence Middle_4_TimeLine();
+    void Middle_1_Skip_Btn();
+    void Middle_2_skip_btn();
+    void Middle_3_skip_btn();
+    void Middle_4_skip_btn();
+    void Middle_1_Skip_Ad();
+    void Middle_2_Skip_Ad();
+    void Middle_3_Skip_Ad();
+    void Middle_4_Skip_Ad();
+    void player_original_drag();
+
+    // ---- passenger pickup, finish, toll plaza and seat belt (passengers.cpp) ----
+    [[nodiscard]] engine::Sequence Pick_Pessengers();
+    [[nodiscard]] engine::Sequence Finished_point();
+    [[nodiscard]] engine::Sequence Al_Bashra_tool();
+    [[nodiscard]] engine::Sequence tool_code_();
+    [[nodiscard]] engine::Sequence Seat_belt_();
+    void Al_Bashra_Code();
+    void Tool_plaza_ok();
+    void Red_seat_belt();
+
+    // ---- in-level options (options.cpp) ----
+    void Pause_code();
+    void Resume_code();
+    void change_control();
+    void Steering_control();
+    void Buttons_control();
+    void Gyro_control();
+    void Day_Code();
+    void Night_code();
+    void Rain_code();
+    void Song_code();
+    void Music_Play();
+    void Music_Stop();
+    void Side_mirror_true();
+    void Side_mirror_false();
+    void Bus_texture_1();
+    void Bus_texture_2();
+    void Bus_texture_3();
+    void Ad_Play();
+    [[nodiscard]] engine::Sequence Song_start();
+    [[nodiscard]] engine::Sequence Interstial_Ad();
+
 protected:
     void awake() override;
     void start() override;
@@ -143,6 +193,24 @@ private:
     void show(const ObjectRef& ref, bool active, std::string_view name);
     void show_entry(const Objects& table, bool active, std::string_view name);
     void ask_interstitial();
+    // Shared steps of the level's events.
+    void stop_music();
+    void set_bus_drag(float drag);
+    void place_bus(const Objects& markers, std::string_view name);
+    // The opening of the pickup and the finish: the music stops, the bus is held on the level's
+    // marker, its parking point goes and the staged scene's camera takes over.
+    void begin_staged_scene(const Objects& markers, std::string_view marker_name, const Objects& parking,
+                            std::string_view parking_name);
+    void put_first_material(const engine::MaterialRef* material, std::string_view name);
+    void show_weather(bool street_lights, bool rain, const engine::MaterialRef& sky, std::string_view sky_name,
+                      float sun);
+    // Middle cut-scene k (1 to 4), its skip and its skip by ad.
+    [[nodiscard]] engine::Sequence middle_cut_scene(int k);
+    void middle_skip(int k);
+    void middle_skip_ad(int k);
+
+    // The sequence of each middle cut-scene last started, so that its skip ends it and nothing else.
+    std::array<engine::SequenceHandle, 4> middle_runs_{};
 };
 
 }  // namespace game

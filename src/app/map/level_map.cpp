@@ -1,0 +1,324 @@
+#include "app/map/level_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/debug_draw/debug_draw.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/plane_collider.h"
+#include "engine/scene_data/scene_library.h"
+#include "engine/settings/settings_store.h"
+#include "game/level/game_play.h"
+#include "game/shell/level_selection.h"
+
+namespace app {
+
+namespace {
+
+using engine::Vec3;
+
+constexpr int gameplay_scene = 2;
+constexpr float road_width = 12.0F;
+
+// Seen from above: x to the right, z up the page.
+struct Point {
+    double x;
+    double y;
+};
+Point top(const Vec3& p) { return {p.x, -p.z}; }
+
+class Bounds {
+public:
+    void add(const Point& p, double margin = 0.0) {
+        min_x_ = std::min(min_x_, p.x - margin);
+        max_x_ = std::max(max_x_, p.x + margin);
+        min_y_ = std::min(min_y_, p.y - margin);
+        max_y_ = std::max(max_y_, p.y + margin);
+    }
+    [[nodiscard]] bool empty() const { return min_x_ > max_x_; }
+    [[nodiscard]] double x() const { return min_x_; }
+    [[nodiscard]] double y() const { return min_y_; }
+    [[nodiscard]] double width() const { return max_x_ - min_x_; }
+    [[nodiscard]] double height() const { return max_y_ - min_y_; }
+
+private:
+    double min_x_ = std::numeric_limits<double>::infinity();
+    double max_x_ = -std::numeric_limits<double>::infinity();
+    double min_y_ = std::numeric_limits<double>::infinity();
+    double max_y_ = -std::numeric_limits<double>::infinity();
+};
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string rgb(const engine::Color& c) {
+    auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
+    return fmt::format("#{:02x}{:02x}{:02x}", channel(c.r), channel(c.g), channel(c.b));
+}
+
+std::string num(double v) { return fmt::format("{:.2f}", std::fabs(v) < 0.005 ? 0.0 : v); }
+
+void walk(const engine::SceneObject& o, const std::function<void(const engine::SceneObject&)>& fn) {
+    fn(o);
+    for (const engine::SceneObject* c : o.children()) {
+        walk(*c, fn);
+    }
+}
+
+// A box's footprint: its four bottom corners, seen from above.
+std::vector<Point> footprint(const engine::BoxCollider& box) {
+    const engine::SceneObject& o = box.object();
+    const Vec3 half = glm::abs(box.size * o.lossy_scale()) * 0.5F;
+    const engine::Quat r = o.rotation();
+    const Vec3 c = o.transform_point(box.center);
+    const Vec3 ax = r * Vec3{half.x, 0.0F, 0.0F};
+    const Vec3 az = r * Vec3{0.0F, 0.0F, half.z};
+    return {top(c - ax - az), top(c + ax - az), top(c + ax + az), top(c - ax + az)};
+}
+
+std::string polygon(const std::vector<Point>& points) {
+    std::string out;
+    for (const Point& p : points) {
+        out += num(p.x) + "," + num(p.y) + " ";
+    }
+    if (!out.empty()) {
+        out.pop_back();
+    }
+    return out;
+}
+
+class Picture {
+public:
+    std::ostringstream body;
+    Bounds bounds;
+    double label_size = 4.0;
+
+    void label(const Point& at, const std::string& text, const std::string& css_class) {
+        body << fmt::format(R"(<text class="{}" x="{}" y="{}">{}</text>)", css_class, num(at.x), num(at.y),
+                            escaped(text))
+             << '\n';
+    }
+};
+
+void draw_road(Picture& pic, const engine::SceneObject& root) {
+    const engine::SceneObject* route = root.find_child("Route");
+    if (route == nullptr || route->children().size() < 2) {
+        return;
+    }
+    std::vector<Point> points;
+    for (const engine::SceneObject* w : route->children()) {
+        points.push_back(top(w->position()));
+        pic.bounds.add(points.back(), road_width);
+    }
+    pic.body << fmt::format(R"(<polyline class="road" points="{}"/>)", polygon(points)) << '\n';
+    pic.body << fmt::format(R"(<polyline class="lane" points="{}"/>)", polygon(points)) << '\n';
+}
+
+void draw_colliders(Picture& pic, const engine::SceneObject& root) {
+    walk(root, [&](const engine::SceneObject& o) {
+        for (const auto& c : o.components()) {
+            const auto* collider = dynamic_cast<const engine::Collider*>(c.get());
+            if (collider == nullptr || c->is_destroyed()) {
+                continue;
+            }
+            const std::string kind = collider->is_trigger ? "trigger" : "solid";
+            const std::string faded = o.active_in_hierarchy() ? "" : " inactive";
+            Point centre = top(collider->world_center());
+            if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) {
+                const auto corners = footprint(*box);
+                for (const Point& p : corners) {
+                    pic.bounds.add(p);
+                }
+                pic.body << fmt::format(R"(<polygon class="{}{}" points="{}"/>)", kind, faded, polygon(corners)) << '\n';
+            } else if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(collider)) {
+                const Vec3 s = glm::abs(o.lossy_scale());
+                const double radius = sphere->radius * std::max({s.x, s.y, s.z});
+                pic.bounds.add(centre, radius);
+                pic.body << fmt::format(R"(<circle class="{}{}" cx="{}" cy="{}" r="{}"/>)", kind, faded, num(centre.x),
+                                        num(centre.y), num(radius))
+                         << '\n';
+            } else {
+                continue;  // planes are ground, drawn by the road
+            }
+            if (collider->is_trigger) {
+                pic.label(centre, o.tag() == "Untagged" ? o.name() : o.tag(), "tag");
+            }
+        }
+    });
+}
+
+// The level's own markers: its direct children with no components and nothing below them.
+void draw_markers(Picture& pic, const engine::SceneObject& root) {
+    std::vector<Point> placed;
+    for (const engine::SceneObject* c : root.children()) {
+        if (!c->components().empty() || !c->children().empty()) {
+            continue;
+        }
+        const Point p = top(c->position());
+        // Markers that share a spot get their names stacked rather than printed over each other.
+        const auto same_spot = std::count_if(placed.begin(), placed.end(), [&](const Point& q) {
+            return std::fabs(q.x - p.x) < 1.0 && std::fabs(q.y - p.y) < 1.0;
+        });
+        placed.push_back(p);
+        pic.bounds.add(p, 3.0);
+        pic.body << fmt::format(R"(<polygon class="marker" points="{},{} {},{} {},{} {},{}"/>)", num(p.x), num(p.y - 2.5),
+                                num(p.x + 2.5), num(p.y), num(p.x), num(p.y + 2.5), num(p.x - 2.5), num(p.y))
+                 << '\n';
+        pic.label({p.x + 3.0, p.y - 3.0 + 4.5 * static_cast<double>(same_spot)}, c->name(), "marker-name");
+    }
+}
+
+void draw_previews(Picture& pic, const engine::World& world) {
+    engine::DebugDraw draw;
+    engine::draw_previews(world, draw);
+    // Markers under the paths, as the design view layers them.
+    for (const auto& c : draw.commands()) {
+        const Point at = top(c.from);
+        switch (c.shape) {
+            case engine::DrawShape::solid_sphere:
+                pic.bounds.add(at, c.radius);
+                pic.body << fmt::format(R"(<circle class="preview" cx="{}" cy="{}" r="{}" fill="{}" fill-opacity="{}"/>)",
+                                        num(at.x), num(at.y), num(c.radius), rgb(c.color), num(c.color.a))
+                         << '\n';
+                break;
+            case engine::DrawShape::wire_sphere:
+                pic.body << fmt::format(
+                                R"(<circle class="preview" cx="{}" cy="{}" r="{}" fill="none" stroke="{}" stroke-opacity="{}" stroke-width="0.4"/>)",
+                                num(at.x), num(at.y), num(c.radius), rgb(c.color), num(c.color.a))
+                         << '\n';
+                break;
+            case engine::DrawShape::line: {
+                const Point to = top(c.to);
+                pic.bounds.add(at);
+                pic.bounds.add(to);
+                pic.body << fmt::format(
+                                R"(<line class="preview" x1="{}" y1="{}" x2="{}" y2="{}" stroke="{}" stroke-opacity="{}" stroke-width="0.5"/>)",
+                                num(at.x), num(at.y), num(to.x), num(to.y), rgb(c.color), num(c.color.a))
+                         << '\n';
+                break;
+            }
+        }
+    }
+}
+
+void draw_bus(Picture& pic, const engine::World& world) {
+    const engine::SceneObject* bus = world.find_active_by_tag("Player");
+    if (bus == nullptr) {
+        return;
+    }
+    const Point p = top(bus->position());
+    const Vec3 f = bus->forward();
+    const double angle = std::atan2(-static_cast<double>(f.z), static_cast<double>(f.x)) * 180.0 / 3.14159265358979;
+    pic.bounds.add(p, 8.0);
+    pic.body << fmt::format(R"svg(<rect class="bus" x="{}" y="{}" width="12" height="3" transform="rotate({} {} {})"/>)svg",
+                            num(p.x - 6.0), num(p.y - 1.5), num(angle), num(p.x), num(p.y))
+             << '\n';
+    pic.label({p.x + 7.0, p.y + 1.5}, "Bus", "marker-name");
+}
+
+}  // namespace
+
+std::string level_map_svg(const engine::World& world, const engine::SceneObject& level_root) {
+    Picture pic;
+    draw_road(pic, level_root);
+    draw_colliders(pic, level_root);
+    draw_markers(pic, level_root);
+    draw_previews(pic, world);
+    draw_bus(pic, world);
+    if (pic.bounds.empty()) {
+        pic.bounds.add({0.0, 0.0}, 10.0);
+    }
+    const double margin = 20.0;
+    const double x = pic.bounds.x() - margin;
+    const double y = pic.bounds.y() - margin;
+    const double w = pic.bounds.width() + 2.0 * margin;
+    const double h = pic.bounds.height() + 2.0 * margin;
+    const double pixels = 1200.0 / std::max(w, h);
+
+    std::ostringstream svg;
+    svg << fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="{} {} {} {}" width="{}" height="{}">)", num(x),
+                       num(y), num(w), num(h), static_cast<int>(w * pixels), static_cast<int>(h * pixels))
+        << '\n';
+    svg << "<title>" << escaped(level_root.path()) << " from above</title>\n";
+    svg << R"(<style>
+.road { fill: none; stroke: #9a9a9a; stroke-width: 12; stroke-linejoin: round; stroke-linecap: round }
+.lane { fill: none; stroke: #ffffff; stroke-width: 0.6; stroke-dasharray: 4 4 }
+.trigger { fill: #ff9900; fill-opacity: 0.35; stroke: #cc5500; stroke-width: 0.5 }
+.solid { fill: #555555; fill-opacity: 0.6; stroke: #333333; stroke-width: 0.5 }
+.inactive { stroke-dasharray: 2 1; fill-opacity: 0.15 }
+.marker { fill: #d62728; stroke: #7f0000; stroke-width: 0.4 }
+.bus { fill: #f2c80f; stroke: #5a4a00; stroke-width: 0.5 }
+text { font-family: sans-serif; font-size: 4px }
+.tag { fill: #6a2c00; text-anchor: middle }
+.marker-name { fill: #7f0000 }
+</style>
+)";
+    svg << fmt::format(R"(<rect x="{}" y="{}" width="{}" height="{}" fill="#e8efe0"/>)", num(x), num(y), num(w), num(h))
+        << '\n';
+    svg << pic.body.str();
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+int render_level_map(const std::filesystem::path& scenes, const engine::Registry& registry, int level, std::ostream& out,
+                     std::ostream& errors) {
+    const auto loaded = engine::scene_data::load(scenes, registry);
+    if (!loaded.library) {
+        for (const auto& e : loaded.errors) {
+            errors << e << '\n';
+        }
+        return 1;
+    }
+    engine::EventLog log;
+    const auto store = engine::make_memory_store();
+    engine::World world(registry, log, *store);
+    world.set_scene_builder([library = loaded.library](engine::World& w, int index) { return library->build(w, index); });
+    const std::int32_t previous_level = game::Level_Selection::Level_No;
+    game::Level_Selection::Level_No = level;
+    world.load_scene(gameplay_scene);
+    // The first frame shows the level; its spawners start on the next.
+    world.step();
+
+    engine::SceneObject* root = nullptr;
+    if (const game::GamePlay* play = world.find_component<game::GamePlay>();
+        play != nullptr && level >= 0 && static_cast<std::size_t>(level) < play->Levels.size()) {
+        root = play->Levels[static_cast<std::size_t>(level)].get();
+    }
+    if (root == nullptr) {
+        root = world.find_path(fmt::format("/Levels/Level_{}", level + 1));
+    }
+    if (root == nullptr) {
+        game::Level_Selection::Level_No = previous_level;
+        errors << "The gameplay scene has no root for level index " << level << '\n';
+        return 1;
+    }
+    // Without a level controller to show it, the map shows the level itself.
+    if (!root->active_self()) {
+        root->set_active(true);
+    }
+    world.step();
+    game::Level_Selection::Level_No = previous_level;
+    out << level_map_svg(world, *root);
+    return 0;
+}
+
+}  // namespace app

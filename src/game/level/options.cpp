@@ -1,0 +1,136 @@
+// The level's option panel and its weather: pause and resume, the driving control mode, day,
+// night and rain, engine start and music, the side-mirror buttons, the bus textures and an
+// interstitial on demand.
+
+#include <fmt/format.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "game/level/game_play.h"
+#include "game/level/level_tables.h"
+#include "platform/vehicle/mobile_input.h"
+
+namespace game {
+
+void GamePlay::Pause_code() {
+    world().state().listener_volume = 0.0F;
+    world().set_time_scale(0.0F);
+    show(Pause_panel, true, "Pause_panel");
+}
+
+void GamePlay::Resume_code() {
+    world().state().listener_volume = 1.0F;
+    world().set_time_scale(1.0F);
+    show(Pause_panel, false, "Pause_panel");
+}
+
+// Acts on the value read before the increment: tilt, buttons, steering wheel, tilt, ... whatever
+// the menu chose. A value outside the cycle (only a script can set one) starts it over at tilt.
+void GamePlay::change_control() {
+    const std::int32_t read = clickCounter;
+    clickCounter = read + 1;
+    switch (read) {
+        case 1: Buttons_control(); break;
+        case 2:
+            Steering_control();
+            clickCounter = 0;
+            break;
+        default:
+            Gyro_control();
+            clickCounter = 1;
+            break;
+    }
+}
+
+void GamePlay::Steering_control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::steering_wheel); }
+void GamePlay::Buttons_control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::buttons); }
+void GamePlay::Gyro_control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::tilt); }
+
+void GamePlay::show_weather(bool street_lights, bool rain, const engine::MaterialRef& sky, std::string_view sky_name,
+                            float sun) {
+    engine::World& w = world();
+    for (std::size_t i = 0; i < Street_Lights.size(); ++i) {
+        show(Street_Lights[i], street_lights, fmt::format("Street_Lights[{}]", i));
+    }
+    show(Rain_particles, rain, "Rain_particles");
+    if (!sky) {
+        w.log().error(fmt::format("{} is not set", sky_name));
+    } else {
+        w.state().sky = sky;
+    }
+    if (engine::Light* light = live(w, directional_light, "directional_light")) {
+        light->intensity = sun;
+    }
+    w.log().emit("weather", engine::Json{{"sky", sky ? sky->name : std::string()}, {"sun", sun}});
+}
+
+void GamePlay::Day_Code() { show_weather(false, false, Day, "Day", 1.3F); }
+void GamePlay::Night_code() { show_weather(true, false, Night, "Night", 1.0F); }
+void GamePlay::Rain_code() { show_weather(true, true, Rain, "Rain", 0.0F); }
+
+void GamePlay::Song_code() { start_sequence(Song_start()); }
+
+engine::Sequence GamePlay::Song_start() {
+    if (engine::AudioSource* engine_start = live(world(), Start_Engine_sound, "Start_Engine_sound")) {
+        engine_start->play();
+    }
+    co_await engine::wait_game(2.5F);
+    Music_Play();
+}
+
+// Even level indices own track 1 (entry 0), odd ones track 2; past the tenth level nothing is set.
+void GamePlay::Music_Play() {
+    const int level = L();
+    if (level < 0 || level > 9) {
+        return;
+    }
+    const bool even = level % 2 == 0;
+    const std::size_t track = even ? 0 : 1;
+    if (const auto* ref = table_entry(world(), Music, static_cast<int>(track), "Music")) {
+        if (engine::AudioSource* source = live(world(), *ref, fmt::format("Music[{}]", track))) {
+            source->play();
+        }
+    }
+    m1 = even;
+    m2 = !even;
+}
+
+void GamePlay::Music_Stop() {
+    const int level = L();
+    if (level < 0 || level > 9) {
+        return;
+    }
+    const bool even = level % 2 == 0;
+    const std::size_t track = even ? 0 : 1;
+    if (const auto* ref = table_entry(world(), Music, static_cast<int>(track), "Music")) {
+        if (engine::AudioSource* source = live(world(), *ref, fmt::format("Music[{}]", track))) {
+            source->stop();
+        }
+    }
+    (even ? m1 : m2) = false;
+}
+
+void GamePlay::Side_mirror_true() { sm = true; }
+void GamePlay::Side_mirror_false() { sm = false; }
+
+void GamePlay::Bus_texture_1() {
+    put_first_material(table_entry(world(), Bus_Texture_material, 0, "Bus_Texture_material"), "Bus_Texture_material");
+}
+void GamePlay::Bus_texture_2() {
+    put_first_material(table_entry(world(), Bus_Texture_material, 1, "Bus_Texture_material"), "Bus_Texture_material");
+}
+void GamePlay::Bus_texture_3() {
+    put_first_material(table_entry(world(), Bus_Texture_material, 2, "Bus_Texture_material"), "Bus_Texture_material");
+}
+
+void GamePlay::Ad_Play() { start_sequence(Interstial_Ad()); }
+
+engine::Sequence GamePlay::Interstial_Ad() {
+    show(Loading, true, "Loading");
+    co_await engine::wait_game(2.0F);
+    ask_interstitial();
+    co_await engine::wait_game(2.0F);
+    show(Loading, false, "Loading");
+}
+
+}  // namespace game

@@ -1,0 +1,283 @@
+#include "game/level/player.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/colliders.h"
+#include "game/level/game_play.h"
+#include "game/level/level_tables.h"
+#include "game/shell/level_selection.h"
+
+namespace game {
+
+namespace {
+
+int L() { return Level_Selection::Level_No; }
+
+// The level controller, or null after an error line naming what could not happen.
+GamePlay* controller(engine::World& world, std::string_view what) {
+    GamePlay* g = GamePlay::instance.get();
+    if (g == nullptr) {
+        world.log().error(fmt::format("Player: no level controller; {} skipped", what));
+    }
+    return g;
+}
+
+}  // namespace
+
+void Player::describe(engine::TypeBuilder<Player>& t) {
+    t.field("Atlantis_character", &Player::Atlantis_character)
+        .table("Dubai_Station_Character", &Player::Dubai_Station_Character, level_count)
+        .table("AbuDubai_station_character", &Player::AbuDubai_station_character, level_count)
+        .field("Atlantis_Image", &Player::Atlantis_Image)
+        .field("Burj_Khalifa_Image", &Player::Burj_Khalifa_Image)
+        .field("Burj_Al_Arab_img", &Player::Burj_Al_Arab_img)
+        .field("check_point_particle", &Player::check_point_particle)
+        .field("sad_emoji", &Player::sad_emoji)
+        .field("Angry_Emoji", &Player::Angry_Emoji)
+        .field("Toward_AbuDubai_Sound", &Player::Toward_AbuDubai_Sound)
+        .field("Atlantis_Sound", &Player::Atlantis_Sound)
+        .field("Burj_Khalifa_Sound", &Player::Burj_Khalifa_Sound)
+        .field("Burj_Al_Arab_Sound", &Player::Burj_Al_Arab_Sound)
+        .field("Welcome_AbuDuabi_Sound", &Player::Welcome_AbuDuabi_Sound)
+        .field("Al_Bashra", &Player::Al_Bashra)
+        .field("Bus_ha_jahaz_nhi", &Player::Bus_ha_jahaz_nhi)
+        .field("Drive_bhai_music_change", &Player::Drive_bhai_music_change)
+        .field("Dubai_bhoul_jay_gha", &Player::Dubai_bhoul_jay_gha)
+        .field("Dubai_Abu_Dubai_sat_sat", &Player::Dubai_Abu_Dubai_sat_sat)
+        .field("Abu_Dubai_udas", &Player::Abu_Dubai_udas)
+        .field("Lagta_Ha_Abu_dubai_agya_ha", &Player::Lagta_Ha_Abu_dubai_agya_ha)
+        .field("pani_pila_do", &Player::pani_pila_do)
+        .field("Abu_DUbai_5km", &Player::Abu_DUbai_5km)
+        .field("Toward_Sharja_to_Dubai", &Player::Toward_Sharja_to_Dubai)
+        .field("AC_sound", &Player::AC_sound)
+        .field("Water_sound", &Player::Water_sound)
+        .field("BusStopTakeFood_sound", &Player::BusStopTakeFood_sound)
+        .field("Safr_Lamba_Lag_Raha_sound", &Player::Safr_Lamba_Lag_Raha_sound)
+        .field("Lost_Ticket_sound", &Player::Lost_Ticket_sound)
+        .field("EndLess_Journey_sound", &Player::EndLess_Journey_sound)
+        .field("Enter_into_Dubai_sound", &Player::Enter_into_Dubai_sound)
+        .field("Toward_Abu_Dubai_TO_Sharjah", &Player::Toward_Abu_Dubai_TO_Sharjah)
+        .field("Sheikh_zayd_mosque_sound", &Player::Sheikh_zayd_mosque_sound)
+        .field("Eithad_tower_sound", &Player::Eithad_tower_sound)
+        .field("Enter_sharjah_sound", &Player::Enter_sharjah_sound)
+        .field("Wrong_Way_Sound", &Player::Wrong_Way_Sound)
+        .field("sad_sound", &Player::sad_sound)
+        .field("Angry_Sound", &Player::Angry_Sound)
+        .field("Airport_Door", &Player::Airport_Door);
+}
+
+void Player::play(const Sound& source, std::string_view name) {
+    if (engine::AudioSource* s = live(world(), source, name)) {
+        s->play();  // from the beginning, also when it is already playing
+    }
+}
+
+void Player::show(const ObjectRef& ref, bool active, std::string_view name) { set_active(world(), ref, active, name); }
+
+// The 39 rows, in the order they are compared. Tags are exact: "Bus ha jahaz nhi " and
+// "Air_port_Door " end in a blank, "Welcome AbuDubai" holds one, "Dubai_bhoul_ jay_ gha" two.
+std::span<const Player::TriggerRow> Player::trigger_table() {
+    using P = Player;
+    constexpr bool removed = true;
+    constexpr bool stays = false;
+    // Starts a sequence of the level controller under the bus's component.
+    static constexpr auto under_bus = [](P& p, engine::Sequence (GamePlay::*op)(), std::string_view what) {
+        if (GamePlay* g = controller(p.world(), what)) {
+            p.start_sequence((g->*op)());
+        }
+    };
+    static constexpr auto on_controller = [](P& p, void (GamePlay::*op)(), std::string_view what) {
+        if (GamePlay* g = controller(p.world(), what)) {
+            (g->*op)();
+        }
+    };
+    static constexpr std::array<TriggerRow, 39> rows{{
+        {"Pick_Point", [](P& p) { under_bus(p, &GamePlay::Pick_Pessengers, "Pick_Pessengers"); }, stays},
+        {"Sad_Emoji", [](P& p) { p.start_sequence(p.Sad_emoji_code()); }, stays},
+        {"Check_Point", [](P& p) { p.start_sequence(p.Particle_code()); }, removed},
+        {"Middle_TimeLine_1", [](P& p) { under_bus(p, &GamePlay::Middle_TimeLine_1_Code, "Middle_TimeLine_1_Code"); },
+         removed},
+        {"Middle_TimeLine_2", [](P& p) { under_bus(p, &GamePlay::Middle_TimeLine_2_Code, "Middle_TimeLine_2_Code"); },
+         removed},
+        {"Middle_TimeLine_3", [](P& p) { under_bus(p, &GamePlay::Middle_3_TimeLine, "Middle_3_TimeLine"); }, removed},
+        {"Middle_TimeLine_4", [](P& p) { under_bus(p, &GamePlay::Middle_4_TimeLine, "Middle_4_TimeLine"); }, removed},
+        {"End_Point", [](P& p) { under_bus(p, &GamePlay::Finished_point, "Finished_point"); }, stays},
+        {"Interpolation",
+         [](P& p) {
+             if (auto* body = p.object().get_component<engine::Rigidbody>()) {
+                 body->interpolated = true;
+             } else {
+                 p.world().log().error("Player: the bus has no rigid body to interpolate");
+             }
+         },
+         removed},
+        {"Dubai_Station",
+         [](P& p) { set_entry_active(p.world(), p.Dubai_Station_Character, L(), false, "Dubai_Station_Character"); },
+         removed},
+        {"AbuDubai_Station",
+         [](P& p) {
+             set_entry_active(p.world(), p.AbuDubai_station_character, L(), true, "AbuDubai_station_character");
+         },
+         removed},
+        {"Toward_AbuDubai",
+         [](P& p) {
+             switch (L()) {
+                 case 0: p.play(p.Toward_AbuDubai_Sound, "Toward_AbuDubai_Sound"); break;
+                 case 1: p.play(p.Toward_Abu_Dubai_TO_Sharjah, "Toward_Abu_Dubai_TO_Sharjah"); break;
+                 case 2: p.play(p.Toward_Sharja_to_Dubai, "Toward_Sharja_to_Dubai"); break;
+                 default: break;
+             }
+         },
+         stays},
+        {"Atlantis", [](P& p) { p.start_sequence(p.Atlantis_code()); }, removed},
+        {"Burj_Khalifa", [](P& p) { p.start_sequence(p.Burj_Khalifa_code()); }, removed},
+        {"Burj_Al_Arab", [](P& p) { p.start_sequence(p.Burj_Al_Arab()); }, removed},
+        {"Welcome AbuDubai", [](P& p) { p.play(p.Welcome_AbuDuabi_Sound, "Welcome_AbuDuabi_Sound"); }, removed},
+        {"Al-Bashra",
+         [](P& p) {
+             p.play(p.Al_Bashra, "Al_Bashra");
+             // The one sequence of the table that the level controller hosts.
+             if (GamePlay* g = controller(p.world(), "Al_Bashra_tool")) {
+                 g->start_sequence(g->Al_Bashra_tool());
+             }
+         },
+         removed},
+        {"Bus ha jahaz nhi ", [](P& p) { p.play(p.Bus_ha_jahaz_nhi, "Bus_ha_jahaz_nhi"); }, removed},
+        {"Music change", [](P& p) { p.play(p.Drive_bhai_music_change, "Drive_bhai_music_change"); }, removed},
+        {"Dubai_bhoul_ jay_ gha", [](P& p) { p.play(p.Dubai_bhoul_jay_gha, "Dubai_bhoul_jay_gha"); }, removed},
+        {"Dubai_Abu_Dubai_sat_sat", [](P& p) { p.play(p.Dubai_Abu_Dubai_sat_sat, "Dubai_Abu_Dubai_sat_sat"); },
+         removed},
+        {"Abu_Dubai_udas", [](P& p) { p.play(p.Abu_Dubai_udas, "Abu_Dubai_udas"); }, removed},
+        {"Lagta_Ha_Abu_dubai_agya_ha",
+         [](P& p) { p.play(p.Lagta_Ha_Abu_dubai_agya_ha, "Lagta_Ha_Abu_dubai_agya_ha"); }, removed},
+        {"pani_pila_do", [](P& p) { p.play(p.pani_pila_do, "pani_pila_do"); }, removed},
+        {"Abu_DUbai_5km", [](P& p) { p.play(p.Abu_DUbai_5km, "Abu_DUbai_5km"); }, removed},
+        {"Day", [](P& p) { on_controller(p, &GamePlay::Day_Code, "Day_Code"); }, removed},
+        {"Night", [](P& p) { on_controller(p, &GamePlay::Night_code, "Night_code"); }, removed},
+        {"Rain", [](P& p) { on_controller(p, &GamePlay::Rain_code, "Rain_code"); }, removed},
+        {"AC", [](P& p) { p.play(p.AC_sound, "AC_sound"); }, removed},
+        {"BusStopTakeFood", [](P& p) { p.play(p.BusStopTakeFood_sound, "BusStopTakeFood_sound"); }, removed},
+        {"Safr_Lamba_Lag_Raha", [](P& p) { p.play(p.Safr_Lamba_Lag_Raha_sound, "Safr_Lamba_Lag_Raha_sound"); },
+         removed},
+        {"Lost_Ticket", [](P& p) { p.play(p.Lost_Ticket_sound, "Lost_Ticket_sound"); }, removed},
+        {"EndLess_Journey", [](P& p) { p.play(p.EndLess_Journey_sound, "EndLess_Journey_sound"); }, removed},
+        {"Enter_into_Dubai", [](P& p) { p.play(p.Enter_into_Dubai_sound, "Enter_into_Dubai_sound"); }, removed},
+        {"Sheikh_zayd_mosque", [](P& p) { p.play(p.Sheikh_zayd_mosque_sound, "Sheikh_zayd_mosque_sound"); },
+         removed},
+        {"Eithad_tower", [](P& p) { p.play(p.Eithad_tower_sound, "Eithad_tower_sound"); }, removed},
+        {"Enter_sharjah", [](P& p) { p.play(p.Enter_sharjah_sound, "Enter_sharjah_sound"); }, removed},
+        {"Air_port_Door ",
+         [](P& p) {
+             if (engine::Animator* door = live(p.world(), p.Airport_Door, "Airport_Door")) {
+                 door->set_bool("Airport_Door", true);
+             }
+         },
+         stays},
+        {"Wrong_way", [](P& p) { p.play(p.Wrong_Way_Sound, "Wrong_Way_Sound"); }, stays},
+    }};
+    return rows;
+}
+
+void Player::on_trigger_enter(engine::Collider& other) {
+    engine::SceneObject& volume = other.object();
+    const std::string& tag = volume.tag();
+    for (const TriggerRow& row : trigger_table()) {
+        if (row.tag == tag) {
+            row.effect(*this);
+            if (row.removed) {
+                world().destroy(volume);
+            }
+            return;
+        }
+    }
+}
+
+// A stay removes the volume, so no exit follows it: the splash plays on until its clip ends.
+void Player::on_trigger_stay(engine::Collider& other) {
+    engine::SceneObject& volume = other.object();
+    if (volume.tag() == water_tag) {
+        play(Water_sound, "Water_sound");
+        world().destroy(volume);
+    }
+}
+
+void Player::on_trigger_exit(engine::Collider& other) {
+    engine::SceneObject& volume = other.object();
+    if (volume.tag() == water_tag) {
+        if (engine::AudioSource* s = live(world(), Water_sound, "Water_sound")) {
+            s->stop();
+        }
+        world().destroy(volume);
+    }
+}
+
+// Another vehicle: a body tagged "Player" that is neither this bus nor another bus like it.
+void Player::on_collision_enter(engine::Collider& other) {
+    const engine::Rigidbody* body = other.attached_rigidbody();
+    const engine::SceneObject& hit = body != nullptr ? body->object() : other.object();
+    if (hit.tag() == vehicle_tag && &hit != &object() && hit.get_component<Player>() == nullptr) {
+        start_sequence(Angry_Code());
+    }
+}
+
+engine::Sequence Player::Angry_Code() {
+    play(Angry_Sound, "Angry_Sound");
+    show(Angry_Emoji, true, "Angry_Emoji");
+    co_await engine::wait_game(2.0F);
+    show(Angry_Emoji, false, "Angry_Emoji");  // the sound plays on
+}
+
+engine::Sequence Player::Sad_emoji_code() {
+    play(sad_sound, "sad_sound");
+    show(sad_emoji, true, "sad_emoji");
+    co_await engine::wait_game(2.0F);
+    show(sad_emoji, false, "sad_emoji");
+    if (engine::AudioSource* s = live(world(), sad_sound, "sad_sound")) {
+        s->stop();
+    }
+}
+
+engine::Sequence Player::Particle_code() {
+    if (GamePlay* g = controller(world(), "check_point_sound")) {
+        if (engine::AudioSource* s = live(world(), g->check_point_sound, "check_point_sound")) {
+            s->play();
+        }
+    }
+    show(check_point_particle, true, "check_point_particle");
+    co_await engine::wait_game(2.0F);
+    show(check_point_particle, false, "check_point_particle");
+}
+
+engine::Sequence Player::picture(Sound Player::*sound, std::string_view sound_name, ObjectRef Player::*image,
+                                 std::string_view image_name, bool atlantis) {
+    play(this->*sound, sound_name);
+    show(this->*image, true, image_name);
+    co_await engine::wait_game(7.0F);
+    if (atlantis) {
+        show(Atlantis_character, false, "Atlantis_character");
+    }
+    show(this->*image, false, image_name);
+    if (atlantis) {
+        if (engine::AudioSource* s = live(world(), this->*sound, sound_name)) {
+            s->stop();
+        }
+    }
+}
+
+engine::Sequence Player::Atlantis_code() {
+    return picture(&Player::Atlantis_Sound, "Atlantis_Sound", &Player::Atlantis_Image, "Atlantis_Image", true);
+}
+engine::Sequence Player::Burj_Khalifa_code() {
+    return picture(&Player::Burj_Khalifa_Sound, "Burj_Khalifa_Sound", &Player::Burj_Khalifa_Image,
+                   "Burj_Khalifa_Image", false);
+}
+engine::Sequence Player::Burj_Al_Arab() {
+    return picture(&Player::Burj_Al_Arab_Sound, "Burj_Al_Arab_Sound", &Player::Burj_Al_Arab_img, "Burj_Al_Arab_img",
+                   false);
+}
+
+}  // namespace game

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "app/map/level_map.h"
+#include "engine/core/event_log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/colliders.h"
+#include "engine/settings/settings_store.h"
+#include "game/ambience/waypoint_walker.h"
+#include "game/ambience/wpc.h"
+#include "game/game_types.h"
+
+namespace {
+
+using engine::Vec3;
+
+std::size_t count(const std::string& text, const std::string& pattern) {
+    const std::regex re(pattern);
+    return static_cast<std::size_t>(std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
+}
+
+// A small level: a road of three points, one trigger volume, one marker and a straight and a
+// curved path, with a second level root that is not shown.
+struct SmallLevel {
+    engine::EventLog log;
+    std::unique_ptr<engine::SettingsStore> store = engine::make_memory_store();
+    engine::World world{game::registry(), log, *store};
+    engine::SceneObject* root = nullptr;
+
+    SmallLevel() {
+        root = &world.create_object("Level_1");
+        engine::SceneObject& route = world.create_object("Route", root);
+        for (int i = 0; i < 3; ++i) {
+            world.create_object("W" + std::to_string(i), &route).set_position({0.0F, 0.0F, 50.0F * static_cast<float>(i)});
+        }
+        world.create_object("Start_Pos", root).set_position({0.0F, 0.5F, 5.0F});
+        engine::SceneObject& volume = world.create_object("Toll", root);
+        volume.set_tag("Al-Bashra & Co");
+        volume.set_position({0.0F, 1.5F, 60.0F});
+        auto& box = volume.add_component<engine::BoxCollider>();
+        box.is_trigger = true;
+        box.size = Vec3{14.0F, 6.0F, 4.0F};
+        path(*root, "Straight", {{9.0F, 0.0F, 10.0F}, {9.0F, 0.0F, 30.0F}, {9.0F, 0.0F, 50.0F}}, false);
+        path(*root, "Curved", {{-9.0F, 0.0F, 10.0F}, {-11.0F, 0.0F, 30.0F}}, true);
+        engine::SceneObject& other = world.create_object("Level_2");
+        path(other, "Elsewhere", {{500.0F, 0.0F, 0.0F}, {520.0F, 0.0F, 0.0F}}, false);
+        other.set_active(false);
+    }
+    void path(engine::SceneObject& parent, const std::string& name, const std::vector<Vec3>& points, bool bezier) {
+        engine::SceneObject& o = world.create_object(name, &parent);
+        auto& wpc = o.add_component<game::WPC>();
+        wpc.useBezierCurves = bezier;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            engine::SceneObject& w = world.create_object("WP_" + std::to_string(i), &o);
+            w.set_position(points[i]);
+            wpc.waypoints.push_back(w.add_component<game::WPC_Waypoint>().handle<game::WPC_Waypoint>());
+        }
+    }
+};
+
+TEST(LevelMap, DrawsTheRoadTheVolumesWithTheirTagsAndTheMarkers) {
+    SmallLevel level;
+    const std::string svg = app::level_map_svg(level.world, *level.root);
+    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0U);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    EXPECT_NE(svg.find(R"(<polyline class="road" points="0.00,0.00 0.00,-50.00 0.00,-100.00"/>)"), std::string::npos)
+        << "seen from above, with z up the page";
+    EXPECT_EQ(count(svg, R"(<polygon class="trigger")"), 1U);
+    EXPECT_NE(svg.find(">Al-Bashra &amp; Co</text>"), std::string::npos) << "tags are escaped";
+    EXPECT_NE(svg.find(">Start_Pos</text>"), std::string::npos);
+}
+
+TEST(LevelMap, DrawsEveryShownPathAsItsPreviewDoesInThePreviewsColours) {
+    SmallLevel level;
+    const std::string svg = app::level_map_svg(level.world, *level.root);
+    // Five waypoints shown: a faint cyan disc and a cyan ring each; the hidden level draws nothing.
+    EXPECT_EQ(count(svg, R"(<circle class="preview"[^>]*fill="#00ffff" fill-opacity="0.30")"), 5U);
+    EXPECT_EQ(count(svg, R"(<circle class="preview"[^>]*fill="none" stroke="#00ffff")"), 5U);
+    // Straight: two lines and the closing line; curved: two curves of ten segments.
+    EXPECT_EQ(count(svg, R"(<line class="preview"[^>]*stroke="#00ff00" stroke-opacity="1.00")"), 3U + 20U);
+    EXPECT_EQ(svg.find("500.00"), std::string::npos);
+}
+
+TEST(LevelMap, RendersAShippedLevelOrNamesTheProblem) {
+    std::ostringstream out;
+    std::ostringstream errors;
+    const int status = app::render_level_map(BUSGAME_SOURCE_DATA, game::registry(), 0, out, errors);
+    if (status != 0) {
+        // The data set is checked elsewhere; here it only has to be reported, not half drawn.
+        EXPECT_TRUE(out.str().empty());
+        EXPECT_FALSE(errors.str().empty());
+        return;
+    }
+    EXPECT_NE(out.str().find("/Levels/Level_1 from above"), std::string::npos);
+    EXPECT_GE(count(out.str(), R"(<circle class="preview")"), 2U * 4U) << "the level's sidewalk paths";
+}
+
+}  // namespace
