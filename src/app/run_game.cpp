@@ -6,12 +6,15 @@
 #include <fmt/format.h>
 
 #include "app/console/script.h"
-#include "game/game_types.h"
 #include "app/paths.h"
 #include "app/run_options.h"
 #include "app/scene_source.h"
 #include "engine/core/world.h"
 #include "engine/settings/settings_store.h"
+#include "game/game_types.h"
+#include "game/shell/level_selection.h"
+#include "game/shell/saved_state.h"
+#include "game/shell/scene_index.h"
 #include "platform/autopilot/autopilot.h"
 
 namespace app {
@@ -28,6 +31,20 @@ std::optional<std::string> read_file(const fs::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// One line a won level, for a person watching an autoplayed run: "level 3 won at 4:12.5, 3000 coins".
+void print_progress(const engine::Json& event, std::ostream& out) {
+    // A level's balance changes only with its win bonus (the garage's purchases are in the menu).
+    if (event["ev"] != "setting" || event["key"] != game::saved::coin.name ||
+        event["scene"] != game::scene_index::gameplay) {
+        return;
+    }
+    const double t = event["t"].get<double>();
+    const int minutes = static_cast<int>(t / 60.0);
+    out << fmt::format("level {} won at {}:{:04.1f}, {} coins\n", game::Level_Selection::Level_No + 1, minutes,
+                       t - minutes * 60.0, event["value"].get<int>());
+    out.flush();
 }
 
 // The current level index is the menu's static; the registry is the one place that knows it.
@@ -108,22 +125,14 @@ int run_game(const RunOptions& options) {
 
     if (options.autoplay) {
         world.service<platform::AutopilotSwitch>().set(true);
+        std::ostream& progress = options.events == "-" ? std::cerr : std::cout;
+        log.set_listener([&progress](const engine::Json& event) { print_progress(event, progress); });
     }
     const double default_seconds = script ? 1e12 : (options.autoplay ? autoplay_run_seconds : default_run_seconds);
     const std::int64_t frame_cap = static_cast<std::int64_t>(std::llround(options.seconds.value_or(default_seconds) * 60.0));
-    // An autoplayed run without a script is over once the game leaves the gameplay scene for the
-    // menu (Next after the last level, or Home): there is nothing left for the autopilot to press.
-    constexpr int gameplay_scene = 2;
-    bool played = false;
     auto step = [&]() {
         if (world.quit_requested() || world.clock().frame() + 1 >= frame_cap) {
             return false;
-        }
-        if (options.autoplay && !script) {
-            played = played || world.active_scene() == gameplay_scene;
-            if (played && world.active_scene() != gameplay_scene) {
-                return false;
-            }
         }
         world.step();
         return !world.quit_requested();
@@ -142,6 +151,7 @@ int run_game(const RunOptions& options) {
         }
     }
     world.shut_down();
+    log.set_listener({});
     std::cout.flush();
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "platform/autopilot/autopilot.h"
+#include "platform/autopilot/menu_autopilot.h"
 #include "platform/cutscene/cut_scene_director.h"
 #include "platform/paths/path_mover.h"
 #include "platform/vehicle/follow_camera.h"
@@ -15,6 +16,7 @@ void register_platform_types(engine::Registry& registry) {
     registry.add<FollowCamera>();
     registry.add<PathMover>();
     registry.add<Autopilot>();
+    registry.add<MenuAutopilot>();
 }
 
 }  // namespace platform

@@ -34,6 +34,9 @@ void EventLog::emit(std::string_view kind, Json details) {
     if (out_ != nullptr) {
         *out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
     }
+    if (listener_) {
+        listener_(line);
+    }
     if (record_) {
         recorded_.push_back(std::move(line));
     }

@@ -33,6 +33,8 @@ public:
     // Lines are written to `out` as they happen; nullptr keeps the log in memory only.
     void set_output(std::ostream* out) { out_ = out; }
     void set_stamp(std::int64_t frame, double real_time, int scene);
+    // Hears every event as it is written (the runner's progress lines); empty: nobody listens.
+    void set_listener(std::function<void(const Json&)> listener) { listener_ = std::move(listener); }
 
     void emit(std::string_view kind, Json details = Json::object());
 
@@ -53,6 +55,7 @@ public:
 
 private:
     std::ostream* out_ = nullptr;
+    std::function<void(const Json&)> listener_;
     std::int64_t frame_ = 0;
     double real_time_ = 0.0;
     int scene_ = -1;

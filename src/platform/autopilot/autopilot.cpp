@@ -83,12 +83,14 @@ void AutopilotSwitch::set(bool on) {
 }
 
 void Autopilot::update() {
-    if (!world().service<AutopilotSwitch>().on()) {
+    AutopilotSwitch& hands = world().service<AutopilotSwitch>();
+    if (!hands.on()) {
         if (driving_) {
             let_go();
         }
         return;
     }
+    hands.note_played();
     driving_ = true;
     drive();
     press();

@@ -24,10 +24,14 @@ public:
     explicit AutopilotSwitch(engine::World& world) : world_(world) {}
     [[nodiscard]] bool on() const { return on_; }
     void set(bool on);
+    // Whether a level was started by the autopilot in this run; the menu then leads out.
+    [[nodiscard]] bool played() const { return played_; }
+    void note_played() { played_ = true; }
 
 private:
     engine::World& world_;
     bool on_ = false;
+    bool played_ = false;
 };
 
 class Autopilot : public engine::Component {
