@@ -14,6 +14,7 @@
 #include "game/shell/scene_index.h"
 #include "platform/analytics/analytics.h"
 #include "platform/browser/system_browser.h"
+#include "platform/vehicle/mobile_input.h"
 
 namespace game {
 
@@ -190,9 +191,11 @@ void Level_Selection::Music_Setting() {
 }
 
 // The vehicle package keeps the chosen mode itself; the menu stores nothing of it.
-void Level_Selection::Steering_Control() { world().state().input_mode = "steering_wheel"; }
-void Level_Selection::Button_Control() { world().state().input_mode = "buttons"; }
-void Level_Selection::Tilt_Control() { world().state().input_mode = "tilt"; }
+void Level_Selection::Steering_Control() {
+    platform::set_mobile_input_mode(world(), platform::MobileInputMode::steering_wheel);
+}
+void Level_Selection::Button_Control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::buttons); }
+void Level_Selection::Tilt_Control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::tilt); }
 
 void Level_Selection::mark_one(const Objects& row, int nbr, std::string_view name) {
     engine::World& w = world();
