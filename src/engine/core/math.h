@@ -26,6 +26,12 @@ inline constexpr Quat identity_rotation{1.0F, 0.0F, 0.0F, 0.0F};
 [[nodiscard]] Vec3 to_euler_degrees(const Quat& rotation);
 // Rotation whose forward (+z) points along `forward`, keeping `up` as close to up as possible.
 [[nodiscard]] Quat look_rotation(const Vec3& forward, const Vec3& up = Vec3{0.0F, 1.0F, 0.0F});
+// The vector's direction, or zero for a vector too short to have one (under 1e-5 long), which is
+// what movement code wants from "no direction".
+[[nodiscard]] inline Vec3 normalized(const Vec3& v) {
+    const float length = glm::length(v);
+    return length > 0.00001F ? v / length : Vec3{0.0F};
+}
 // Spherical interpolation, t clamped to 0..1; always takes the shorter way round.
 [[nodiscard]] Quat slerp(const Quat& from, const Quat& to, float t);
 

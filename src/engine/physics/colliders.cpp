@@ -22,19 +22,17 @@ struct Sphere {
     float radius;
 };
 
-Vec3 abs3(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-
 Box box_of(const BoxCollider& b) {
     const SceneObject& o = b.object();
     const Quat r = o.rotation();
     return Box{o.transform_point(b.center),
                {r * Vec3{1.0F, 0.0F, 0.0F}, r * Vec3{0.0F, 1.0F, 0.0F}, r * Vec3{0.0F, 0.0F, 1.0F}},
-               abs3(b.size * o.lossy_scale()) * 0.5F};
+               glm::abs(b.size * o.lossy_scale()) * 0.5F};
 }
 
 Sphere sphere_of(const SphereCollider& s) {
     const SceneObject& o = s.object();
-    const Vec3 scale = abs3(o.lossy_scale());
+    const Vec3 scale = glm::abs(o.lossy_scale());
     return Sphere{o.transform_point(s.center), s.radius * std::max({scale.x, scale.y, scale.z})};
 }
 

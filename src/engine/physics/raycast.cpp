@@ -24,11 +24,9 @@ struct Hit {
     Vec3 normal;
 };
 
-Vec3 abs3(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-
 std::optional<Hit> cast_sphere(const Ray& ray, const SphereCollider& s) {
     const SceneObject& o = s.object();
-    const Vec3 scale = abs3(o.lossy_scale());
+    const Vec3 scale = glm::abs(o.lossy_scale());
     const Vec3 center = o.transform_point(s.center);
     const float radius = s.radius * std::max({scale.x, scale.y, scale.z});
     const Vec3 to_origin = ray.origin - center;
@@ -49,7 +47,7 @@ std::optional<Hit> cast_box(const Ray& ray, const BoxCollider& b) {
     const SceneObject& o = b.object();
     const Quat r = o.rotation();
     const std::array<Vec3, 3> axes{r * Vec3{1.0F, 0.0F, 0.0F}, r * Vec3{0.0F, 1.0F, 0.0F}, r * Vec3{0.0F, 0.0F, 1.0F}};
-    const Vec3 half = abs3(b.size * o.lossy_scale()) * 0.5F;
+    const Vec3 half = glm::abs(b.size * o.lossy_scale()) * 0.5F;
     const Vec3 to_origin = ray.origin - o.transform_point(b.center);
 
     float enter = -std::numeric_limits<float>::infinity();
@@ -100,7 +98,7 @@ std::optional<Hit> cast_plane(const Ray& ray, const PlaneCollider& p) {
         return std::nullopt;
     }
     const Vec3 on_plane = ray.origin + ray.direction * t - center;
-    const Vec3 half = abs3(p.size * o.lossy_scale()) * 0.5F;
+    const Vec3 half = glm::abs(p.size * o.lossy_scale()) * 0.5F;
     if (std::fabs(glm::dot(on_plane, r * Vec3{1.0F, 0.0F, 0.0F})) > half.x ||
         std::fabs(glm::dot(on_plane, r * Vec3{0.0F, 0.0F, 1.0F})) > half.z) {
         return std::nullopt;

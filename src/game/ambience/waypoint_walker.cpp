@@ -14,13 +14,9 @@ namespace game {
 namespace {
 
 using engine::Vec3;
+using engine::normalized;
 
 const Vec3 world_up{0.0F, 1.0F, 0.0F};
-
-Vec3 normalized(const Vec3& v) {
-    const float length = glm::length(v);
-    return length > 0.00001F ? v / length : Vec3{0.0F};
-}
 
 }  // namespace
 

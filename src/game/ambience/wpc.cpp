@@ -10,16 +10,12 @@ namespace game {
 namespace {
 
 using engine::Vec3;
+using engine::normalized;
 
 constexpr engine::Color marker_color{0.0F, 1.0F, 1.0F, 0.3F};
 constexpr engine::Color path_color{0.0F, 1.0F, 0.0F, 1.0F};
 constexpr float marker_radius = 2.0F;
 const Vec3 up{0.0F, 1.0F, 0.0F};
-
-Vec3 normalized(const Vec3& v) {
-    const float length = glm::length(v);
-    return length > 0.00001F ? v / length : Vec3{0.0F};
-}
 
 // Neighbour to neighbour, as Catmull-Rom does; the chord when the neighbours coincide.
 Vec3 tangent(const Vec3& across, const Vec3& chord) {
