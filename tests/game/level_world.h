@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/components/audio_source.h"
+#include "engine/components/ui.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -23,6 +25,7 @@
 #include "game/level/game_play.h"
 #include "game/level/player.h"
 #include "game/shell/level_selection.h"
+#include "game/shell/scene_index.h"
 
 namespace game_test {
 
@@ -50,7 +53,8 @@ inline void reset_statics() {
 
 class LevelWorld {
 public:
-    LevelWorld() : store(engine::make_memory_store()), world(registry(), log, *store) {
+    explicit LevelWorld(engine::WorldOptions options = {})
+        : store(engine::make_memory_store()), world(registry(), log, *store, options) {
         reset_statics();
         log.record_events(true);
         world.set_scene_builder([library = shipped_scenes()](engine::World& w, int index) {
@@ -87,6 +91,15 @@ public:
         return *o;
     }
     [[nodiscard]] bool shown(std::string_view path) const { return at(path).active_in_hierarchy(); }
+    [[nodiscard]] std::string text(std::string_view path) const { return at(path).get_component<engine::Text>()->text(); }
+    // Clicks as a player does; false when the button is hidden or not interactable.
+    bool click(std::string_view path) { return at(path).get_component<engine::Button>()->click(); }
+    // How many log lines so far contain `part`.
+    [[nodiscard]] int count_lines(std::string_view part) const {
+        return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(), [part](const engine::LogLine& l) {
+            return l.message.find(part) != std::string::npos;
+        }));
+    }
     [[nodiscard]] game::GamePlay& game_play() const {
         game::GamePlay* g = game::GamePlay::instance.get();
         if (g == nullptr) {
@@ -150,6 +163,17 @@ public:
 private:
     void send(engine::TriggerPhase phase, engine::SceneObject& v) {
         engine::Physics::send_trigger(phase, *v.get_component<engine::Collider>(), *bus().get_component<engine::Collider>());
+    }
+};
+
+// A level at the given index on its first frames: the start cut-scene skipped and the engine
+// started, so the bus is the player's.
+class DrivingWorld : public LevelWorld {
+public:
+    explicit DrivingWorld(int level = 0) {
+        game::Level_Selection::Level_No = level;
+        start_scene(game::scene_index::gameplay);
+        start_driving();
     }
 };
 

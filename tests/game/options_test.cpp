@@ -18,13 +18,7 @@ using game_test::LevelWorld;
 
 constexpr int gameplay_scene = 2;
 
-struct Driving : LevelWorld {
-    explicit Driving(int level = 0) {
-        Level_Selection::Level_No = level;
-        start_scene(gameplay_scene);
-        start_driving();
-    }
-};
+using Driving = game_test::DrivingWorld;
 
 TEST(Pause, StopsGameTimeAndSoundAndResumeBringsThemBack) {
     Driving w;

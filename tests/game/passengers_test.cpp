@@ -13,14 +13,9 @@ using game::GamePlay;
 using game::Level_Selection;
 using game_test::LevelWorld;
 
-constexpr int gameplay_scene = 2;
 
-struct Driving : LevelWorld {
-    explicit Driving(int level = 0) {
-        Level_Selection::Level_No = level;
-        start_scene(gameplay_scene);
-        start_driving();
-    }
+struct Driving : game_test::DrivingWorld {
+    using DrivingWorld::DrivingWorld;
     [[nodiscard]] bool has_control() const { return shown("/Drive_camera") && shown("/Canvas/Controllers"); }
     [[nodiscard]] bool door_open() const { return at("/Bus/Door").get_component<engine::Animator>()->get_bool("DoorOpen"); }
     [[nodiscard]] platform::PathMover& mover(int i) const {

@@ -18,14 +18,9 @@ using game::Level_Selection;
 using game::Player;
 using game_test::LevelWorld;
 
-constexpr int gameplay_scene = 2;
 
-struct Driving : LevelWorld {
-    explicit Driving(int level = 0) {
-        Level_Selection::Level_No = level;
-        start_scene(gameplay_scene);
-        start_driving();
-    }
+struct Driving : game_test::DrivingWorld {
+    using DrivingWorld::DrivingWorld;
     [[nodiscard]] bool playing(const std::string& voice) const { return sound("/Sounds/Voices/" + voice).playing(); }
     [[nodiscard]] bool gone(const std::string& path) const { return world.find_path(path) == nullptr; }
 };
