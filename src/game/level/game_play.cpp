@@ -1,6 +1,7 @@
 #include "game/level/game_play.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -146,6 +147,14 @@ void GamePlay::describe(engine::TypeBuilder<GamePlay>& t) {
 
 int GamePlay::L() { return Level_Selection::Level_No; }
 
+std::optional<std::size_t> GamePlay::level_track() {
+    if (L() < 0 || L() > 9) {
+        return std::nullopt;
+    }
+    const bool even = ((even_level_mask >> static_cast<std::uint32_t>(L())) & 1U) != 0U;
+    return even ? 0 : 1;
+}
+
 void GamePlay::show(const ObjectRef& ref, bool active, std::string_view name) { set_active(world(), ref, active, name); }
 
 void GamePlay::show_entry(const Objects& table, bool active, std::string_view name) {
@@ -198,10 +207,9 @@ void GamePlay::start() {
 
     start_sequence(Start_Level_Code());
 
-    if (L() >= 0 && L() <= 9) {
-        const bool even = ((even_level_mask >> static_cast<std::uint32_t>(L())) & 1U) != 0U;
-        m1 = even;
-        m2 = !even;
+    if (const auto track = level_track()) {
+        m1 = *track == 0;
+        m2 = *track == 1;
     }
 
     ChangeFirstMaterial();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -190,6 +191,9 @@ protected:
 
 private:
     [[nodiscard]] static int L();
+    // The level's music track, an index into `Music`: 0 for even level indices, 1 for odd ones
+    // (the mask 0x155 over 0 to 9); none past the tenth level.
+    [[nodiscard]] static std::optional<std::size_t> level_track();
     void show(const ObjectRef& ref, bool active, std::string_view name);
     void show_entry(const Objects& table, bool active, std::string_view name);
     void ask_interstitial();

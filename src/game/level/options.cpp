@@ -78,36 +78,32 @@ engine::Sequence GamePlay::Song_start() {
     Music_Play();
 }
 
-// Even level indices own track 1 (entry 0), odd ones track 2; past the tenth level nothing is set.
+// The level's own track only; past the tenth level nothing is played, stopped or set.
 void GamePlay::Music_Play() {
-    const int level = L();
-    if (level < 0 || level > 9) {
+    const auto track = level_track();
+    if (!track) {
         return;
     }
-    const bool even = level % 2 == 0;
-    const std::size_t track = even ? 0 : 1;
-    if (const auto* ref = table_entry(world(), Music, static_cast<int>(track), "Music")) {
-        if (engine::AudioSource* source = live(world(), *ref, fmt::format("Music[{}]", track))) {
+    if (const auto* ref = table_entry(world(), Music, static_cast<int>(*track), "Music")) {
+        if (engine::AudioSource* source = live(world(), *ref, fmt::format("Music[{}]", *track))) {
             source->play();
         }
     }
-    m1 = even;
-    m2 = !even;
+    m1 = *track == 0;
+    m2 = *track == 1;
 }
 
 void GamePlay::Music_Stop() {
-    const int level = L();
-    if (level < 0 || level > 9) {
+    const auto track = level_track();
+    if (!track) {
         return;
     }
-    const bool even = level % 2 == 0;
-    const std::size_t track = even ? 0 : 1;
-    if (const auto* ref = table_entry(world(), Music, static_cast<int>(track), "Music")) {
-        if (engine::AudioSource* source = live(world(), *ref, fmt::format("Music[{}]", track))) {
+    if (const auto* ref = table_entry(world(), Music, static_cast<int>(*track), "Music")) {
+        if (engine::AudioSource* source = live(world(), *ref, fmt::format("Music[{}]", *track))) {
             source->stop();
         }
     }
-    (even ? m1 : m2) = false;
+    (*track == 0 ? m1 : m2) = false;
 }
 
 void GamePlay::Side_mirror_true() { sm = true; }
