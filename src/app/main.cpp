@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     run_cmd->add_option("--events", run.events, "Write the event log (JSON Lines) to FILE, or '-' for standard output");
     run_cmd->add_option("--scenes", scenes_dir, "Scene data directory (default: the shipped data)");
     run_cmd->add_flag("--autoplay", run.autoplay,
-                      "Let the autopilot drive each level and press start, toll and Next; without a script the run "
-                      "ends when the levels hand over to the menu");
+                      "Let the autopilot play: through the menu to the highest open level, each level with its "
+                      "start, toll and Next, then out of the game (which ends a run without a script)");
 
     std::string validate_dir;
     CLI::App* validate_cmd = cli.add_subcommand("validate", "Check the scene data and print every error");

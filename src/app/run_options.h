@@ -24,8 +24,8 @@ struct RunOptions {
 
 // Without a script, a run that nothing else stops ends after this much simulated time.
 inline constexpr double default_run_seconds = 60.0;
-// With the autopilot and no script, the run ends when the levels hand over to the menu, or after
-// this much simulated time at the latest.
+// With the autopilot and no script, the run ends when the autopilot leaves the game from the menu,
+// or after this much simulated time at the latest.
 inline constexpr double autoplay_run_seconds = 4.0 * 3600.0;
 
 // Runs the game; returns the process exit status (0 ok, 1 a failed script line or bad data,
