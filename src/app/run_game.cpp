@@ -12,9 +12,6 @@
 #include "engine/core/world.h"
 #include "engine/settings/settings_store.h"
 #include "game/game_types.h"
-#include "game/shell/level_selection.h"
-#include "game/shell/saved_state.h"
-#include "game/shell/scene_index.h"
 #include "platform/autopilot/autopilot.h"
 
 namespace app {
@@ -34,17 +31,32 @@ std::optional<std::string> read_file(const fs::path& path) {
 }
 
 // One line a won level, for a person watching an autoplayed run: "level 3 won at 4:12.5, 3000 coins".
+// The win's own event says which level it was and what the balance became; it is written once the
+// win is on disk, so a line printed here is a level kept.
 void print_progress(const engine::Json& event, std::ostream& out) {
-    // A level's balance changes only with its win bonus (the garage's purchases are in the menu).
-    if (event["ev"] != "setting" || event["key"] != game::saved::coin.name ||
-        event["scene"] != game::scene_index::gameplay) {
+    if (event.value("ev", "") != "level_win") {
         return;
     }
-    const double t = event["t"].get<double>();
+    const double t = event.value("t", 0.0);
     const int minutes = static_cast<int>(t / 60.0);
-    out << fmt::format("level {} won at {}:{:04.1f}, {} coins\n", game::Level_Selection::Level_No + 1, minutes,
-                       t - minutes * 60.0, event["value"].get<int>());
+    out << fmt::format("level {} won at {}:{:04.1f}, {} coins\n", event.value("level", 0) + 1, minutes,
+                       t - minutes * 60.0, event.value("coins", 0));
     out.flush();
+}
+
+// A fresh start must really be one: a store that stays behind would be played on as if it were new.
+// The journal goes too, or SQLite would replay it into the new file.
+bool remove_store(const fs::path& store_path) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const fs::path file = store_path.string() + suffix;
+        std::error_code ec;
+        fs::remove(file, ec);
+        if (ec) {
+            std::cerr << fmt::format("--fresh: cannot remove {} ({}); nothing was run\n", file.string(), ec.message());
+            return false;
+        }
+    }
+    return true;
 }
 
 // The current level index is the menu's static; the registry is the one place that knows it.
@@ -110,8 +122,8 @@ int run_game(const RunOptions& options) {
     std::error_code ec;
     fs::create_directories(options.data_dir, ec);
     const fs::path store_path = store_file(options.data_dir);
-    if (options.fresh) {
-        fs::remove(store_path, ec);
+    if (options.fresh && !remove_store(store_path)) {
+        return 2;
     }
     auto store = engine::make_sqlite_store(store_path.string(), [&log](const std::string& line) { log.error(line); });
 

@@ -402,5 +402,61 @@ TEST_F(SqliteStoreTest, RepeatedDamageNeverOverwritesEarlierCopies) {
     }
 }
 
+TEST_F(SqliteStoreTest, ABadRowCostsOnlyItselfAndTheFileIsKeptAside) {
+    make_db(path_, "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                   "INSERT INTO settings VALUES('Levels', 0, 7);"
+                   "INSERT INTO settings VALUES('coin', 0, 'lots');"
+                   "INSERT INTO settings VALUES('name', 2, 'Amal');"
+                   "INSERT INTO settings VALUES('Music', 1, 0.25);");
+    const std::string original = read_bytes(path_);
+    {
+        auto store = open();
+        ASSERT_EQ(errors_.size(), 1U);
+        EXPECT_NE(errors_[0].find("\"coin\""), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find("moved it aside"), std::string::npos) << errors_[0];
+        EXPECT_EQ(store->get_int("coin", -1), -1) << "the bad row reads as its default";
+        EXPECT_EQ(store->get_int("Levels", 0), 7);
+        EXPECT_EQ(store->get_string("name", ""), "Amal");
+        EXPECT_EQ(store->get_float("Music", 0.0F), 0.25F);
+        EXPECT_EQ(store->flush(), 0) << "the good rows are already in the new file";
+    }
+    EXPECT_TRUE(read_bytes(path_.string() + ".damaged") == original) << "the damaged file is kept as it was";
+    auto reopened = open();
+    EXPECT_EQ(errors_.size(), 1U) << "the new file is whole";
+    EXPECT_EQ(reopened->get_int("Levels", 0), 7);
+    EXPECT_EQ(reopened->get_string("name", ""), "Amal");
+    EXPECT_FALSE(reopened->has_key("coin"));
+}
+
+TEST_F(SqliteStoreTest, AStoreLinkedOutOfItsFolderIsRefused) {
+    const fs::path outside = dir_.path() / "elsewhere" / "other.db";
+    fs::create_directories(outside.parent_path());
+    make_db(outside, "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                     "INSERT INTO settings VALUES('Levels', 0, 3);");
+    const std::string original = read_bytes(outside);
+    const fs::path folder = dir_.path() / "data";
+    fs::create_directories(folder);
+    fs::create_symlink(outside, folder / "settings.db");
+    {
+        auto store = open(folder / "settings.db");
+        ASSERT_EQ(errors_.size(), 1U);
+        EXPECT_NE(errors_[0].find("symbolic link"), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find("not saving"), std::string::npos) << errors_[0];
+        EXPECT_FALSE(store->has_key("Levels"));
+        store->set_int("Levels", 9);
+        store->flush();
+    }
+    EXPECT_TRUE(fs::is_symlink(folder / "settings.db")) << "the link is left alone";
+    EXPECT_TRUE(read_bytes(outside) == original) << "and so is its target";
+
+    // A link that stays inside the folder is only another name for a file of the folder.
+    errors_.clear();
+    fs::rename(outside, folder / "real.db");
+    fs::remove(folder / "settings.db");
+    fs::create_symlink("real.db", folder / "settings.db");
+    EXPECT_EQ(open(folder / "settings.db")->get_int("Levels", 0), 3);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 }  // namespace
 }  // namespace engine

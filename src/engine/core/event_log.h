@@ -30,7 +30,8 @@ public:
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
-    // Lines are written to `out` as they happen; nullptr keeps the log in memory only.
+    // Lines are written to `out` as they happen, each one flushed, so a killed run loses at most
+    // the line it was writing; nullptr keeps the log in memory only.
     void set_output(std::ostream* out) { out_ = out; }
     void set_stamp(std::int64_t frame, double real_time, int scene);
     // Hears every event as it is written (the runner's progress lines); empty: nobody listens.
@@ -65,5 +66,21 @@ private:
     std::vector<std::string> analytics_;
     std::vector<Json> recorded_;
 };
+
+// A float widened to double prints with the double's digits (1.2999999523162842); the log writes
+// such a number as the float's own shortest form (1.3). A double that no float holds exactly is
+// left as it is. Applies to every number inside `value`.
+void shorten_float_numbers(Json& value);
+
+// A log as read back from a file: its events in order, and a note for every line skipped.
+struct EventLogContents {
+    std::vector<Json> events;
+    std::vector<std::string> notes;
+};
+
+// Reads JSON Lines as `EventLog` writes them. A run killed while writing can leave its last line
+// torn (not a whole object): that line is skipped with a note, and so is any other line that is
+// not an event, so a reader always gets what was whole.
+[[nodiscard]] EventLogContents read_event_log(std::istream& in);
 
 }  // namespace engine

@@ -37,6 +37,9 @@ std::string_view to_string(ArgKind kind) {
 
 std::string FieldType::describe() const {
     std::string base = kind == ValueKind::component ? ref_type : std::string(to_string(kind));
+    if (int_range) {
+        base += fmt::format(" from {} to {}", int_range->first, int_range->second);
+    }
     return list ? fmt::format("list of {}", base) : base;
 }
 

@@ -15,10 +15,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/binding.h"
@@ -34,6 +36,8 @@ struct FieldType {
     ValueKind kind = ValueKind::none;
     bool list = false;
     std::string ref_type;  // the component type a component reference must have
+    // The whole numbers an int field accepts, when not every int makes sense (a level index).
+    std::optional<std::pair<std::int32_t, std::int32_t>> int_range = std::nullopt;
     [[nodiscard]] std::string describe() const;
 };
 
@@ -270,6 +274,21 @@ public:
         f.get = [variable](const Component*) { return ValueTraits<M>::to(*variable); };
         f.set = [variable](Component*, const Value& v) { return ValueTraits<M>::from(v, *variable); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A process-wide int that only values from `low` to `high` fit; others are refused whole.
+    TypeBuilder& static_field(std::string name, std::int32_t* variable, std::int32_t low, std::int32_t high) {
+        static_field(std::move(name), variable);
+        FieldInfo& f = info_.fields.back();
+        f.type.int_range = std::pair{low, high};
+        f.set = [variable, low, high](Component*, const Value& v) {
+            std::int32_t wanted = 0;
+            if (!ValueTraits<std::int32_t>::from(v, wanted) || wanted < low || wanted > high) {
+                return false;
+            }
+            *variable = wanted;
+            return true;
+        };
         return *this;
     }
     // A value computed by the component (an audio source's `playing`); `set` may be empty.

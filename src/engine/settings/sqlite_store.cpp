@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/settings/buffered_store.h"
 
@@ -147,23 +149,51 @@ std::optional<Failure> check_integrity(sqlite3* db) {
     return std::nullopt;
 }
 
-std::optional<Failure> read_all(sqlite3* db, SettingMap& out) {
+// One bad row costs only itself: the other rows are read, and the bad row's key is named in
+// `bad_keys` so that its reader gets the default.
+std::optional<Failure> read_all(sqlite3* db, SettingMap& out, std::vector<std::string>& bad_keys) {
     Stmt stmt;
     if (auto failure = prepare(db, "SELECT key, type, value FROM settings", stmt)) {
         return failure;
     }
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT ||
-            !read_value(stmt.get(), out[column_text(stmt.get(), 0)])) {
-            return Failure{true, "a row holds a value of the wrong type"};
+        std::string key = column_text(stmt.get(), 0);
+        SettingValue value;
+        if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT || !read_value(stmt.get(), value)) {
+            bad_keys.push_back(std::move(key));
+        } else {
+            out.insert_or_assign(std::move(key), std::move(value));
         }
     }
     return rc == SQLITE_DONE ? std::nullopt : std::optional<Failure>(sqlite_failure(db, rc));
 }
 
-// Hands over the handle and the values only when the whole file made sense.
-std::optional<Failure> load(const std::string& path, Db& db_out, SettingMap& values_out) {
+// A store that is a symbolic link pointing out of its folder would write the player's state
+// somewhere nobody chose; it is refused, and the link and its target are left alone.
+std::optional<Failure> refuse_outside_link(const fs::path& path) {
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() != fs::file_type::symlink) {
+        return std::nullopt;
+    }
+    const fs::path folder = fs::weakly_canonical(fs::absolute(path, ec).parent_path(), ec);
+    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    const auto [folder_end, target_at] = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
+    if (!ec && folder_end == folder.end() && target_at != target.end()) {
+        return std::nullopt;
+    }
+    return Failure{false, "it is a symbolic link to " + (ec ? std::string("a place that cannot be resolved")
+                                                              : target.string()) +
+                              ", outside its folder"};
+}
+
+// Hands over the handle and the values only when the file made sense; rows of the wrong type are
+// left out and named in `bad_keys`.
+std::optional<Failure> load(const std::string& path, Db& db_out, SettingMap& values_out,
+                            std::vector<std::string>& bad_keys) {
+    if (auto failure = refuse_outside_link(path)) {
+        return failure;
+    }
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) {
         std::error_code ec;
@@ -185,7 +215,7 @@ std::optional<Failure> load(const std::string& path, Db& db_out, SettingMap& val
     if (auto failure = ensure_schema(db.get())) {
         return failure;
     }
-    if (auto failure = read_all(db.get(), values)) {
+    if (auto failure = read_all(db.get(), values, bad_keys)) {
         return failure;
     }
     db_out = std::move(db);
@@ -260,7 +290,12 @@ class SqliteStore final : public BufferedStore {
 public:
     SqliteStore(std::string path, StoreErrorSink errors) : path_(std::move(path)), errors_(std::move(errors)) {
         SettingMap loaded;
-        auto failure = load(path_, db_, loaded);
+        std::vector<std::string> bad_keys;
+        auto failure = load(path_, db_, loaded, bad_keys);
+        if (!failure && !bad_keys.empty()) {
+            keep_good_rows(std::move(loaded), bad_keys);
+            return;
+        }
         if (failure && failure->damaged) {
             const auto aside = move_aside(path_);
             if (!aside) {
@@ -270,7 +305,8 @@ public:
             }
             report("settings: " + path_ + " is damaged (" + failure->reason + "); moved it aside to " + *aside +
                    " and using defaults");
-            failure = load(path_, db_, loaded);
+            bad_keys.clear();
+            failure = load(path_, db_, loaded, bad_keys);
         }
         if (failure) {
             report("settings: cannot open " + path_ + " (" + failure->reason + "); using defaults and not saving");
@@ -297,6 +333,37 @@ public:
     }
 
 private:
+    // The damaged file goes aside as it is; a new file gets every good row at once, so the bad
+    // rows are the only thing that reads as a default from now on.
+    void keep_good_rows(SettingMap good, const std::vector<std::string>& bad_keys) {
+        std::string keys;
+        for (const auto& key : bad_keys) {
+            keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+        }
+        const std::string what = std::to_string(bad_keys.size()) + " row(s) of the wrong type (" + keys + ")";
+        db_.reset();
+        const auto aside = move_aside(path_);
+        std::vector<std::string> ignored;
+        SettingMap none;
+        if (!aside || load(path_, db_, none, ignored)) {
+            db_.reset();
+            report("settings: " + path_ + " holds " + what + " and could not be moved aside; using its other " +
+                   "rows and not saving");
+            adopt(std::move(good));
+            return;
+        }
+        report("settings: " + path_ + " holds " + what + "; moved it aside to " + *aside +
+               ", kept the other rows and using defaults for those");
+        for (const auto& [key, value] : good) {
+            std::visit([this, &key](const auto& v) { put_value(key, v); }, value);
+        }
+        flush();
+    }
+
+    void put_value(const std::string& key, std::int32_t v) { set_int(key, v); }
+    void put_value(const std::string& key, float v) { set_float(key, v); }
+    void put_value(const std::string& key, const std::string& v) { set_string(key, v); }
+
     std::optional<Failure> write_pending() {
         // IMMEDIATE takes the write lock up front, so a busy file fails before any row is written.
         auto failure = exec(db_.get(), "BEGIN IMMEDIATE");

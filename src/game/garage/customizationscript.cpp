@@ -1,5 +1,6 @@
 #include "game/garage/customizationscript.h"
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -30,6 +31,12 @@ constexpr std::string_view button_values[] = {"btn1", "btn2", "btn3", "btn4", "b
 // Camera button values, in the order of the anchors in `campos`.
 constexpr std::array<std::string_view, 4> camera_values{"grillbtn", "originalposbtn", "interiorcam", "hoodcam"};
 
+// A purchase is on disk before the log tells of it: a crash right after a buy keeps what was paid for.
+void save_purchase(engine::World& w, engine::Json details) {
+    w.settings().flush();
+    w.log().emit("purchase", std::move(details));
+}
+
 int index_of(std::span<const std::string_view> values, std::string_view value) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (values[i] == value) {
@@ -37,6 +44,17 @@ int index_of(std::span<const std::string_view> values, std::string_view value) {
         }
     }
     return -1;
+}
+
+// A part costs nothing; what was bought is the family's remembered choice (null: nothing applied).
+engine::Json part_purchase(const customizationscript& garage, const AccessoryFamily& f, int bus, std::int32_t coins) {
+    const std::string* choice = f.choice != nullptr ? &(garage.*f.choice) : nullptr;
+    const bool known = choice != nullptr && index_of(f.values, *choice) >= 0;
+    return engine::Json{{"item", f.name},
+                        {"bus", bus},
+                        {"choice", known ? engine::Json(*choice) : engine::Json()},
+                        {"price", 0},
+                        {"coins", coins}};
 }
 
 }  // namespace
@@ -221,6 +239,12 @@ void customizationscript::BuyMethodpaint() {
     carNumberIndex = n;
     DoPaint();
     saved::write(w.settings(), saved::Paint, carNumberIndex);
+    const bool painted = std::any_of(paints.begin(), paints.end(), [this](const PaintColour& p) { return truckpaint == p.name; });
+    save_purchase(w, engine::Json{{"item", "bus"},
+                                  {"bus", n},
+                                  {"paint", painted ? engine::Json(truckpaint) : engine::Json()},
+                                  {"price", price},
+                                  {"coins", left}});
     if (n == 1 || n == 2) {
         w.log().info(fmt::format("carNumberIndex {}", carNumberIndex));
         w.log().info(fmt::format("PaintPrefs {}", saved::read(w.settings(), saved::Paint)));
@@ -315,6 +339,7 @@ void customizationscript::buy(const AccessoryFamily& f) {
     w.log().info(fmt::format("carNumberIndex {}", carNumberIndex));
     w.settings().set_int(f.number_key, carNumberIndex);
     w.log().info(fmt::format("PaintPrefs {}", w.settings().get_int(f.number_key, 0)));
+    save_purchase(w, part_purchase(*this, f, carNumber, saved::read(w.settings(), saved::coin_in_menu)));
 }
 
 void customizationscript::ButtonFunctionhood(const std::string& button) { preview(family(Family::hoods), button); }
@@ -346,7 +371,14 @@ void customizationscript::BuyMethodheadlights() { buy(family(Family::headlight_f
 void customizationscript::ButtonFunctiointeriorlights(const std::string& button) {
     preview(family(Family::interior_lights), button);
 }
-void customizationscript::interiorlightsapply() { apply(family(Family::interior_lights)); }
+// Interior lights have no buy operation: their apply is bound to the buy button, so it is the purchase.
+void customizationscript::interiorlightsapply() {
+    const AccessoryFamily& f = family(Family::interior_lights);
+    apply(f);
+    if (index_of(f.values, this->*f.choice) >= 0) {
+        save_purchase(world(), part_purchase(*this, f, carNumber, saved::read(world().settings(), saved::coin_in_menu)));
+    }
+}
 void customizationscript::ButtonFunctiongcurtains(const std::string& button) { preview(family(Family::curtains), button); }
 
 void customizationscript::ButtonFunctioncam(const std::string& button) {

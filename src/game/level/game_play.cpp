@@ -1,6 +1,8 @@
 #include "game/level/game_play.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -22,6 +24,20 @@ constexpr int menu_scene = 1;
 constexpr std::int32_t win_bonus = 1000;
 // Music track 1 for even level indices, track 2 for odd ones: bits 0, 2, 4, 6 and 8.
 constexpr std::uint32_t even_level_mask = 0x155;
+
+// A balance at the top of the int range stays there: a wrapped, negative balance would be saved.
+std::int32_t plus_saturated(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = std::int64_t{a} + std::int64_t{b};
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// A level's story in the event log: which level, how long it has run in game time (pauses do not
+// count) and the coin balance.
+void emit_level_event(engine::World& w, std::string_view kind, int level, double started_at, std::int32_t coins) {
+    const double time = std::round((w.clock().game_time() - started_at) * 1000.0) / 1000.0;
+    w.log().emit(kind, engine::Json{{"level", level}, {"time", time}, {"coins", coins}});
+}
 }  // namespace
 
 void GamePlay::describe(engine::TypeBuilder<GamePlay>& t) {
@@ -167,6 +183,10 @@ void GamePlay::ask_interstitial() {
     }
 }
 
+void GamePlay::log_cut_scene(std::string_view kind, std::string_view which) {
+    world().log().emit(kind, engine::Json{{"cutscene", which}, {"level", L()}});
+}
+
 void GamePlay::awake() { instance = handle<GamePlay>(); }
 
 // The level start, in this order; a later step may rely on an earlier one (the sliders are
@@ -189,10 +209,12 @@ void GamePlay::start() {
     w.state().sleep_timeout = -1;  // never sleep
 
     if (engine::Text* text = live(w, leveltext, "leveltext")) {
-        text->set_text(std::to_string(L() + 1));
+        text->set_text(std::to_string(plus_saturated(L(), 1)));
     }
 
     coin = saved::read(w.settings(), saved::coin, coin);
+    level_started_at_ = w.clock().game_time();
+    emit_level_event(w, "level_start", L(), level_started_at_, coin);
 
     // The player's volumes survive a restart: a slider first takes the stored value, then is
     // written back and applied as usual.
@@ -226,8 +248,10 @@ engine::Sequence GamePlay::Start_Level_Code() {
     show_entry(Level_Check_Point, false, "Level_Check_Point");
     show_entry(Level_Arrows, false, "Level_Arrows");
     show_entry(Start_Time_Line, true, "Start_Time_Line");
+    log_cut_scene("cutscene_start", "start");
     const float* duration = table_entry(w, Start_Time_Line_Duration, L(), "Start_Time_Line_Duration");
     co_await engine::wait_game(duration != nullptr ? *duration : 0.0F);
+    log_cut_scene("cutscene_end", "start");
 
     show_entry(Start_Time_Line, false, "Start_Time_Line");
     show(Start_Skip_Btn, false, "Start_Skip_Btn");
@@ -243,6 +267,7 @@ engine::Sequence GamePlay::Start_Level_Code() {
 
 void GamePlay::Start_Skip_Code() {
     stop_all_sequences();
+    log_cut_scene("cutscene_skip", "start");
     show_entry(End_Parking_Point, true, "End_Parking_Point");
     show_entry(Start_Parking_Point, true, "Start_Parking_Point");
     show(Start_Skip_Btn, false, "Start_Skip_Btn");
@@ -385,10 +410,15 @@ void GamePlay::Win() { start_sequence(Win_panel_Code()); }
 engine::Sequence GamePlay::Win_panel_Code() {
     engine::World& w = world();
     w.state().listener_volume = 0.0F;
-    coin += win_bonus;
+    coin = plus_saturated(coin, win_bonus);
     saved::write(w.settings(), saved::coin, coin);
     // A win never lowers the progress: replaying an earlier level keeps the later ones unlocked.
-    saved::write(w.settings(), saved::Levels, std::max(saved::read(w.settings(), saved::Levels), L() + 1));
+    saved::write(w.settings(), saved::Levels,
+                 std::max(saved::read(w.settings(), saved::Levels), plus_saturated(L(), 1)));
+    // A win is the one thing a player must never lose: it is on disk before anything else happens,
+    // and the log tells of it only once it is.
+    w.settings().flush();
+    emit_level_event(w, "level_win", L(), level_started_at_, coin);
     show(Victory_Panel, true, "Victory_Panel");
     co_await engine::wait_game(2.0F);
 
@@ -404,6 +434,7 @@ void GamePlay::Home() { start_sequence(Home_Code()); }
 
 engine::Sequence GamePlay::Home_Code() {
     engine::World& w = world();
+    emit_level_event(w, "level_home", L(), level_started_at_, coin);
     w.set_time_scale(1.0F);
     w.state().listener_volume = 1.0F;
     show(Loading, true, "Loading");
@@ -417,6 +448,7 @@ void GamePlay::Restart() { start_sequence(Restart_Code()); }
 
 engine::Sequence GamePlay::Restart_Code() {
     engine::World& w = world();
+    emit_level_event(w, "level_restart", L(), level_started_at_, coin);
     w.state().listener_volume = 1.0F;
     w.set_time_scale(1.0F);
     show(Loading, true, "Loading");
@@ -433,6 +465,7 @@ void GamePlay::Next() {
 
 engine::Sequence GamePlay::Next_Code() {
     engine::World& w = world();
+    emit_level_event(w, "level_next", L(), level_started_at_, coin);
     show(Loading, true, "Loading");
     co_await engine::wait_game(2.0F);
     ask_interstitial();

@@ -212,9 +212,13 @@ private:
     [[nodiscard]] engine::Sequence middle_cut_scene(int k);
     void middle_skip(int k);
     void middle_skip_ad(int k);
+    // A cut-scene's start, skip or end in the event log; `which` is "start" or "middle_1" to "middle_4".
+    void log_cut_scene(std::string_view kind, std::string_view which);
 
     // The sequence of each middle cut-scene last started, so that its skip ends it and nothing else.
     std::array<engine::SequenceHandle, 4> middle_runs_{};
+    // Game time at the level's start, from which the level events count their time.
+    double level_started_at_ = 0.0;
 };
 
 }  // namespace game

@@ -51,6 +51,9 @@ constexpr std::array<MiddleCutScene, 4> family{{
 
 const MiddleCutScene& member(int k) { return family[static_cast<std::size_t>(k - 1)]; }
 
+constexpr std::array<std::string_view, 4> middle_cut_scene_names{"middle_1", "middle_2", "middle_3", "middle_4"};
+std::string_view middle_name(int k) { return middle_cut_scene_names[static_cast<std::size_t>(k - 1)]; }
+
 }  // namespace
 
 engine::Sequence GamePlay::middle_cut_scene(int k) {
@@ -71,8 +74,10 @@ engine::Sequence GamePlay::middle_cut_scene(int k) {
     show(Drive_camera, false, "Drive_camera");
     show(Controllers, false, "Controllers");
     show_entry(this->*m.scenes, true, m.scenes_name);
+    log_cut_scene("cutscene_start", middle_name(k));
     const float* duration = table_entry(w, this->*m.durations, L(), m.durations_name);
     co_await engine::wait_game(duration != nullptr ? *duration : 0.0F);
+    log_cut_scene("cutscene_end", middle_name(k));
 
     show_entry(this->*m.scenes, false, m.scenes_name);
     if (m.extra != nullptr) {
@@ -101,6 +106,7 @@ void GamePlay::middle_skip(int k) {
     // running beside it under the bus's component go on.
     world().scheduler().stop(middle_runs_[static_cast<std::size_t>(k - 1)]);
     middle_runs_[static_cast<std::size_t>(k - 1)] = {};
+    log_cut_scene("cutscene_skip", middle_name(k));
 
     show_entry(this->*m.scenes, false, m.scenes_name);
     show(this->*m.skip_button, false, m.skip_button_name);

@@ -185,6 +185,8 @@ std::span<const Player::TriggerRow> Player::trigger_table() {
 void Player::on_trigger_enter(engine::Collider& other) {
     engine::SceneObject& volume = other.object();
     const std::string& tag = volume.tag();
+    // Every entry is told, also one that matches no row: a misspelt tag shows up here.
+    world().log().emit("trigger_enter", engine::Json{{"tag", tag}, {"obj", volume.path()}});
     for (const TriggerRow& row : trigger_table()) {
         if (row.tag == tag) {
             row.effect(*this);
@@ -207,6 +209,7 @@ void Player::on_trigger_stay(engine::Collider& other) {
 
 void Player::on_trigger_exit(engine::Collider& other) {
     engine::SceneObject& volume = other.object();
+    world().log().emit("trigger_exit", engine::Json{{"tag", volume.tag()}, {"obj", volume.path()}});
     if (volume.tag() == water_tag) {
         if (engine::AudioSource* s = live(world(), Water_sound, "Water_sound")) {
             s->stop();
@@ -219,6 +222,7 @@ void Player::on_trigger_exit(engine::Collider& other) {
 void Player::on_collision_enter(engine::Collider& other) {
     const engine::Rigidbody* body = other.attached_rigidbody();
     const engine::SceneObject& hit = body != nullptr ? body->object() : other.object();
+    world().log().emit("collision", engine::Json{{"tag", hit.tag()}, {"obj", hit.path()}});
     if (hit.tag() == vehicle_tag && &hit != &object() && hit.get_component<Player>() == nullptr) {
         start_sequence(Angry_Code());
     }

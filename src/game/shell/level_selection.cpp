@@ -44,7 +44,7 @@ void Level_Selection::describe(engine::TypeBuilder<Level_Selection>& t) {
         .field("further_game_url", &Level_Selection::further_game_url)
         .field("privacy_policy_url", &Level_Selection::privacy_policy_url)
         .state("a", &Level_Selection::a)
-        .static_field("Level_No", &Level_No)
+        .static_field("Level_No", &Level_No, 0, 9)  // the ten levels; a set outside them is refused
         .operation<&Level_Selection::Scene_Load>("Scene_Load")
         .operation<&Level_Selection::Sound_Setting>("Sound_Setting")
         .operation<&Level_Selection::Music_Setting>("Music_Setting")

@@ -1,0 +1,89 @@
+// What the runner does with the store it is given: a fresh start that cannot be one stops, and a
+// level index that is no level is refused.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/paths.h"
+#include "app/run_options.h"
+#include "game/shell/level_selection.h"
+
+namespace run_game_store_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Standard output and error of one run, and its status.
+struct RunResult {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+RunResult run_captured(const app::RunOptions& options) {
+    std::ostringstream out;
+    std::ostringstream err;
+    std::streambuf* old_out = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* old_err = std::cerr.rdbuf(err.rdbuf());
+    RunResult result;
+    result.status = app::run_game(options);
+    std::cout.rdbuf(old_out);
+    std::cerr.rdbuf(old_err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+class RunnerStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("run_game_store_test_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        options_.data_dir = dir_ / "data";
+        options_.scenes = BUSGAME_SOURCE_DATA;
+        options_.seconds = 1.0;
+    }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        game::Level_Selection::Level_No = 0;  // a launch's value, for whatever runs next
+    }
+
+    fs::path dir_;
+    app::RunOptions options_;
+};
+
+TEST_F(RunnerStore, AFreshStartThatCannotRemoveTheOldStoreSaysSoAndStops) {
+    // Something the removal cannot take away, even for a user who may write anywhere.
+    const fs::path store = app::store_file(options_.data_dir);
+    fs::create_directories(store);
+    std::ofstream(store / "keep.txt") << "kept";
+    options_.fresh = true;
+    const RunResult result = run_captured(options_);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("--fresh: cannot remove " + store.string()), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("nothing was run"), std::string::npos) << result.err;
+    EXPECT_TRUE(fs::exists(store / "keep.txt")) << "nothing is lost";
+}
+
+TEST_F(RunnerStore, ALevelIndexOutsideTheTenLevelsIsRefused) {
+    const fs::path script = dir_ / "level.play";
+    std::ofstream(script) << "set Level_Selection.Level_No 9\nset Level_Selection.Level_No 10\n";
+    options_.script = script;
+    options_.fresh = true;
+    const RunResult result = run_captured(options_);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("FAIL line 2"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("int from 0 to 9"), std::string::npos) << result.out;
+}
+
+}  // namespace
+}  // namespace run_game_store_test
