@@ -68,7 +68,7 @@ TEST(SequenceOwner, DisablingTheControllerLeavesThePickupRunning) {
     EXPECT_TRUE(w.at("/Bus/Door").get_component<engine::Animator>()->get_bool("DoorOpen"));
 }
 
-TEST(SequenceOwner, TheBussOwnReactionsGoOnWhenTheControllerGoes) {
+TEST(SequenceOwner, TheBusesOwnReactionsGoOnWhenTheControllerGoes) {
     DrivingWorld w;
     w.enter(w.at(owner_test_pick_point));
     engine::SceneObject& sad = w.volume("Sad", "Sad_Emoji");
@@ -77,6 +77,19 @@ TEST(SequenceOwner, TheBussOwnReactionsGoOnWhenTheControllerGoes) {
     w.world.destroy(w.at("/GameController"));
     w.step();
     EXPECT_EQ(w.world.scheduler().count(w.player()), 1U) << "the sad emoji is the bus's own";
+}
+
+// Every controller operation the bus's table starts under the bus, not only the pickup.
+TEST(SequenceOwner, EachControllerSequenceTheBusStartsEndsWithTheController) {
+    for (const char* tag : {"Pick_Point", "End_Point", "Middle_TimeLine_1", "Middle_TimeLine_2", "Middle_TimeLine_3",
+                            "Middle_TimeLine_4"}) {
+        DrivingWorld w;
+        w.enter(w.volume("Volume", tag));
+        ASSERT_EQ(w.world.scheduler().count(w.player()), 1U) << tag;
+        w.world.destroy(w.at("/GameController"));
+        w.run_seconds(1.0);
+        EXPECT_EQ(w.world.scheduler().count(w.player()), 0U) << tag;
+    }
 }
 
 }  // namespace
