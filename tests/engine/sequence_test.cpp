@@ -362,6 +362,180 @@ TEST(SequenceLifetime, AWorldThatGoesAwayReleasesItsRunningSequences) {
     EXPECT_EQ(counter.live(), 0);
 }
 
+// ---- a sequence hosted by one component that works on another's data ----
+
+// Its operation counts frames in its own field, so a frame resumed after the component is gone
+// would write into freed memory (the address sanitizer's catch), and it holds a token so a test
+// sees that ending the sequence released its frame.
+class SequenceOwnerTally : public Component {
+public:
+    static constexpr const char* type_name = "SequenceOwnerTally";
+    static void describe(TypeBuilder<SequenceOwnerTally>& /*t*/) {}
+    int ticks = 0;
+
+    // The frame's copy of the token lives as long as the frame.
+    Sequence tick(LiveCounter::Token /*token*/) {
+        for (;;) {
+            co_await next_frame();
+            ++ticks;
+        }
+    }
+    // Ticks for `frames` frames, then ends: awaited by a sequence of somebody else's.
+    Sequence tick_for(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            co_await next_frame();
+            ++ticks;
+        }
+    }
+};
+
+class OwnedSequences : public ::testing::Test {
+public:
+    OwnedSequences() {
+        w.registry.add<SequenceOwnerTally>();
+        owner_parent = &w.object("OwnerParent");
+        owner = &w.object("Owner", owner_parent).add_component<SequenceOwnerTally>();
+        w.step();
+        w.take_calls();
+    }
+    SequenceHandle start_owned() { return host.start_sequence(owner->tick(counter.token())); }
+    [[nodiscard]] bool runs(SequenceHandle h) { return w.world.scheduler().running(h); }
+
+    TestWorld w;
+    Recorder& host = w.recorded("Host", nullptr, false);
+    SceneObject* owner_parent = nullptr;
+    SequenceOwnerTally* owner = nullptr;
+    LiveCounter counter;
+};
+
+TEST_F(OwnedSequences, AnOperationNamesItsComponentAsOwnerAndTheStarterHostsIt) {
+    Sequence op = owner->tick(counter.token());
+    EXPECT_EQ(op.owner(), owner);
+    EXPECT_EQ(every_frame(w, "free").owner(), nullptr) << "a free body owned by nobody";
+    host.start_sequence(std::move(op));
+    EXPECT_EQ(w.world.scheduler().count(host), 1U);
+    EXPECT_EQ(w.world.scheduler().count(*owner), 0U) << "the owner does not host it";
+    w.step(3);
+    EXPECT_EQ(owner->ticks, 3);
+}
+
+// Each way the owner or the host can go: the owned sequence ends, releases its frame and never
+// resumes, while a sequence of the same host that works on nothing else goes on.
+struct OwnerEndCase {
+    const char* name;
+    void (*act)(OwnedSequences& f);
+    bool host_goes;
+};
+void PrintTo(const OwnerEndCase& c, std::ostream* os) { *os << c.name; }
+
+class OwnedSequenceEnds : public OwnedSequences, public ::testing::WithParamInterface<OwnerEndCase> {};
+
+TEST_P(OwnedSequenceEnds, AndReleasesItsFrame) {
+    const OwnerEndCase& c = GetParam();
+    const SequenceHandle owned = start_owned();
+    const SequenceHandle bystander = host.start_sequence(every_frame(w, "bystander"));
+    w.step();
+    ASSERT_EQ(counter.live(), 1);
+    c.act(*this);
+    w.step(3);
+    EXPECT_FALSE(runs(owned));
+    EXPECT_EQ(counter.live(), 0);
+    EXPECT_EQ(runs(bystander), !c.host_goes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, OwnedSequenceEnds,
+    ::testing::Values(
+        OwnerEndCase{"owner_object_destroyed", [](OwnedSequences& f) { f.w.world.destroy(f.owner->object()); }, false},
+        OwnerEndCase{"owner_component_destroyed", [](OwnedSequences& f) { f.w.world.destroy(*f.owner); }, false},
+        OwnerEndCase{"owner_parent_destroyed", [](OwnedSequences& f) { f.w.world.destroy(*f.owner_parent); }, false},
+        OwnerEndCase{"owner_parent_deactivated",
+                     [](OwnedSequences& f) {
+                         f.owner_parent->set_active(false);
+                         f.owner_parent->set_active(true);  // coming back does not bring it back
+                     },
+                     false},
+        OwnerEndCase{"host_object_destroyed", [](OwnedSequences& f) { f.w.world.destroy(f.host.object()); }, true},
+        OwnerEndCase{"host_deactivated", [](OwnedSequences& f) { f.host.object().set_active(false); }, true},
+        OwnerEndCase{"host_stop_all", [](OwnedSequences& f) { f.host.stop_all_sequences(); }, true}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(OwnedSequences, TheOwnerGoingInTheFrameEndsItBeforeItResumesAgain) {
+    start_owned();
+    w.step(2);
+    w.world.destroy(owner->object());
+    w.step();  // the sequence pass comes before the destroy queue: one more tick
+    EXPECT_EQ(counter.live(), 0);
+    w.step(2);
+    EXPECT_EQ(w.world.scheduler().count(), 0U);
+}
+
+TEST_F(OwnedSequences, TheOwnersStopAllAndDisablingEitherLeaveItRunning) {
+    const SequenceHandle owned = start_owned();
+    owner->stop_all_sequences();  // it ends only what it hosts
+    owner->set_enabled(false);
+    host.set_enabled(false);
+    w.step(2);
+    EXPECT_TRUE(runs(owned));
+    EXPECT_EQ(owner->ticks, 2);
+}
+
+TEST_F(OwnedSequences, AnOwnerOnAnInactiveObjectCannotHaveOneStarted) {
+    owner_parent->set_active(false);
+    const SequenceHandle h = start_owned();
+    EXPECT_FALSE(h.valid());
+    EXPECT_EQ(counter.live(), 0) << "the frame is released unrun";
+    ASSERT_EQ(w.errors().size(), 1U);
+    EXPECT_THAT(w.errors()[0], ::testing::HasSubstr("owner SequenceOwnerTally of /OwnerParent/Owner is inactive"));
+}
+
+Sequence ticks_an_owner_it_names(TestWorld& w, SequenceOwnerTally* owner, LiveCounter::Token /*token*/) {
+    for (;;) {
+        co_await next_frame();
+        ++owner->ticks;
+        w.mark("ticked");
+    }
+}
+
+TEST_F(OwnedSequences, ABodyThatIsNoOperationNamesItsOwnerWhenStarted) {
+    const SequenceHandle h = host.start_sequence(ticks_an_owner_it_names(w, owner, counter.token()), *owner);
+    w.step();
+    owner->object().set_active(false);
+    w.step(2);
+    EXPECT_FALSE(runs(h));
+    EXPECT_EQ(counter.live(), 0);
+    EXPECT_EQ(owner->ticks, 1);
+}
+
+Sequence awaits_an_owners_operation(TestWorld& w, SequenceOwnerTally* owner, LiveCounter::Token /*token*/) {
+    w.mark("awaiting");
+    co_await owner->tick_for(3);
+    w.mark("awaited");
+    for (;;) {
+        co_await next_frame();
+        w.mark("own step");
+    }
+}
+
+TEST_F(OwnedSequences, AnAwaitedOperationTiesTheWholeSequenceToItsOwnerOnlyWhileItRuns) {
+    const SequenceHandle while_inner = host.start_sequence(awaits_an_owners_operation(w, owner, counter.token()));
+    w.step();
+    w.world.destroy(*owner);
+    w.step();
+    EXPECT_FALSE(runs(while_inner)) << "the owner went while its operation ran";
+    EXPECT_EQ(counter.live(), 0);
+
+    auto& second = w.object("Second").add_component<SequenceOwnerTally>();
+    w.step();
+    const SequenceHandle after_inner = host.start_sequence(awaits_an_owners_operation(w, &second, counter.token()));
+    w.step(4);
+    w.take_calls();
+    w.world.destroy(second);
+    w.step();
+    EXPECT_TRUE(runs(after_inner)) << "its operation had ended: the outer works on nothing of it";
+    EXPECT_THAT(w.take_calls(), ElementsAre("own step"));
+}
+
 Sequence throws_after_a_frame(TestWorld& w) {
     co_await next_frame();
     w.mark("throwing");

@@ -25,13 +25,33 @@ bool Component::active_and_enabled() const {
     return enabled_ && !destroyed_ && object_ != nullptr && object_->active_in_hierarchy();
 }
 
-SequenceHandle Component::start_sequence(Sequence sequence) {
-    if (destroyed_ || object_ == nullptr || !object_->active_in_hierarchy()) {
-        world().log().error(fmt::format("A sequence cannot start on {} of {}: the object is inactive",
-                                        type().name, object_ != nullptr ? object_->path() : std::string("nothing")));
+bool Component::can_run_sequences() const {
+    return !destroyed_ && object_ != nullptr && object_->active_in_hierarchy();
+}
+
+std::string Component::error_label() const {
+    return fmt::format("{} of {}", type().name, object_ != nullptr ? object_->path() : std::string("nothing"));
+}
+
+SequenceHandle Component::start_sequence(Sequence sequence) { return start_sequence_owned(std::move(sequence), nullptr); }
+
+SequenceHandle Component::start_sequence(Sequence sequence, const Component& owner) {
+    return start_sequence_owned(std::move(sequence), &owner);
+}
+
+SequenceHandle Component::start_sequence_owned(Sequence sequence, const Component* owner) {
+    if (!can_run_sequences()) {
+        world().log().error(fmt::format("A sequence cannot start on {}: the object is inactive", error_label()));
         return {};
     }
-    return world().scheduler().start(*this, std::move(sequence));
+    for (const Component* o : {sequence.owner(), owner}) {
+        if (o != nullptr && !o->can_run_sequences()) {
+            world().log().error(
+                fmt::format("A sequence cannot start on {}: its owner {} is inactive", error_label(), o->error_label()));
+            return {};
+        }
+    }
+    return world().scheduler().start(*this, std::move(sequence), owner);
 }
 
 void Component::stop_sequence(SequenceHandle handle) { world().scheduler().stop(handle); }

@@ -36,9 +36,13 @@ public:
     // Creation order across the whole run; "the first component of a type" means the lowest.
     [[nodiscard]] std::uint64_t creation_order() const { return order_; }
 
-    // Hosts the sequence: runs it at once up to its first wait. A host whose object is inactive
-    // in the hierarchy cannot start one (an error line, nothing runs).
+    // Hosts the sequence: runs it at once up to its first wait. It ends when this host or the
+    // component whose operation it is (its owner) is destroyed or goes inactive in the
+    // hierarchy; neither may be inactive at the start (an error line, nothing runs).
     SequenceHandle start_sequence(Sequence sequence);
+    // The same, for a body that is no operation of `owner` (a lambda, a free function) yet works
+    // on it: it ends when `owner` goes too.
+    SequenceHandle start_sequence(Sequence sequence, const Component& owner);
     void stop_sequence(SequenceHandle handle);
     void stop_all_sequences();
 
@@ -69,6 +73,10 @@ private:
     friend class World;
     friend class SceneObject;
     friend class Physics;
+
+    SequenceHandle start_sequence_owned(Sequence sequence, const Component* owner);
+    [[nodiscard]] bool can_run_sequences() const;
+    [[nodiscard]] std::string error_label() const;  // "Type of /path", for error lines
 
     SceneObject* object_ = nullptr;  // the owner; a component never outlives it
     const TypeInfo* type_ = nullptr;

@@ -48,13 +48,14 @@ void Scheduler::clear() {
     compact();
 }
 
-SequenceHandle Scheduler::start(Component& host, Sequence sequence) {
+SequenceHandle Scheduler::start(Component& host, Sequence sequence, const Component* owner) {
     if (!sequence.valid() || sequence.handle().done()) {
         return {};
     }
     auto entry = std::make_unique<Entry>();
     entry->task.id = next_id_++;
     entry->host = &host;
+    entry->owner = owner;
     entry->root = std::move(sequence);
     entry->root.handle().promise().task = &entry->task;
     entry->task.resume_point = entry->root.handle();
@@ -137,15 +138,38 @@ void Scheduler::stop(SequenceHandle handle) {
     }
 }
 
-void Scheduler::stop_all(const Component& host) {
+template <class Ends>
+void Scheduler::finish_where(Ends ends) {
     for (auto& entry : entries_) {
-        if (entry->host == &host && !entry->task.finished) {
+        if (!entry->task.finished && ends(*entry)) {
             finish(*entry);
         }
     }
     if (running_depth_ == 0 && needs_compact_) {
         compact();
     }
+}
+
+void Scheduler::stop_all(const Component& host) {
+    finish_where([&](const Entry& e) { return e.host == &host; });
+}
+
+void Scheduler::release(const Component& component) {
+    finish_where([&](const Entry& e) { return touches(e, component); });
+}
+
+// The host, the owner named at the start, or the owner of any frame from the innermost running
+// one out to the root: an inner sequence that already ended no longer counts.
+bool Scheduler::touches(const Entry& entry, const Component& component) {
+    if (entry.host == &component || entry.owner == &component) {
+        return true;
+    }
+    for (Sequence::Handle frame = entry.task.resume_point; frame; frame = frame.promise().continuation) {
+        if (frame.promise().owner == &component) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Scheduler::running(SequenceHandle handle) const {

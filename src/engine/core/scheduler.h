@@ -23,9 +23,15 @@ public:
     ~Scheduler();
 
     // Runs the body up to its first wait. A sequence that ends before waiting leaves no record.
-    SequenceHandle start(Component& host, Sequence sequence);
+    // `owner`, when given, is one more component the body works on, besides the owners its
+    // operations name themselves.
+    SequenceHandle start(Component& host, Sequence sequence, const Component* owner = nullptr);
     void stop(SequenceHandle handle);
+    // Ends only the sequences the component hosts, not those it merely owns.
     void stop_all(const Component& host);
+    // The component is going (destroyed, or its object inactive in the hierarchy): ends every
+    // sequence that it hosts or that works on it.
+    void release(const Component& component);
     [[nodiscard]] bool running(SequenceHandle handle) const;
     [[nodiscard]] std::size_t count() const;
     [[nodiscard]] std::size_t count(const Component& host) const;
@@ -38,11 +44,15 @@ private:
     struct Entry {
         detail::SequenceTask task;
         Sequence root;
-        const Component* host = nullptr;  // identity only; the entry ends before its host does
+        const Component* host = nullptr;   // identity only; the entry ends before its host does
+        const Component* owner = nullptr;  // identity only; named by the starter, besides the frames' own
     };
+    [[nodiscard]] static bool touches(const Entry& entry, const Component& component);
     [[nodiscard]] bool due(const detail::SequenceTask& task) const;
     void run(Entry& entry);
     void finish(Entry& entry);
+    template <class Ends>
+    void finish_where(Ends ends);
     void compact();
 
     const Clock& clock_;

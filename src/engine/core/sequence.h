@@ -11,13 +11,21 @@
 //     }
 //
 // A sequence may await another sequence; the inner one runs in place of the outer until it ends.
+//
+// The component whose operation a sequence is owns it: the frame holds that component's `this`,
+// so the sequence ends when its owner is destroyed or its owner's object goes inactive, whoever
+// hosts it. The owner is taken from the coroutine's first parameter, which for an operation is
+// the component itself, so starting another component's operation cannot forget to name it.
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
+
+class Component;
 
 enum class WaitClock : std::uint8_t { none, game, real, frame };
 
@@ -33,8 +41,18 @@ struct SequenceTask;
 class Sequence {
 public:
     struct promise_type {
-        detail::SequenceTask* task = nullptr;       // the scheduler's record, shared by nested sequences
-        std::coroutine_handle<> continuation;       // the outer sequence awaiting this one
+        detail::SequenceTask* task = nullptr;              // the scheduler's record, shared by nested sequences
+        std::coroutine_handle<promise_type> continuation;  // the outer sequence awaiting this one
+        const Component* owner = nullptr;                  // identity only: whose data the body works on
+
+        promise_type() = default;
+        // An operation of a component, or any body whose first parameter is a component. Asked of
+        // pointers, which are complete even when the class is not (a lambda's, inside its own
+        // body); some compilers deduce `Self` as a reference for the implicit object.
+        template <class Self, class... Args>
+            requires std::is_convertible_v<std::remove_reference_t<Self>*, const Component*>
+        explicit promise_type(Self& self, Args&... /*rest*/) noexcept : owner(&self) {}
+
         Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
@@ -64,15 +82,17 @@ public:
     [[nodiscard]] bool valid() const { return static_cast<bool>(handle_); }
     [[nodiscard]] bool done() const { return !handle_ || handle_.done(); }
     [[nodiscard]] Handle handle() const { return handle_; }
+    // The component whose operation this is; null for a body that is no component's.
+    [[nodiscard]] const Component* owner() const { return handle_ ? handle_.promise().owner : nullptr; }
 
     // Awaiting a sequence runs it in place of the awaiting one until it ends.
     struct Awaiter {
         Handle inner;
         bool await_ready() const noexcept { return !inner || inner.done(); }
-        template <class Promise>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> outer) noexcept {
+        std::coroutine_handle<> await_suspend(Handle outer) noexcept {
             inner.promise().task = outer.promise().task;
             inner.promise().continuation = outer;
+            set_resume_point(inner);  // the inner body runs now: its owner counts from here
             return inner;
         }
         void await_resume() const noexcept {}
@@ -80,6 +100,7 @@ public:
     Awaiter operator co_await() const& noexcept { return Awaiter{handle_}; }
 
 private:
+    static void set_resume_point(Handle running) noexcept;
     explicit Sequence(Handle h) : handle_(h) {}
     void reset() {
         if (handle_) {
@@ -94,7 +115,8 @@ namespace detail {
 // The scheduler's record of one started sequence.
 struct SequenceTask {
     std::uint64_t id = 0;
-    std::coroutine_handle<> resume_point;  // the innermost suspended coroutine
+    // The innermost coroutine (suspended, or running); its continuations lead out to the root.
+    Sequence::Handle resume_point;
     WaitRequest wait;
     std::int64_t wait_began_frame = 0;
     double wait_began_scaled_frames = 0.0;
@@ -109,6 +131,12 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 }  // namespace detail
+
+inline void Sequence::set_resume_point(Handle running) noexcept {
+    if (running.promise().task != nullptr) {
+        running.promise().task->resume_point = running;
+    }
+}
 
 // Resumes on the first frame at which `seconds` of game time have passed since the wait began.
 [[nodiscard]] inline detail::WaitAwaiter wait_game(float seconds) { return {{WaitClock::game, seconds}}; }

@@ -159,8 +159,8 @@ void World::on_activation_changed(SceneObject& root) {
                 }
             } else {
                 put_to_sleep(*c);
-                // A host whose object goes inactive ends its sequences; a disabled one does not.
-                scheduler_.stop_all(*c);
+                // A host or owner whose object goes inactive ends its sequences; a disabled one does not.
+                scheduler_.release(*c);
             }
         }
         order.insert(order.end(), o.children_.begin(), o.children_.end());
@@ -297,7 +297,7 @@ void World::destroy_now(Component& c) {
         return;
     }
     put_to_sleep(c);
-    scheduler_.stop_all(c);
+    scheduler_.release(c);  // also the sequences other hosts run on its data
     if (c.awoken_) {
         c.on_destroy();
     }

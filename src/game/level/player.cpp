@@ -84,7 +84,8 @@ std::span<const Player::TriggerRow> Player::trigger_table() {
     using P = Player;
     constexpr bool removed = true;
     constexpr bool stays = false;
-    // Starts a sequence of the level controller under the bus's component.
+    // Starts a sequence of the level controller under the bus's component. Being the
+    // controller's operation, it is owned by the controller too and ends when that goes.
     static constexpr auto under_bus = [](P& p, engine::Sequence (GamePlay::*op)(), std::string_view what) {
         if (GamePlay* g = controller(p.world(), what)) {
             p.start_sequence((g->*op)());
