@@ -19,9 +19,9 @@ inline constexpr std::size_t hierarchy_depth = 50;
 // the reader's recursion.
 inline constexpr std::size_t include_depth = 16;
 
-// Objects one scene may make, template copies and included objects counted one by one. The shipped
-// scenes make a few hundred; twenty templates that each copy the one before twice would make a
-// million without a cap.
+// Objects one scene may make, template copies and included objects counted one by one. The
+// shipped gameplay scene makes about a thousand; twenty templates that each copy the one before
+// twice would make a million without a cap.
 inline constexpr std::size_t scene_objects = 100'000;
 
 // Includes one scene may expand. Files that include the next twice double the work with every
