@@ -500,6 +500,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "scene0.json:2:61: /objects/1/name: \"/A\" names two objects; siblings need distinct names",
                     "scene0.json:2:76: /objects/2/name: a name must not be empty or contain \"/\" or \":\", found \"x/y\"",
                     "scene0.json:2:84: /objects/3: missing key \"name\""}},
+        BrokenCase{"siblings sharing a name in a template, reported once however often it is copied",
+                   {{"scene0.json", R"({"scene": 0, "templates": [{"name": "T", "children": [{"name": "B"}, {"name": "B"}]}],
+                                        "objects": [{"template": "T", "name": "C1"}, {"template": "T", "name": "C2"}]})"}},
+                   {"scene0.json:1:79: /templates/0/children/1/name: \"template:T/B\" names two objects; siblings "
+                    "need distinct names"}},
         BrokenCase{"template mistakes",
                    {{"scene0.json", R"({"scene": 0,
                         "templates": [{"name": "Walker", "children": [{"template": "Walker"}]},

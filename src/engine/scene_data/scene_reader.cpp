@@ -370,7 +370,9 @@ NodeId SceneReader::add_node(Node node, const Where& name_where) {
     if (!node.name.empty() && parent_addressable) {
         const NodeId under = node.parent != no_node ? node.parent : node.is_template ? template_roots : scene_roots;
         node.addressable = paths_.emplace(std::make_pair(under, node.name), id).second;
-        if (!node.addressable) {
+        // Below a template copy (no place of its own) a clash repeats one already reported at the
+        // template.
+        if (!node.addressable && !name_where.file.empty()) {
             const std::string path =
                 (node.parent == no_node ? std::string(node.is_template ? template_prefix : "/")
                                         : path_of(model_, node.parent) + "/") +
