@@ -7,6 +7,7 @@
 
 #include "engine/scene_data/scene_library.h"
 #include "engine/scene_data/schema.h"
+#include "game/shell/scene_index.h"
 
 namespace app {
 
@@ -14,7 +15,7 @@ bool SceneSource::has_scene(int index) const { return std::find(scenes.begin(), 
 
 std::variant<SceneSource, std::vector<std::string>> load_scene_source(const std::filesystem::path& dir,
                                                                       const engine::Registry& registry) {
-    auto loaded = engine::scene_data::load(dir, registry);
+    auto loaded = engine::scene_data::load(dir, registry, game::scene_index::loaded_by_the_game);
     if (!loaded.library) {
         return std::move(loaded.errors);
     }

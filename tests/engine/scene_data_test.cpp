@@ -423,83 +423,88 @@ const std::string probe_on_a = R"([{"name": "A", "components": [{"type": "Probe"
 INSTANTIATE_TEST_SUITE_P(
     SceneData, BrokenData,
     ::testing::Values(
-        BrokenCase{"an unknown key", {{"scene0.json", R"({"scene": 0, "objetcs": []})"}}, {"scene0.json#/objetcs: unknown key"}},
-        BrokenCase{"a missing scene number", {{"scene0.json", "{}"}}, {"scene0.json#: missing key \"scene\""}},
+        BrokenCase{"an unknown key", {{"scene0.json", R"({"scene": 0, "objetcs": []})"}}, {"scene0.json:1:25: /objetcs: unknown key"}},
+        BrokenCase{"a missing scene number", {{"scene0.json", "{}"}}, {"scene0.json:1:1: missing key \"scene\""}},
         BrokenCase{"a scene number that disagrees with the file name",
                    {{"scene0.json", R"({"scene": 3})"}},
-                   {"scene0.json#/scene: the file name says scene 0, but the file says 3"}},
+                   {"scene0.json:1:11: /scene: the file name says scene 0, but the file says 3"}},
         BrokenCase{"a JSON syntax error",
                    {{"scene0.json", "{\"scene\": 0,\n  \"objects\": [,]}"}},
-                   {"scene0.json: line 2, column 15: syntax error while parsing value - unexpected ','; expected "
+                   {"scene0.json:2:15: syntax error while parsing value - unexpected ','; expected "
                     "'[', '{', or a literal"}},
         BrokenCase{"a missing project file",
                    {{"project.json", absent}, {"scene0.json", R"({"scene": 0})"}},
                    {"project.json: cannot read the file"}},
         BrokenCase{"an empty project file",
                    {{"project.json", ""}, {"scene0.json", R"({"scene": 0})"}},
-                   {"project.json: line 1, column 1: syntax error while parsing value - unexpected end of input; "
+                   {"project.json:1:1: syntax error while parsing value - unexpected end of input; "
                     "expected '[', '{', or a literal"}},
         BrokenCase{"a quality preset without a name",
                    {{"project.json", R"({"quality_presets": [{"name": "Low"}, {"shadows": 1}]})"}, {"scene0.json", R"({"scene": 0})"}},
-                   {"project.json#/quality_presets/1/shadows: expected a bool, found 1",
-                    "project.json#/quality_presets/1: missing key \"name\""}},
+                   {"project.json:1:51: /quality_presets/1/shadows: expected a bool, found 1",
+                    "project.json:1:39: /quality_presets/1: missing key \"name\""}},
         BrokenCase{"an unknown component type",
                    {{"scene0.json", scene_with(R"([{"name": "A", "components": [{"type": "Probee"}]}])")}},
-                   {"scene0.json#/objects/0/components/0/type: unknown component type \"Probee\""}},
+                   {"scene0.json:1:64: /objects/0/components/0/type: unknown component type \"Probee\""}},
         BrokenCase{"an unknown field",
                    {{"scene0.json", scene_with(probe_on_a + R"({"sped": 1}}]}])")}},
-                   {"scene0.json#/objects/0/components/0/fields/sped: Probe has no field \"sped\""}},
+                   {"scene0.json:1:92: /objects/0/components/0/fields/sped: Probe has no field \"sped\""}},
         BrokenCase{"a static, which only code may set",
                    {{"scene0.json", scene_with(probe_on_a + R"({"coin": 1}}]}])")}},
-                   {"scene0.json#/objects/0/components/0/fields/coin: Probe.coin is a static; scene data cannot set it"}},
+                   {"scene0.json:1:92: /objects/0/components/0/fields/coin: Probe.coin is a static; scene data cannot set it"}},
         BrokenCase{"a read-only value",
                    {{"scene0.json", scene_with(probe_on_a + R"({"plays": 1}}]}])")}},
-                   {"scene0.json#/objects/0/components/0/fields/plays: Probe.plays is read-only"}},
+                   {"scene0.json:1:93: /objects/0/components/0/fields/plays: Probe.plays is read-only"}},
         BrokenCase{"values of the wrong type",
                    {{"scene0.json", scene_with(probe_on_a +
                                                R"({"speed": "fast", "count": 2.5, "flag": 1, "offset": [1, 2],
                                                    "tint": [1, 1, 1, 1, 1], "label": null, "stops": "/A"}}]}])")}},
-                   {"scene0.json#/objects/0/components/0/fields/speed: expected a number, found \"fast\"",
-                    "scene0.json#/objects/0/components/0/fields/count: expected an int, found 2.5",
-                    "scene0.json#/objects/0/components/0/fields/flag: expected a bool, found 1",
-                    "scene0.json#/objects/0/components/0/fields/offset: expected a vector [x, y, z], found [1,2]",
-                    "scene0.json#/objects/0/components/0/fields/tint: expected a color [r, g, b] or [r, g, b, a], "
+                   {"scene0.json:1:93: /objects/0/components/0/fields/speed: expected a number, found \"fast\"",
+                    "scene0.json:1:110: /objects/0/components/0/fields/count: expected an int, found 2.5",
+                    "scene0.json:1:123: /objects/0/components/0/fields/flag: expected a bool, found 1",
+                    "scene0.json:1:136: /objects/0/components/0/fields/offset: expected a vector [x, y, z], found [1,2]",
+                    "scene0.json:2:60: /objects/0/components/0/fields/tint: expected a color [r, g, b] or [r, g, b, a], "
                     "found [1,1,1,1,1]",
-                    "scene0.json#/objects/0/components/0/fields/label: expected a string, found null",
-                    "scene0.json#/objects/0/components/0/fields/stops: expected a list of an object path or null, "
+                    "scene0.json:2:86: /objects/0/components/0/fields/label: expected a string, found null",
+                    "scene0.json:2:101: /objects/0/components/0/fields/stops: expected a list of an object path or null, "
                     "found \"/A\""}},
         BrokenCase{"ints out of range",
                    {{"scene0.json", scene_with(R"([{"name": "A", "layer": -2147483649, "components": [{"type": "Probe", "fields": {"count": 2147483648}}]}])")}},
-                   {"scene0.json#/objects/0/layer: -2147483649 is out of range for an int",
-                    "scene0.json#/objects/0/components/0/fields/count: 2147483648 is out of range for an int"}},
+                   {"scene0.json:1:49: /objects/0/layer: -2147483649 is out of range for an int",
+                    "scene0.json:1:115: /objects/0/components/0/fields/count: 2147483648 is out of range for an int"}},
         BrokenCase{"a per-level table one entry short",
                    {{"scene0.json", scene_with(probe_on_a + R"({"Levels": [1, 2, 3, 4, 5, 6, 7, 8, "9"]}}]}])")}},
-                   {"scene0.json#/objects/0/components/0/fields/Levels: expected 10 entries, found 9",
-                    "scene0.json#/objects/0/components/0/fields/Levels/8: expected an int, found \"9\""}},
+                   {"scene0.json:1:94: /objects/0/components/0/fields/Levels: expected 10 entries, found 9",
+                    "scene0.json:1:119: /objects/0/components/0/fields/Levels/8: expected an int, found \"9\""}},
         BrokenCase{"dangling references",
                    {{"scene0.json", scene_with(probe_on_a + R"({"target": "/Nowhere", "counter": "/A", "stops": ["/A", "A"],
                                                    "counters": ["/B:Counter#1", "/B:Probe", "/B:Counter#x"]}}]},
                                                    {"name": "B", "components": [{"type": "Counter"}]}])")}},
-                   {"scene0.json#/objects/0/components/0/fields/stops/1: object paths start with \"/\" or "
+                   {"scene0.json:1:139: /objects/0/components/0/fields/stops/1: object paths start with \"/\" or "
                     "\"template:\", found \"A\"",
-                    "scene0.json#/objects/0/components/0/fields/counters/1: expected a Counter, but \"/B:Probe\" names a Probe",
-                    "scene0.json#/objects/0/components/0/fields/counters/2: cannot read the component reference "
+                    "scene0.json:2:81: /objects/0/components/0/fields/counters/1: expected a Counter, but \"/B:Probe\" names a Probe",
+                    "scene0.json:2:93: /objects/0/components/0/fields/counters/2: cannot read the component reference "
                     "\"/B:Counter#x\"; write \"/Bus\", \"/Bus:Counter\" or \"/Bus:Counter#1\"",
-                    "scene0.json#/objects/0/components/0/fields/target: no object at \"/Nowhere\"",
-                    "scene0.json#/objects/0/components/0/fields/counter: \"/A\" has no Counter",
-                    "scene0.json#/objects/0/components/0/fields/counters/0: \"/B\" has only 1 Counter"}},
+                    "scene0.json:1:94: /objects/0/components/0/fields/target: no object at \"/Nowhere\"",
+                    "scene0.json:1:117: /objects/0/components/0/fields/counter: \"/A\" has no Counter",
+                    "scene0.json:2:65: /objects/0/components/0/fields/counters/0: \"/B\" has only 1 Counter"}},
         BrokenCase{"an unknown material, in a field and as the sky",
                    {{"scene0.json", R"({"scene": 0, "sky": "Night", "materials": {"Day": {"colour": [1, 1, 1]}},
                                         "objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"paint": "Dusk"}}]}]})"}},
-                   {"scene0.json#/materials/Day/colour: unknown key", "scene0.json#/sky: no material \"Night\" in \"materials\"",
-                    "scene0.json#/objects/0/components/0/fields/paint: no material \"Dusk\" in \"materials\""}},
+                   {"scene0.json:1:62: /materials/Day/colour: unknown key", "scene0.json:1:21: /sky: no material \"Night\" in \"materials\"",
+                    "scene0.json:2:120: /objects/0/components/0/fields/paint: no material \"Dusk\" in \"materials\""}},
         BrokenCase{"objects that a path cannot tell apart",
                    {{"scene0.json", scene_with(R"([{"name": "A", "children": [{"name": "B"}, {"name": "B", "children": [{"name": "C"}]}]},
                                                    {"name": "A"}, {"name": "x/y"}, {"tag": "T"}])")}},
-                   {"scene0.json#/objects/0/children/1/name: \"/A/B\" names two objects; siblings need distinct names",
-                    "scene0.json#/objects/1/name: \"/A\" names two objects; siblings need distinct names",
-                    "scene0.json#/objects/2/name: a name must not be empty or contain \"/\" or \":\", found \"x/y\"",
-                    "scene0.json#/objects/3: missing key \"name\""}},
+                   {"scene0.json:1:77: /objects/0/children/1/name: \"/A/B\" names two objects; siblings need distinct names",
+                    "scene0.json:2:61: /objects/1/name: \"/A\" names two objects; siblings need distinct names",
+                    "scene0.json:2:76: /objects/2/name: a name must not be empty or contain \"/\" or \":\", found \"x/y\"",
+                    "scene0.json:2:84: /objects/3: missing key \"name\""}},
+        BrokenCase{"siblings sharing a name in a template, reported once however often it is copied",
+                   {{"scene0.json", R"({"scene": 0, "templates": [{"name": "T", "children": [{"name": "B"}, {"name": "B"}]}],
+                                        "objects": [{"template": "T", "name": "C1"}, {"template": "T", "name": "C2"}]})"}},
+                   {"scene0.json:1:79: /templates/0/children/1/name: \"template:T/B\" names two objects; siblings "
+                    "need distinct names"}},
         BrokenCase{"template mistakes",
                    {{"scene0.json", R"({"scene": 0,
                         "templates": [{"name": "Walker", "children": [{"template": "Walker"}]},
@@ -507,13 +512,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                                                                  "stops": ["/Gone"]}}]}],
                         "objects": [{"template": "Walkr"}, {"template": "Walker", "components": []},
                                     {"template": "Bad", "name": "B1"}, {"template": "Bad", "name": "B2"}]})"}},
-                   {"scene0.json#/templates/0/children/0/template: unknown template \"Walker\"",
-                    "scene0.json#/objects/0/template: unknown template \"Walkr\"",
-                    "scene0.json#/objects/1/components: a template copy sets only name, position, rotation, scale, "
+                   {"scene0.json:2:84: /templates/0/children/0/template: unknown template \"Walker\"",
+                    "scene0.json:5:50: /objects/0/template: unknown template \"Walkr\"",
+                    "scene0.json:5:97: /objects/1/components: a template copy sets only name, position, rotation, scale, "
                     "active, tag and layer",
                     // Reported once, at the template, however many copies there are.
-                    "scene0.json#/templates/1/components/0/fields/target: no object at \"template:Bad/Gone\"",
-                    "scene0.json#/templates/1/components/0/fields/stops/0: no object at \"/Gone\""}},
+                    "scene0.json:3:109: /templates/1/components/0/fields/target: no object at \"template:Bad/Gone\"",
+                    "scene0.json:4:108: /templates/1/components/0/fields/stops/0: no object at \"/Gone\""}},
         BrokenCase{"includes that are missing, broken, outside the folder or circular",
                    {{"scene0.json", scene_with(R"([{"include": "levels/nope.json"}, {"include": "levels/bad.json"},
                                                    {"include": "../outside.json"}, {"include": "levels/a.json"},
@@ -522,15 +527,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {"levels/a.json", R"({"include": "levels/b.json"})"},
                     {"levels/b.json", R"([{"name": "Fine"}, {"include": "levels/a.json"}])"},
                     {"levels/row.json", R"([{"name": "R1"}, {"name": "R2", "components": [{"type": "Probe", "fields": {"speed": true}}]}])"}},
-                   {"scene0.json#/objects/0/include: cannot read \"levels/nope.json\"",
-                    "levels/bad.json: line 1, column 11: syntax error while parsing value - unexpected '}'; expected "
+                   {"scene0.json:1:38: /objects/0/include: cannot read \"levels/nope.json\"",
+                    "levels/bad.json:1:11: syntax error while parsing value - unexpected '}'; expected "
                     "'[', '{', or a literal",
-                    "scene0.json#/objects/2/include: \"../outside.json\" is not a path inside the data folder "
+                    "scene0.json:2:64: /objects/2/include: \"../outside.json\" is not a path inside the data folder "
                     "(relative, without \"..\")",
-                    "levels/b.json#/1/include: include cycle: levels/a.json -> levels/b.json -> levels/a.json",
-                    "scene0.json#/objects/4/name: an include has no other keys",
+                    "levels/b.json:1:32: /1/include: include cycle: levels/a.json -> levels/b.json -> levels/a.json",
+                    "scene0.json:3:91: /objects/4/name: an include has no other keys",
                     // Errors inside an included file point into that file.
-                    "levels/row.json#/1/components/0/fields/speed: expected a number, found true"}},
+                    "levels/row.json:1:86: /1/components/0/fields/speed: expected a number, found true"}},
         BrokenCase{"bindings to unknown operations or with arguments that do not fit",
                    {{"scene0.json", scene_with(R"([{"name": "C", "components": [{"type": "Counter"}]},
                        {"name": "Go", "components": [{"type": "Button", "events": {"on_tap": [], "on_click": [
@@ -546,23 +551,23 @@ INSTANTIATE_TEST_SUITE_P(
                           {"target": "/C"}]}}]},
                        {"name": "S", "components": [{"type": "Slider", "events": {"on_value_changed": [
                           {"target": "/C", "call": "set_active"}, {"target": "/C", "call": "Counter.Rename"}]}}]}])")}},
-                   {"scene0.json#/objects/1/components/0/events/on_tap: Button has no event \"on_tap\"",
-                    "scene0.json#/objects/1/components/0/events/on_click/0/call: Counter has no operation \"Ad\"",
-                    "scene0.json#/objects/1/components/0/events/on_click/1/call: unknown component type \"Countr\"",
-                    "scene0.json#/objects/1/components/0/events/on_click/2/call: expected \"TypeName.OperationName\" "
+                   {"scene0.json:2:94: /objects/1/components/0/events/on_tap: Button has no event \"on_tap\"",
+                    "scene0.json:3:52: /objects/1/components/0/events/on_click/0/call: Counter has no operation \"Ad\"",
+                    "scene0.json:4:52: /objects/1/components/0/events/on_click/1/call: unknown component type \"Countr\"",
+                    "scene0.json:5:52: /objects/1/components/0/events/on_click/2/call: expected \"TypeName.OperationName\" "
                     "or \"set_active\", found \"Add\"",
-                    "scene0.json#/objects/1/components/0/events/on_click/3/arg: expected an int, found \"three\"",
-                    "scene0.json#/objects/1/components/0/events/on_click/4: Counter.Add takes an int, but "
+                    "scene0.json:6:74: /objects/1/components/0/events/on_click/3/arg: expected an int, found \"three\"",
+                    "scene0.json:7:27: /objects/1/components/0/events/on_click/4: Counter.Add takes an int, but "
                     "Button.on_click passes nothing; give an \"arg\"",
-                    "scene0.json#/objects/1/components/0/events/on_click/5/arg: Counter.Reset takes no argument",
-                    "scene0.json#/objects/1/components/0/events/on_click/8/arg: expected a bool, found 1",
-                    "scene0.json#/objects/1/components/0/events/on_click/9: missing key \"call\"",
-                    "scene0.json#/objects/2/components/0/events/on_value_changed/0: set_active takes a bool, but "
+                    "scene0.json:8:76: /objects/1/components/0/events/on_click/5/arg: Counter.Reset takes no argument",
+                    "scene0.json:11:73: /objects/1/components/0/events/on_click/8/arg: expected a bool, found 1",
+                    "scene0.json:12:27: /objects/1/components/0/events/on_click/9: missing key \"call\"",
+                    "scene0.json:14:27: /objects/2/components/0/events/on_value_changed/0: set_active takes a bool, but "
                     "Slider.on_value_changed passes a float; give an \"arg\"",
-                    "scene0.json#/objects/2/components/0/events/on_value_changed/1: Counter.Rename takes a string, but "
+                    "scene0.json:14:67: /objects/2/components/0/events/on_value_changed/1: Counter.Rename takes a string, but "
                     "Slider.on_value_changed passes a float; give an \"arg\"",
-                    "scene0.json#/objects/1/components/0/events/on_click/6/target: \"/Go\" has no Counter",
-                    "scene0.json#/objects/1/components/0/events/on_click/7/target: no object at \"/Gone\""}}));
+                    "scene0.json:9:38: /objects/1/components/0/events/on_click/6/target: \"/Go\" has no Counter",
+                    "scene0.json:10:38: /objects/1/components/0/events/on_click/7/target: no object at \"/Gone\""}}));
 
 TEST(SceneData, EveryErrorOfEveryFileIsReportedInOneGo) {
     const auto loaded = load({{"scene0.json", scene_with(R"([{"name": "A", "colour": 1}])")},
@@ -571,10 +576,10 @@ TEST(SceneData, EveryErrorOfEveryFileIsReportedInOneGo) {
                               {"scene2.json", R"({"scene": 2, "objects": [{"name": "W", "active": "no"}]})"},
                               {"scene.schema.json", "not a scene file, never read"}});
     EXPECT_EQ(loaded.library, nullptr);
-    EXPECT_EQ(loaded.errors, (Errors{"scene0.json#/objects/0/colour: unknown key",
-                                     "levels/l1.json#/components/0/type: unknown component type \"Nope\"",
-                                     "levels/l1.json#/components/1/fields/Levels: expected 10 entries, found 0",
-                                     "scene2.json#/objects/0/active: expected a bool, found \"no\""}));
+    EXPECT_EQ(loaded.errors, (Errors{"scene0.json:1:50: /objects/0/colour: unknown key",
+                                     "levels/l1.json:1:39: /components/0/type: unknown component type \"Nope\"",
+                                     "levels/l1.json:1:87: /components/1/fields/Levels: expected 10 entries, found 0",
+                                     "scene2.json:1:50: /objects/0/active: expected a bool, found \"no\""}));
 }
 
 TEST(SceneData, ADataSetWithErrorsBuildsNothingAndAMissingSceneBuildsNothing) {

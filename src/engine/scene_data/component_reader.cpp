@@ -28,7 +28,7 @@ std::optional<ComponentData> SceneReader::read_component(const Json& j, const Wh
     ComponentData data;
     data.type = registry_.find(type_name);
     if (data.type == nullptr) {
-        errors_.add(where / "type", fmt::format("unknown component type \"{}\"", type_name));
+        errors_.add(where / "type", fmt::format("unknown component type {}", quote(type_name)));
         return std::nullopt;
     }
     const TypeInfo& type = *data.type;
@@ -43,7 +43,7 @@ std::optional<ComponentData> SceneReader::read_component(const Json& j, const Wh
                 const Where at = where / "fields" / name;
                 const FieldInfo* field = type.find_field(name);
                 if (field == nullptr) {
-                    errors_.add(at, fmt::format("{} has no field \"{}\"", type.name, name));
+                    errors_.add(at, fmt::format("{} has no field {}", type.name, quote(name)));
                 } else if (field->role == FieldRole::static_value) {
                     errors_.add(at, fmt::format("{}.{} is a static; scene data cannot set it", type.name, name));
                 } else if (!field->set) {
@@ -67,7 +67,7 @@ std::optional<ComponentData> SceneReader::read_component(const Json& j, const Wh
                 const Where at = where / "events" / name;
                 const EventInfo* event = type.find_event(name);
                 if (event == nullptr) {
-                    errors_.add(at, fmt::format("{} has no event \"{}\"", type.name, name));
+                    errors_.add(at, fmt::format("{} has no event {}", type.name, quote(name)));
                     continue;
                 }
                 if (!list.is_array()) {
@@ -125,19 +125,19 @@ std::optional<BindingData> SceneReader::read_binding(const Json& j, const Where&
         const auto dot = call.find('.');
         if (dot == std::string::npos) {
             errors_.add(where / "call",
-                        fmt::format("expected \"TypeName.OperationName\" or \"set_active\", found \"{}\"", call));
+                        fmt::format("expected \"TypeName.OperationName\" or \"set_active\", found {}", quote(call)));
             return std::nullopt;
         }
         const std::string type_name = call.substr(0, dot);
         const std::string operation = call.substr(dot + 1);
         binding.type = registry_.find(type_name);
         if (binding.type == nullptr) {
-            errors_.add(where / "call", fmt::format("unknown component type \"{}\"", type_name));
+            errors_.add(where / "call", fmt::format("unknown component type {}", quote(type_name)));
             return std::nullopt;
         }
         binding.operation = binding.type->find_operation(operation);
         if (binding.operation == nullptr) {
-            errors_.add(where / "call", fmt::format("{} has no operation \"{}\"", type_name, operation));
+            errors_.add(where / "call", fmt::format("{} has no operation {}", type_name, quote(operation)));
             return std::nullopt;
         }
         needed = binding.operation->arg;

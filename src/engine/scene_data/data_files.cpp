@@ -1,42 +1,93 @@
 #include "engine/scene_data/data_files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
+#include <fmt/format.h>
+
+#include "engine/scene_data/limits.h"
+
 namespace engine::scene_data {
 
+namespace fs = std::filesystem;
+
 namespace {
-// nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ..."; the
-// file name replaces the library's own prefix.
-std::string syntax_message(const Json::parse_error& e) {
-    std::string_view text = e.what();
-    constexpr std::string_view marker = "parse error at ";
-    if (const auto at = text.find(marker); at != std::string_view::npos) {
-        text.remove_prefix(at + marker.size());
-    }
-    return std::string(text);
+
+bool lies_within(const fs::path& path, const fs::path& folder) {
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
 }
+
 }  // namespace
 
-DataFiles::Read DataFiles::read(const std::string& relative) {
-    auto it = cache_.find(relative);
-    if (it == cache_.end()) {
-        Entry entry;
-        std::ifstream in(root_ / relative, std::ios::binary);
-        std::error_code ec;
-        if (!in || !std::filesystem::is_regular_file(root_ / relative, ec)) {
-            entry.missing = true;
-        } else {
-            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            try {
-                entry.json = Json::parse(text);
-            } catch (const Json::parse_error& e) {
-                errors_.add_file(relative, syntax_message(e));
-            }
-        }
-        it = cache_.emplace(relative, std::move(entry)).first;
+DataFiles::DataFiles(fs::path root, Errors& errors) : root_(std::move(root)), errors_(errors) {
+    std::error_code ec;
+    canonical_root_ = fs::canonical(root_, ec);
+    if (ec) {
+        canonical_root_ = fs::absolute(root_, ec).lexically_normal();
     }
-    return Read{it->second.json ? &*it->second.json : nullptr, it->second.missing};
+    errors_.set_locator([this](const Where& where) { return locate(where); });
+}
+
+DataFiles::~DataFiles() { errors_.set_locator({}); }
+
+DataFiles::Read DataFiles::read(const std::string& relative) {
+    auto [it, fresh] = cache_.try_emplace(relative);
+    if (fresh) {
+        load(relative, it->second);
+    }
+    const Entry& entry = it->second;
+    return Read{entry.file ? &entry.file->json() : nullptr, entry.missing};
+}
+
+void DataFiles::load(const std::string& relative, Entry& entry) {
+    const fs::path path = root_ / relative;
+    std::error_code ec;
+    // Everything is checked before the file is opened: opening a FIFO would wait for a writer for
+    // ever.
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) {
+        entry.missing = true;
+        return;
+    }
+    if (!fs::is_regular_file(status)) {
+        errors_.add_file(relative, "not a regular file");
+        return;
+    }
+    const fs::path real = fs::canonical(path, ec);
+    if (ec || !lies_within(real, canonical_root_)) {
+        errors_.add_file(relative, "a symbolic link leads outside the data folder");
+        return;
+    }
+    const auto size = fs::file_size(path, ec);
+    if (ec) {
+        entry.missing = true;
+        return;
+    }
+    if (size > limits::file_bytes) {
+        errors_.add_file(relative, fmt::format("{} bytes is larger than a data file may be ({} MiB)", size,
+                                               limits::file_bytes >> 20U));
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        entry.missing = true;
+        return;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    JsonFile::Parsed parsed = JsonFile::parse(text);
+    for (const ParseProblem& problem : parsed.problems) {
+        errors_.add_at(relative, problem.at, problem.pointer, problem.message);
+    }
+    entry.file = std::move(parsed.file);
+}
+
+std::optional<TextPosition> DataFiles::locate(const Where& where) const {
+    const auto it = cache_.find(where.file);
+    if (it == cache_.end() || !it->second.file) {
+        return std::nullopt;
+    }
+    return it->second.file->locate(where.pointer);
 }
 
 }  // namespace engine::scene_data

@@ -1,22 +1,33 @@
 #pragma once
-// The files of a data folder, each read and parsed once however often it is included. A file that
-// is not JSON is reported once, against the file itself, with nlohmann's line and column.
+// The files of a data folder, each read and parsed once however often it is included. Whatever
+// keeps a file from being used (not a regular file, a link leading out of the folder, too large,
+// not JSON) is reported once, against the file itself; the errors of every value read from these
+// files get their line and column from here.
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/scene_data/diagnostics.h"
+#include "engine/scene_data/json_file.h"
 
 namespace engine::scene_data {
 
 class DataFiles {
 public:
-    DataFiles(std::filesystem::path root, Errors& errors) : root_(std::move(root)), errors_(errors) {}
+    // Gives `errors` the line and column of every value read through this object, for as long as
+    // it lives.
+    DataFiles(std::filesystem::path root, Errors& errors);
+    ~DataFiles();
+    DataFiles(const DataFiles&) = delete;
+    DataFiles& operator=(const DataFiles&) = delete;
+    DataFiles(DataFiles&&) = delete;
+    DataFiles& operator=(DataFiles&&) = delete;
 
     struct Read {
-        const Json* json = nullptr;  // null: missing or not JSON
+        const Json* json = nullptr;  // null: missing or unusable
         bool missing = false;        // the caller says where it was asked for
     };
     // `relative` is a path inside the data folder, with "/" between folders.
@@ -25,9 +36,13 @@ public:
 private:
     struct Entry {
         bool missing = false;
-        std::optional<Json> json;
+        std::unique_ptr<const JsonFile> file;
     };
+    void load(const std::string& relative, Entry& entry);
+    [[nodiscard]] std::optional<TextPosition> locate(const Where& where) const;
+
     std::filesystem::path root_;
+    std::filesystem::path canonical_root_;
     Errors& errors_;
     std::map<std::string, Entry, std::less<>> cache_;
 };

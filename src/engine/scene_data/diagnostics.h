@@ -1,9 +1,11 @@
 #pragma once
 // Where a scene-data value was read from, and the list of everything wrong with a data set. Every
-// error names its file (relative to the data folder) and a JSON pointer into it, so a designer's
-// editor can jump straight to the value.
+// error names its file (relative to the data folder), the line and column where the value starts,
+// and a JSON pointer to it, so that a designer's editor can jump straight to the value.
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,15 +23,25 @@ struct Where {
 
     [[nodiscard]] Where operator/(std::string_view key) const;
     [[nodiscard]] Where operator/(std::size_t index) const;
-    // "scene2.json#/objects/3"
-    [[nodiscard]] std::string text() const;
+};
+
+// 1-based; columns count bytes.
+struct TextPosition {
+    std::size_t line = 1;
+    std::size_t column = 1;
 };
 
 class Errors {
 public:
-    // "scene2.json#/objects/3/components/0/fields/Levels: expected 10 entries, found 9"
+    // Finds the line and column of a value; without one, errors name the file and pointer only.
+    using Locator = std::function<std::optional<TextPosition>(const Where&)>;
+    void set_locator(Locator locator) { locate_ = std::move(locator); }
+
+    // "scene2.json:12:7: /objects/3/components/0/fields/Levels: expected 10 entries, found 9"
     void add(const Where& where, const std::string& message);
-    // An error about a file as a whole (missing, not JSON): "scene2.json: line 3, column 5: ...".
+    // An error found while parsing, where the value has no place in a document yet.
+    void add_at(const std::string& file, TextPosition at, std::string_view pointer, const std::string& message);
+    // An error about a file as a whole (missing, unreadable): "scene2.json: cannot read the file".
     void add_file(const std::string& file, const std::string& message);
 
     [[nodiscard]] bool empty() const { return list_.empty(); }
@@ -37,13 +49,26 @@ public:
     [[nodiscard]] const std::vector<std::string>& list() const { return list_; }
 
 private:
-    void push(std::string line);
+    void push(const std::string& file, std::optional<TextPosition> at, std::string_view pointer,
+              const std::string& message);
+    Locator locate_;
     // A template copied ten times, or a file included twice, would otherwise repeat its errors.
     std::set<std::string, std::less<>> seen_;
     std::vector<std::string> list_;
 };
 
-// How a JSON value reads in an error: 3, 2.5, true, null, "text", [1,2], or "an object".
+// RFC 6901: "~" and "/" inside a key are escaped so that the pointer still splits correctly.
+[[nodiscard]] std::string escape_pointer_step(std::string_view key);
+[[nodiscard]] std::string unescape_pointer_step(std::string_view step);
+
+// A text as an error quotes it: in JSON quotes and escapes, cut to a readable length.
+[[nodiscard]] std::string quote(std::string_view text);
+// A text cut to a readable length, control characters escaped, without quotes (a number's
+// spelling, say).
+[[nodiscard]] std::string cut(std::string_view text);
+
+// How a JSON value reads in an error: 3, 2.5, true, null, "text", [1,2], "an array of 12" or
+// "an object".
 [[nodiscard]] std::string found(const Json& value);
 
 }  // namespace engine::scene_data

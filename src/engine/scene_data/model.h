@@ -66,7 +66,10 @@ struct ComponentData {
 
 struct Node {
     std::string name;
-    std::string path;  // "/Canvas/Win_Panel", or "template:Walker/Body"
+    // Whether a path names it: not when it (or an object above it) has no readable name or shares
+    // its sibling's. Paths are spelled out only when needed (path_of), never kept per object: a
+    // long name high up would otherwise be copied into every object below it.
+    bool addressable = false;
     std::string tag = "Untagged";
     int layer = 0;
     bool active = true;
@@ -88,5 +91,12 @@ struct SceneModel {
     std::map<std::string, Material, std::less<>> materials;
     std::optional<std::string> sky;
 };
+
+// "/Canvas/Win_Panel", or "template:Walker/Body"; empty for an object no path names.
+[[nodiscard]] std::string path_of(const SceneModel& scene, NodeId id);
+
+// About what the loader keeps for one object (its names, components and values), in bytes: a
+// template copy repeats all of it.
+[[nodiscard]] std::size_t node_bytes(const Node& node);
 
 }  // namespace engine::scene_data

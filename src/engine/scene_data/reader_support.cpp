@@ -23,7 +23,7 @@ const Json* member(const Json& j, std::string_view key) {
 bool looks_like_path(std::string_view text) { return text.starts_with('/') || text.starts_with(template_prefix); }
 
 void not_a_path(const std::string& text, const Where& where, Errors& errors) {
-    errors.add(where, fmt::format("object paths start with \"/\" or \"template:\", found \"{}\"", text));
+    errors.add(where, fmt::format("object paths start with \"/\" or \"template:\", found {}", quote(text)));
 }
 
 }  // namespace engine::scene_data

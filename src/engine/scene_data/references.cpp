@@ -4,21 +4,35 @@
 
 #include <fmt/format.h>
 
-#include "engine/scene_data/scene_reader.h"
+#include "engine/scene_data/reader_support.h"
 
 // References are resolved once the whole file has been read, so that they may point forwards.
 
 namespace engine::scene_data {
 
 NodeId SceneReader::find_node(const std::string& path, const Where& where, bool report) {
-    const auto it = paths_.find(path);
-    if (it == paths_.end()) {
-        if (report) {
-            errors_.add(where, fmt::format("no object at \"{}\"", path));
-        }
-        return no_node;
+    std::string_view rest = path;
+    NodeId at = scene_roots;
+    if (rest.starts_with(template_prefix)) {
+        rest.remove_prefix(template_prefix.size());
+        at = template_roots;
+    } else if (rest.starts_with('/')) {
+        rest.remove_prefix(1);
     }
-    return it->second;
+    // Step by step from the root; a path ending in "/" or holding "//" names nothing.
+    while (at != no_node) {
+        const std::string_view name = rest.substr(0, rest.find('/'));
+        const auto it = paths_.find(std::make_pair(at, std::string(name)));
+        at = it != paths_.end() ? it->second : no_node;
+        if (name.size() == rest.size()) {
+            break;
+        }
+        rest.remove_prefix(name.size() + 1);
+    }
+    if (at == no_node && report) {
+        errors_.add(where, fmt::format("no object at {}", quote(path)));
+    }
+    return at;
 }
 
 void SceneReader::resolve_value(DataValue& value, bool report) {
@@ -38,8 +52,8 @@ void SceneReader::resolve_value(DataValue& value, bool report) {
     }));
     if (value.ordinal >= count) {
         if (report) {
-            errors_.add(value.where, count == 0 ? fmt::format("\"{}\" has no {}", value.text, value.component_type)
-                                                : fmt::format("\"{}\" has only {} {}", value.text, count,
+            errors_.add(value.where, count == 0 ? fmt::format("{} has no {}", quote(value.text), value.component_type)
+                                                : fmt::format("{} has only {} {}", quote(value.text), count,
                                                               value.component_type));
         }
         value.node = no_node;
@@ -62,7 +76,8 @@ void SceneReader::resolve() {
                     const bool carries = std::any_of(targets.begin(), targets.end(),
                                                      [&](const ComponentData& c) { return c.type == binding.type; });
                     if (!carries && !node.copied) {
-                        errors_.add(binding.where, fmt::format("\"{}\" has no {}", binding.target, binding.type->name));
+                        errors_.add(binding.where,
+                                    fmt::format("{} has no {}", quote(binding.target), binding.type->name));
                     }
                 }
             }

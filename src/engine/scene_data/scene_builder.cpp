@@ -93,7 +93,7 @@ bool build_scene(const SceneModel& scene, World& world) {
                 const Value value = to_value(setting.value, built);
                 if (!setting.field->set(&component, value)) {
                     world.log().error(fmt::format("Scene {}: {}.{} on {} refused {}", scene.index, data.type->name,
-                                                  setting.field->name, node.path, describe(value)));
+                                                  setting.field->name, path_of(scene, i), describe(value)));
                     ok = false;
                 }
             }

@@ -84,10 +84,13 @@ std::vector<std::pair<int, std::string>> scene_files(const std::filesystem::path
     static const std::regex pattern(R"(scene(0|[1-9][0-9]*)\.json)");
     std::vector<std::pair<int, std::string>> result;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
+    // Stepped with an error code: a folder that cannot be listed is an error, not an exception.
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
         std::smatch m;
-        if (!entry.is_regular_file(ec) || !std::regex_match(name, m, pattern)) {
+        // Whatever is not a regular file is reported when it is read, not skipped: a scene the
+        // designer meant to ship would otherwise quietly go missing.
+        if (!std::regex_match(name, m, pattern)) {
             continue;
         }
         const std::string digits = m[1].str();
@@ -97,6 +100,9 @@ std::vector<std::pair<int, std::string>> scene_files(const std::filesystem::path
             continue;
         }
         result.emplace_back(index, name);
+    }
+    if (ec) {
+        errors.add_file(dir.string(), fmt::format("cannot list the folder: {}", ec.message()));
     }
     std::sort(result.begin(), result.end());
     return result;
@@ -131,7 +137,7 @@ bool Library::build(World& world, int index) const {
     return build_scene(*it->second, world);
 }
 
-LoadResult load(const std::filesystem::path& data_dir, const Registry& registry) {
+LoadResult load(const std::filesystem::path& data_dir, const Registry& registry, std::span<const int> required_scenes) {
     Errors errors;
     std::error_code ec;
     if (!std::filesystem::is_directory(data_dir, ec)) {
@@ -148,6 +154,12 @@ LoadResult load(const std::filesystem::path& data_dir, const Registry& registry)
     for (const auto& [index, file] : found_files) {
         SceneReader reader(registry, files, errors);
         scenes.emplace(index, std::make_shared<const SceneModel>(reader.read(index, file)));
+    }
+    for (const int index : required_scenes) {
+        if (!scenes.contains(index)) {
+            errors.add_file(fmt::format("scene{}.json", index),
+                            fmt::format("missing; the game loads scene {} by its build index", index));
+        }
     }
     if (!errors.empty()) {
         return LoadResult{nullptr, errors.list()};

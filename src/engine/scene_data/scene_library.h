@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,14 @@ private:
 
 struct LoadResult {
     std::shared_ptr<const Library> library;  // null when there is any error
-    // Every error found, none left out: "scene2.json#/objects/3/components/0/fields/Levels:
+    // Every error found, none left out: "scene2.json:12:7: /objects/3/components/0/fields/Levels:
     // expected 10 entries, found 9", file paths relative to the data folder.
     std::vector<std::string> errors;
 };
 
-// Reads and checks every scene file of `data_dir`, their includes and project.json.
-[[nodiscard]] LoadResult load(const std::filesystem::path& data_dir, const Registry& registry);
+// Reads and checks every scene file of `data_dir`, their includes and project.json. A scene of
+// `required_scenes` (the build indices the game loads) that the folder lacks is an error.
+[[nodiscard]] LoadResult load(const std::filesystem::path& data_dir, const Registry& registry,
+                              std::span<const int> required_scenes = {});
 
 }  // namespace engine::scene_data

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/scene_data/limits.h"
 #include "engine/scene_data/reader_support.h"
 
 namespace engine::scene_data {
@@ -63,14 +64,21 @@ SceneModel SceneReader::read(int index, const std::string& file) {
     model_.index = index;
     paths_.clear();
     templates_.clear();
+    first_copy_.clear();
     include_stack_ = {file};
+    includes_ = 0;
+    bytes_ = 0;
+    stopped_ = false;
     const DataFiles::Read r = files_.read(file);
     if (r.missing) {
         errors_.add_file(file, "cannot read the file");
     }
     if (r.json != nullptr) {
         read_root(*r.json, Where{file, ""});
-        resolve();
+        // Past a cap the scene is incomplete: its references would report objects never read.
+        if (!stopped_) {
+            resolve();
+        }
     }
     return std::move(model_);
 }
@@ -104,16 +112,16 @@ void SceneReader::read_root(const Json& root, const Where& where) {
             if (model_.materials.contains(name)) {
                 model_.sky = name;
             } else {
-                errors_.add(where / "sky", fmt::format("no material \"{}\" in \"materials\"", name));
+                errors_.add(where / "sky", fmt::format("no material {} in \"materials\"", quote(name)));
             }
         }
     }
     // Templates before objects, so that objects may copy any of them.
     if (const Json* templates = member(root, "templates")) {
-        read_entries(*templates, where / "templates", Context{no_node, true});
+        read_entries(*templates, where / "templates", Context{.in_template = true});
     }
     if (const Json* objects = member(root, "objects")) {
-        read_entries(*objects, where / "objects", Context{no_node, false});
+        read_entries(*objects, where / "objects", Context{});
     }
 }
 
@@ -155,12 +163,15 @@ void SceneReader::read_entries(const Json& list, const Where& where, Context con
         errors_.add(where, fmt::format("expected a list of objects, found {}", found(list)));
         return;
     }
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t i = 0; i < list.size() && !stopped_; ++i) {
         read_entry(list[i], where / i, context);
     }
 }
 
 void SceneReader::read_entry(const Json& j, const Where& where, Context context) {
+    if (stopped_) {
+        return;
+    }
     if (!j.is_object()) {
         errors_.add(where, fmt::format("expected an object, found {}", found(j)));
     } else if (j.contains("include")) {
@@ -181,7 +192,7 @@ void SceneReader::read_include(const Json& j, const Where& where, Context contex
     const std::optional<std::string> file = inside_data_folder(text);
     if (!file) {
         errors_.add(where / "include",
-                    fmt::format("\"{}\" is not a path inside the data folder (relative, without \"..\")", text));
+                    fmt::format("{} is not a path inside the data folder (relative, without \"..\")", quote(text)));
         return;
     }
     if (const auto seen = std::find(include_stack_.begin(), include_stack_.end(), *file); seen != include_stack_.end()) {
@@ -192,9 +203,12 @@ void SceneReader::read_include(const Json& j, const Where& where, Context contex
         errors_.add(where / "include", fmt::format("include cycle: {}{}", chain, *file));
         return;
     }
+    if (!enter_include(where / "include", *file)) {
+        return;
+    }
     const DataFiles::Read r = files_.read(*file);
     if (r.missing) {
-        errors_.add(where / "include", fmt::format("cannot read \"{}\"", *file));
+        errors_.add(where / "include", fmt::format("cannot read {}", quote(*file)));
     }
     if (r.json == nullptr) {
         return;
@@ -217,7 +231,7 @@ bool SceneReader::read_name(const Json& j, const Where& where, std::string& out)
     }
     // Names are the steps of a path; "/" and ":" would make paths ambiguous.
     if (out.empty() || out.find_first_of("/:") != std::string::npos) {
-        errors_.add(where, fmt::format("a name must not be empty or contain \"/\" or \":\", found \"{}\"", out));
+        errors_.add(where, fmt::format("a name must not be empty or contain \"/\" or \":\", found {}", quote(out)));
         return false;
     }
     return true;
@@ -245,6 +259,11 @@ void SceneReader::read_common(const Json& j, const Where& where, Node& node) {
 }
 
 void SceneReader::read_object(const Json& j, const Where& where, Context context) {
+    if (context.depth >= limits::hierarchy_depth) {
+        errors_.add(where, fmt::format("objects nest deeper than {} levels here (includes and template copies count)",
+                                       limits::hierarchy_depth));
+        return;
+    }
     check_keys(j, where,
                {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
                errors_);
@@ -270,9 +289,14 @@ void SceneReader::read_object(const Json& j, const Where& where, Context context
         }
     }
     node.components = std::move(components);
+    if (!make_room(Extent{1, node_bytes(node), 1}, where, context, no_node)) {
+        return;
+    }
     const NodeId id = add_node(std::move(node), where / "name");
     if (const Json* children = member(j, "children")) {
-        read_entries(*children, where / "children", Context{id, context.in_template});
+        const NodeId root = context.parent == no_node ? id : context.template_root;
+        read_entries(*children, where / "children",
+                     Context{id, context.in_template, context.depth + 1, context.in_template ? root : no_node});
     }
     finish_root(id, context);
 }
@@ -286,12 +310,22 @@ void SceneReader::read_copy(const Json& j, const Where& where, Context context) 
     }
     const auto found_template = templates_.find(template_name);
     if (found_template == templates_.end()) {
-        errors_.add(where / "template", fmt::format("unknown template \"{}\"", template_name));
+        errors_.add(where / "template", fmt::format("unknown template {}", quote(template_name)));
         return;
     }
     const NodeId source = found_template->second;
+    const Extent extent = extent_of(source);
+    if (context.depth + extent.height > limits::hierarchy_depth) {
+        errors_.add(where, fmt::format("this copy of {} puts objects deeper than {} levels (includes and template "
+                                       "copies count)",
+                                       quote(template_name), limits::hierarchy_depth));
+        return;
+    }
+    if (!make_room(extent, where, context, source)) {
+        return;
+    }
     Node node = model_.nodes[source];
-    const std::string from = node.path;
+    const std::string from = path_of(model_, source);
     node.parent = context.parent;
     node.is_template = context.in_template;
     node.copied = true;
@@ -303,7 +337,10 @@ void SceneReader::read_copy(const Json& j, const Where& where, Context context) 
     }
     read_common(j, where, node);
     const NodeId id = add_node(std::move(node), member(j, "name") != nullptr ? where / "name" : where);
-    const std::string to = model_.nodes[id].path;
+    if (context.in_template) {
+        first_copy_.try_emplace(context.parent == no_node ? id : context.template_root, source);
+    }
+    const std::string to = path_of(model_, id);
     move_paths(model_.nodes[id].components, from, to);
     copy_below(source, id, from, to, context.in_template);
     finish_root(id, context);
@@ -326,30 +363,34 @@ void SceneReader::copy_below(NodeId source, NodeId copy, const std::string& from
 
 NodeId SceneReader::add_node(Node node, const Where& name_where) {
     const NodeId id = model_.nodes.size();
-    node.path.clear();
-    if (!node.name.empty()) {
-        if (node.parent == no_node) {
-            node.path = (node.is_template ? std::string(template_prefix) : std::string("/")) + node.name;
-        } else if (!model_.nodes[node.parent].path.empty()) {
-            node.path = model_.nodes[node.parent].path + "/" + node.name;
-        }
-    }
     // An object without a readable name (or with a taken one) has no path, nor has anything below
     // it: one error at the cause, none for its children.
-    if (!node.path.empty() && !paths_.emplace(node.path, id).second) {
-        errors_.add(name_where, fmt::format("\"{}\" names two objects; siblings need distinct names", node.path));
-        node.path.clear();
+    const bool parent_addressable = node.parent == no_node || model_.nodes[node.parent].addressable;
+    node.addressable = false;
+    if (!node.name.empty() && parent_addressable) {
+        const NodeId under = node.parent != no_node ? node.parent : node.is_template ? template_roots : scene_roots;
+        node.addressable = paths_.emplace(std::make_pair(under, node.name), id).second;
+        // Below a template copy (no place of its own) a clash repeats one already reported at the
+        // template.
+        if (!node.addressable && !name_where.file.empty()) {
+            const std::string path =
+                (node.parent == no_node ? std::string(node.is_template ? template_prefix : "/")
+                                        : path_of(model_, node.parent) + "/") +
+                node.name;
+            errors_.add(name_where, fmt::format("{} names two objects; siblings need distinct names", quote(path)));
+        }
     }
     if (node.parent != no_node) {
         model_.nodes[node.parent].children.push_back(id);
     }
+    bytes_ += node_bytes(node);
     model_.nodes.push_back(std::move(node));
     return id;
 }
 
 void SceneReader::finish_root(NodeId id, Context context) {
     const Node& node = model_.nodes[id];
-    if (context.in_template && context.parent == no_node && !node.path.empty()) {
+    if (context.in_template && context.parent == no_node && node.addressable) {
         templates_.emplace(node.name, id);
     }
 }

@@ -3,7 +3,9 @@
 // SceneModel, checking each key and value against the registry on the way. References are
 // resolved after the whole file has been read, so they may point forwards.
 
+#include <cstddef>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,14 @@ private:
     struct Context {
         NodeId parent = no_node;
         bool in_template = false;
+        std::size_t depth = 0;           // objects above the entries read here, across includes and copies
+        NodeId template_root = no_node;  // inside a template: the template being made
+    };
+    // What copying a template's object and everything below it makes.
+    struct Extent {
+        std::size_t objects = 0;
+        std::size_t bytes = 0;
+        std::size_t height = 0;  // levels of objects, the top one included
     };
 
     void read_root(const Json& root, const Where& where);
@@ -47,17 +57,35 @@ private:
     void finish_root(NodeId id, Context context);
     void copy_below(NodeId source, NodeId copy, const std::string& from, const std::string& to, bool in_template);
 
+    // The caps on what one scene may make (limits.h). False, after one error naming the chain of
+    // includes and templates that led here, when `extent` does not fit; the rest of the scene is
+    // then left unread.
+    [[nodiscard]] bool make_room(const Extent& extent, const Where& where, Context context, NodeId copied);
+    [[nodiscard]] bool enter_include(const Where& where, const std::string& file);
+    [[nodiscard]] Extent extent_of(NodeId top) const;
+    [[nodiscard]] std::string chain(Context context, NodeId copied) const;
+
     void resolve();
     void resolve_value(DataValue& value, bool report);
     [[nodiscard]] NodeId find_node(const std::string& path, const Where& where, bool report);
+
+    // The parents that paths_ files the roots under.
+    static constexpr NodeId scene_roots = no_node - 1;
+    static constexpr NodeId template_roots = no_node - 2;
 
     const Registry& registry_;
     DataFiles& files_;
     Errors& errors_;
     SceneModel model_;
-    std::map<std::string, NodeId, std::less<>> paths_;
+    // Each object by its parent and name; the roots of the scene and of the templates stand under
+    // two parents of their own.
+    std::map<std::pair<NodeId, std::string>, NodeId> paths_;
     std::map<std::string, NodeId, std::less<>> templates_;  // complete templates, by name
+    std::map<NodeId, NodeId> first_copy_;                  // a template's root: the first template it copies
     std::vector<std::string> include_stack_;
+    std::size_t includes_ = 0;  // expanded so far
+    std::size_t bytes_ = 0;     // taken by the objects so far
+    bool stopped_ = false;      // a cap was reached
 };
 
 }  // namespace engine::scene_data

@@ -71,14 +71,14 @@ bool read_component_ref(const FieldType& type, const std::string& text, const Wh
         const auto* end = digits.data() + digits.size();
         const auto [ptr, ec] = std::from_chars(digits.data(), end, out.ordinal);
         if (digits.empty() || ec != std::errc{} || ptr != end) {
-            errors.add(where, fmt::format("cannot read the component reference \"{}\"; write \"/Bus\", "
+            errors.add(where, fmt::format("cannot read the component reference {}; write \"/Bus\", "
                                           "\"/Bus:{}\" or \"/Bus:{}#1\"",
-                                          text, type.ref_type, type.ref_type));
+                                          quote(text), type.ref_type, type.ref_type));
             return false;
         }
     }
     if (type_name != type.ref_type) {
-        errors.add(where, fmt::format("expected a {}, but \"{}\" names a {}", type.ref_type, text, type_name));
+        errors.add(where, fmt::format("expected a {}, but {} names a {}", type.ref_type, quote(text), cut(type_name)));
         return false;
     }
     return true;
@@ -152,7 +152,7 @@ bool read_element(const FieldType& type, const Json& j, const Where& where, cons
             const auto& text = j.get_ref<const std::string&>();
             if (type.kind == ValueKind::material) {
                 if (!materials.contains(text)) {
-                    errors.add(where, fmt::format("no material \"{}\" in \"materials\"", text));
+                    errors.add(where, fmt::format("no material {} in \"materials\"", quote(text)));
                     return false;
                 }
                 out.text = text;

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/components/engine_types.h"
+#include "engine/scene_data/limits.h"
+#include "engine/scene_data/scene_library.h"
+
+// Scene data that would crash, hang or exhaust the loader: each is refused with an error line
+// naming the file, the line and column and the pointer.
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+namespace limits = scene_data::limits;
+using LimitErrors = std::vector<std::string>;
+
+const Registry& limits_registry() {
+    static const Registry r = [] {
+        Registry registry;
+        register_engine_types(registry);
+        return registry;
+    }();
+    return r;
+}
+
+// A data folder of its own for each test, with a project file, removed afterwards.
+class LimitsDataDir {
+public:
+    LimitsDataDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::temp_directory_path() /
+                (std::string("scene_data_limits_") + info->name() + "_" + std::to_string(::getpid()));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+        write("project.json", R"({"quality_presets": [{"name": "Low"}]})");
+    }
+    ~LimitsDataDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    LimitsDataDir(const LimitsDataDir&) = delete;
+    LimitsDataDir& operator=(const LimitsDataDir&) = delete;
+
+    void write(const std::string& file, const std::string& text) const {
+        fs::create_directories((path_ / file).parent_path());
+        std::ofstream(path_ / file, std::ios::binary) << text;
+    }
+    [[nodiscard]] LimitErrors errors(std::span<const int> required = {}) const {
+        const auto loaded = scene_data::load(path_, limits_registry(), required);
+        EXPECT_EQ(loaded.library == nullptr, !loaded.errors.empty());
+        return loaded.errors;
+    }
+    [[nodiscard]] const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+std::string scene_of(const std::string& objects) { return R"({"scene": 0, "objects": )" + objects + "}"; }
+
+// The one line the loader gave, or a failure listing what it gave instead.
+std::string only_error(const LimitErrors& errors) {
+    EXPECT_EQ(errors.size(), 1U) << ::testing::PrintToString(errors);
+    return errors.empty() ? std::string() : errors.front();
+}
+
+TEST(SceneDataLimits, DeepNestingIsRefusedAtTheDepthLimitWhereverItStands) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string starts;
+    };
+    const std::size_t deep = 100'000;
+    const std::array cases{
+        Case{"a whole file", repeated("[", deep) + repeated("]", deep), "scene0.json:1:" + std::to_string(limits::json_depth + 1) + ": /0/0/0/"},
+        Case{"a position", scene_of(R"([{"name": "A", "position": )" + repeated("[", deep) + repeated("]", deep) + "}]"),
+             // The position's array starts in column 52, four levels down.
+             "scene0.json:1:" + std::to_string(52 + limits::json_depth + 1 - 4) + ": /objects/0/position/0/0/"},
+        Case{"objects with children",
+             scene_of(repeated(R"([{"name": "N", "children": )", deep / 10) + "[]" + repeated("}]", deep / 10)),
+             "scene0.json:1:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LimitsDataDir dir;
+        dir.write("scene0.json", c.text);
+        const std::string error = only_error(dir.errors());
+        EXPECT_TRUE(error.starts_with(c.starts)) << error;
+        EXPECT_TRUE(error.ends_with("arrays and objects nest deeper than 100 levels here")) << error;
+    }
+}
+
+TEST(SceneDataLimits, ObjectsNestNoDeeperThanTheLimitAcrossTemplateCopies) {
+    // Each half fits a file's nesting; together, a copy of the deep template inside the deep object,
+    // they pass the hierarchy's limit.
+    const std::size_t half = limits::hierarchy_depth / 2 + 1;
+    const std::string chain = repeated(R"({"name": "N", "children": [)", half - 1) + R"({"name": "N"})" +
+                              repeated("]}", half - 1);
+    const LimitsDataDir dir;
+    dir.write("scene0.json", R"({"scene": 0, "templates": [)" + chain + R"(], "objects": [)" +
+                                 repeated(R"({"name": "N", "children": [)", half - 1) + R"({"template": "N"})" +
+                                 repeated("]}", half - 1) + "]}");
+    const std::string error = only_error(dir.errors());
+    EXPECT_NE(error.find(": this copy of \"N\" puts objects deeper than 50 levels"), std::string::npos) << error;
+}
+
+TEST(SceneDataLimits, ANumberBeyondDoubleRangeIsADataErrorWithItsPointer) {
+    const LimitsDataDir dir;
+    dir.write("scene0.json", scene_of(R"([{"name": "A",
+  "position": [0, 1, 1e400]}])"));
+    EXPECT_EQ(dir.errors(), (LimitErrors{"scene0.json:2:22: /objects/0/position/2: 1e400 is beyond the range of a number"}));
+}
+
+TEST(SceneDataLimits, ExponentialTemplatesAndIncludesStopAtTheCapAndNameTheChain) {
+    {
+        SCOPED_TRACE("twenty templates, each two copies of the one before");
+        std::string templates = R"({"name": "T0"})";
+        for (int i = 1; i < 20; ++i) {
+            templates += fmt::format(R"(, {{"name": "T{}", "children": [{{"template": "T{}", "name": "a"}}, {{"template": "T{}", "name": "b"}}]}})",
+                                     i, i - 1, i - 1);
+        }
+        const LimitsDataDir dir;
+        dir.write("scene0.json", R"({"scene": 0, "templates": [)" + templates + R"(], "objects": [{"template": "T19"}]})");
+        const std::string error = only_error(dir.errors());
+        // The template being made, then each template it copies down to the first.
+        EXPECT_TRUE(error.ends_with("/templates/15/children/1: this template copy takes scene 0 past 100000 objects "
+                                    "(includes: scene0.json; templates: \"T15\" -> \"T14\" -> \"T13\" -> \"T12\" -> "
+                                    "... -> \"T3\" -> \"T2\" -> \"T1\" -> \"T0\")"))
+            << error;
+    }
+    {
+        SCOPED_TRACE("files that include the next one twice");
+        const LimitsDataDir dir;
+        dir.write("scene0.json", scene_of(R"([{"include": "f1.json"}])"));
+        for (int i = 1; i < 15; ++i) {
+            dir.write(fmt::format("f{}.json", i),
+                      fmt::format(R"([{{"include": "f{0}.json"}}, {{"include": "f{0}.json"}}])", i + 1));
+        }
+        dir.write("f15.json", "[]");
+        const std::string error = only_error(dir.errors());
+        EXPECT_NE(error.find(": this include takes scene 0 past 10000 includes (scene0.json -> f1.json -> f2.json -> "
+                             "f3.json -> ... -> f"),
+                  std::string::npos)
+            << error;
+    }
+}
+
+TEST(SceneDataLimits, IncludesNestNoDeeperThanTheLimit) {
+    const LimitsDataDir dir;
+    dir.write("scene0.json", scene_of(R"([{"include": "i1.json"}])"));
+    for (std::size_t i = 1; i < 30; ++i) {
+        dir.write(fmt::format("i{}.json", i), fmt::format(R"({{"include": "i{}.json"}})", i + 1));
+    }
+    dir.write("i30.json", R"({"name": "Deep"})");
+    const std::string error = only_error(dir.errors());
+    EXPECT_TRUE(error.starts_with("i16.json:1:13: /include: includes nest deeper than 16 files here (scene0.json -> "))
+        << error;
+}
+
+TEST(SceneDataLimits, WhatIsNotARegularFileIsAnErrorAndIsNeverOpened) {
+    const LimitsDataDir dir;
+    dir.write("scene0.json", scene_of(R"([{"include": "pipe.json"}])"));
+    // Opening either FIFO would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo((dir.path() / "scene1.json").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe.json").c_str(), 0600), 0);
+    fs::create_directories(dir.path() / "scene2.json");
+    EXPECT_EQ(dir.errors(), (LimitErrors{"pipe.json: not a regular file", "scene1.json: not a regular file",
+                                         "scene2.json: not a regular file"}));
+}
+
+TEST(SceneDataLimits, EveryScenesTheGameLoadsMustExist) {
+    const LimitsDataDir dir;
+    dir.write("scene0.json", scene_of("[]"));
+    dir.write("scene2.json", R"({"scene": 2})");
+    const std::array required{0, 1, 2};
+    EXPECT_EQ(dir.errors(required), (LimitErrors{"scene1.json: missing; the game loads scene 1 by its build index"}));
+    dir.write("scene1.json", R"({"scene": 1})");
+    EXPECT_EQ(dir.errors(required), LimitErrors{});
+}
+
+TEST(SceneDataLimits, AKeyGivenTwiceIsAnErrorAndTheRestOfTheFileIsStillChecked) {
+    const LimitsDataDir dir;
+    dir.write("scene0.json", R"({"scene": 0, "objects": [
+    {"name": "A", "layer": 1, "name": {"deep": [1, {"x": 2}]}, "tag": 3}]})");
+    EXPECT_EQ(dir.errors(), (LimitErrors{"scene0.json:2:31: /objects/0/name: the key \"name\" is given twice; the "
+                                         "first is at 2:6",
+                                         "scene0.json:2:71: /objects/0/tag: expected a string, found 3"}));
+}
+
+TEST(SceneDataLimits, LongValuesAreCutToAReadableLengthInErrorLines) {
+    const std::string huge(1 << 20, 'x');
+    const LimitsDataDir dir;
+    dir.write("scene0.json", scene_of(R"([{"name": "A", "components": [{"type": ")" + huge + "\\nx\"}], \"" + huge +
+                                      R"(": 1}, {"name": "B", "tag": [")" + huge + R"("]}])"));
+    dir.write("scene1.json", R"({"scene": 1, "objects": [")" + huge);
+    const std::string cut(limits::quoted_chars, 'x');
+    EXPECT_EQ(dir.errors(),
+              (LimitErrors{"scene0.json:1:2097229: /objects/0/" + cut + "...: unknown key",
+                           "scene0.json:1:64: /objects/0/components/0/type: unknown component type \"" + cut + "...\"",
+                           "scene0.json:1:2097254: /objects/1/tag: expected a string, found an array of 1",
+                           "scene1.json:1:1048603: syntax error while parsing value - invalid string: missing closing "
+                           "quote; last read: '\"" + cut.substr(1) + "...'"}));
+}
+
+TEST(SceneDataLimits, AnIncludeThatLinksOutOfTheDataFolderIsRefused) {
+    const LimitsDataDir dir;
+    const fs::path outside = dir.path().string() + "_outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "level.json") << R"({"name": "Outside"})";
+    fs::create_symlink(outside / "level.json", dir.path() / "away.json");
+    fs::create_directory_symlink(outside, dir.path() / "levels");
+    dir.write("inside.json", R"({"name": "Inside"})");
+    fs::create_symlink(dir.path() / "inside.json", dir.path() / "alias.json");
+    dir.write("scene0.json", scene_of(R"([{"include": "away.json"}, {"include": "levels/level.json"}, {"include": "alias.json"}])"));
+    EXPECT_EQ(dir.errors(), (LimitErrors{"away.json: a symbolic link leads outside the data folder",
+                                         "levels/level.json: a symbolic link leads outside the data folder"}));
+    fs::remove_all(outside);
+}
+
+}  // namespace
+}  // namespace engine
