@@ -7,6 +7,7 @@
 
 #include "engine/scene_data/scene_library.h"
 #include "engine/scene_data/schema.h"
+#include "game/level/level_rules.h"
 
 namespace app {
 
@@ -26,16 +27,18 @@ std::variant<SceneSource, std::vector<std::string>> load_scene_source(const std:
 }
 
 int validate_scenes(const std::filesystem::path& dir, const engine::Registry& registry, std::ostream& out) {
-    auto result = load_scene_source(dir, registry);
-    if (auto* errors = std::get_if<std::vector<std::string>>(&result)) {
-        for (const auto& e : *errors) {
+    const auto loaded = engine::scene_data::load(dir, registry);
+    // Data that loads may still break the level rules, which only the game knows.
+    const std::vector<std::string> errors =
+        loaded.library ? game::level_rules::check(*loaded.library).list() : loaded.errors;
+    if (!errors.empty()) {
+        for (const auto& e : errors) {
             out << e << '\n';
         }
-        out << fmt::format("{} error(s)\n", errors->size());
+        out << fmt::format("{} error(s)\n", errors.size());
         return 1;
     }
-    const auto& scenes = std::get<SceneSource>(result).scenes;
-    out << fmt::format("scene data is valid: {} scene(s)\n", scenes.size());
+    out << fmt::format("scene data is valid: {} scene(s)\n", loaded.library->scenes().size());
     return 0;
 }
 

@@ -68,6 +68,7 @@ struct Node {
     std::string name;
     std::string path;  // "/Canvas/Win_Panel", or "template:Walker/Body"
     std::string tag = "Untagged";
+    Where tag_where;  // where the tag was written (a copy's own, else its template's); empty: the default
     int layer = 0;
     bool active = true;
     bool is_template = false;

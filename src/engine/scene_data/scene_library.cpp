@@ -116,6 +116,11 @@ std::vector<int> Library::scenes() const {
     return indices;
 }
 
+const SceneModel* Library::model(int index) const {
+    const auto it = scenes_.find(index);
+    return it != scenes_.end() ? it->second.get() : nullptr;
+}
+
 bool Library::build(World& world, int index) const {
     if (&world.registry() != registry_) {
         // The model points at one registry's type descriptions; another's components would not match.

@@ -35,6 +35,9 @@ public:
     [[nodiscard]] bool has_scene(int index) const { return scenes_.contains(index); }
     [[nodiscard]] std::vector<int> scenes() const;
     [[nodiscard]] const std::vector<std::string>& quality_presets() const { return quality_presets_; }
+    // The checked model of scene `index` (null when the data has none), for rules that know more
+    // than the format, such as the game's level rules.
+    [[nodiscard]] const SceneModel* model(int index) const;
 
 private:
     const Registry* registry_;

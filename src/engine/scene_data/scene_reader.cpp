@@ -226,6 +226,7 @@ bool SceneReader::read_name(const Json& j, const Where& where, std::string& out)
 void SceneReader::read_common(const Json& j, const Where& where, Node& node) {
     if (const Json* tag = member(j, "tag")) {
         (void)read_string(*tag, where / "tag", errors_, node.tag);
+        node.tag_where = where / "tag";
     }
     if (const Json* layer = member(j, "layer")) {
         (void)read_int(*layer, where / "layer", errors_, node.layer);
