@@ -7,6 +7,7 @@
 
 #include "engine/scene_data/scene_library.h"
 #include "engine/scene_data/schema.h"
+#include "game/level/level_rules.h"
 #include "game/shell/scene_index.h"
 
 namespace app {
@@ -27,16 +28,18 @@ std::variant<SceneSource, std::vector<std::string>> load_scene_source(const std:
 }
 
 int validate_scenes(const std::filesystem::path& dir, const engine::Registry& registry, std::ostream& out) {
-    auto result = load_scene_source(dir, registry);
-    if (auto* errors = std::get_if<std::vector<std::string>>(&result)) {
-        for (const auto& e : *errors) {
+    // Data that loads may still break the level rules, which only the game knows.
+    const auto loaded =
+        engine::scene_data::load(dir, registry, game::scene_index::loaded_by_the_game, game::level_rules::check);
+    const std::vector<std::string>& errors = loaded.errors;
+    if (!errors.empty()) {
+        for (const auto& e : errors) {
             out << e << '\n';
         }
-        out << fmt::format("{} error(s)\n", errors->size());
+        out << fmt::format("{} error(s)\n", errors.size());
         return 1;
     }
-    const auto& scenes = std::get<SceneSource>(result).scenes;
-    out << fmt::format("scene data is valid: {} scene(s)\n", scenes.size());
+    out << fmt::format("scene data is valid: {} scene(s)\n", loaded.library->scenes().size());
     return 0;
 }
 

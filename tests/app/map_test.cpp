@@ -5,7 +5,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/map/labels.h"
 #include "app/map/level_map.h"
+#include "app/map/map_key.h"
 #include "engine/core/event_log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -51,7 +53,7 @@ struct SmallLevel {
         path(other, "Elsewhere", {{500.0F, 0.0F, 0.0F}, {520.0F, 0.0F, 0.0F}}, false);
         other.set_active(false);
     }
-    void path(engine::SceneObject& parent, const std::string& name, const std::vector<Vec3>& points, bool bezier) {
+    game::WPC& path(engine::SceneObject& parent, const std::string& name, const std::vector<Vec3>& points, bool bezier) {
         engine::SceneObject& o = world.create_object(name, &parent);
         auto& wpc = o.add_component<game::WPC>();
         wpc.useBezierCurves = bezier;
@@ -60,6 +62,7 @@ struct SmallLevel {
             w.set_position(points[i]);
             wpc.waypoints.push_back(w.add_component<game::WPC_Waypoint>().handle<game::WPC_Waypoint>());
         }
+        return wpc;
     }
 };
 
@@ -86,6 +89,65 @@ TEST(LevelMap, DrawsEveryShownPathAsItsPreviewDoesInThePreviewsColours) {
     EXPECT_EQ(svg.find("500.00"), std::string::npos);
 }
 
+// Walkers go straight from waypoint to waypoint and turn back at the ends: no closing line, no
+// curve, and an empty entry is walked past, not drawn as a gap.
+TEST(LevelMap, DrawsTheRouteWalkersWalkNotTheLoopThePreviewSuggests) {
+    SmallLevel level;
+    game::WPC& loop = level.path(*level.root, "Loop", {{30.0F, 0.0F, 0.0F}, {40.0F, 0.0F, 0.0F}, {40.0F, 0.0F, 10.0F}}, true);
+    loop.waypoints.insert(loop.waypoints.begin() + 1, engine::Handle<game::WPC_Waypoint>{});
+    auto add_walker = [&](const std::string& name, game::WPC& path) {
+        auto& walker = level.world.create_object(name, level.root).add_component<game::WaypointWalker>();
+        walker.waypointsContainer = path.handle<game::WPC>();
+    };
+    add_walker("Loop_Walkers", loop);
+    game::WPC& lonely = level.path(*level.root, "Lonely", {{60.0F, 0.0F, 0.0F}}, false);
+    add_walker("Lonely_Walkers", lonely);
+    const std::string svg = app::level_map_svg(level.world, *level.root);
+    EXPECT_EQ(count(svg, R"(<polyline class="walk")"), 1U);
+    EXPECT_NE(svg.find(R"(<polyline class="walk" points="30.00,0.00 40.00,0.00 40.00,-10.00"/>)"), std::string::npos);
+    EXPECT_NE(svg.find(R"(<circle class="walk-stop" cx="60.00" cy="0.00")"), std::string::npos) << "one waypoint: a spot";
+    EXPECT_NE(svg.find(">Loop_Walkers: 0 walkers</text>"), std::string::npos);
+    EXPECT_NE(svg.find("orient=\"auto-start-reverse\""), std::string::npos) << "arrows at both ends: back and forth";
+}
+
+TEST(LevelMap, HasAKeyForEveryMarkAndAScaleBarOfARoundLength) {
+    SmallLevel level;
+    const std::string svg = app::level_map_svg(level.world, *level.root);
+    for (const char* meaning : {"road", "trigger volume, with its tag", "solid body", "off at the start",
+                                "marker, with its name", "the bus", "path as designed", "walkers, back and forth"}) {
+        EXPECT_NE(svg.find(std::string(">") + meaning + "</text>"), std::string::npos) << meaning;
+    }
+    EXPECT_EQ(count(svg, R"(<path class="scale")"), 1U);
+    EXPECT_EQ(count(svg, R"(>[0-9]+ m</text>)"), 1U);
+}
+
+TEST(LevelMap, ScaleBarsAreOneTwoOrFiveTimesAPowerOfTenAndAtMostAFifthOfTheWidth) {
+    const std::vector<std::pair<double, double>> cases{{500.0, 100.0}, {540.0, 100.0}, {60.0, 10.0}, {120.0, 20.0},
+                                                       {260.0, 50.0},  {3.0, 1.0},     {0.0, 1.0}};
+    for (const auto& [width, length] : cases) {
+        EXPECT_DOUBLE_EQ(app::map::scale_length(width), length) << width;
+    }
+}
+
+TEST(LevelMap, LabelsThatWouldCoverEachOtherMoveToTheNearestFreeRow) {
+    app::map::Labels labels(4.0);
+    for (int i = 0; i < 5; ++i) {
+        labels.add(0.0, 0.0, "Middle_Pos_" + std::to_string(i), "marker-name", false, 0.0, 0.0);
+    }
+    labels.add(-2.0, 0.0, "Tag", "tag", true, -2.0, 0.0);
+    labels.add(200.0, 0.0, "Far_Away", "marker-name", false, 200.0, 0.0);
+    const auto boxes = labels.boxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            EXPECT_FALSE(boxes[i].overlaps(boxes[j])) << i << " and " << j;
+        }
+    }
+    EXPECT_DOUBLE_EQ(boxes[0].y, boxes[6].y) << "the first label and a free one stay where they were wanted";
+    EXPECT_NEAR(std::abs(boxes[1].y - boxes[0].y), 4.4, 1e-9) << "one row away, not scattered";
+    const std::string svg = labels.place();
+    EXPECT_EQ(count(svg, "<line class=\"leader\""), 5U) << "every moved label points back at its mark";
+}
+
 TEST(LevelMap, RendersAShippedLevelOrNamesTheProblem) {
     std::ostringstream out;
     std::ostringstream errors;
@@ -98,6 +160,8 @@ TEST(LevelMap, RendersAShippedLevelOrNamesTheProblem) {
     }
     EXPECT_NE(out.str().find("/Levels/Level_1 from above"), std::string::npos);
     EXPECT_GE(count(out.str(), R"(<circle class="preview")"), 2U * 4U) << "the level's sidewalk paths";
+    EXPECT_EQ(count(out.str(), R"(<polyline class="walk")"), 3U) << "the two sidewalks and the plaza";
+    EXPECT_NE(out.str().find(": 4 walkers</text>"), std::string::npos) << "the spawners have run";
 }
 
 }  // namespace

@@ -376,6 +376,40 @@ TEST(SceneData, TemplatesStayOutsideTheSceneAndCopiesTakeTheirOverrides) {
     EXPECT_EQ(w2->get_component<Probe>()->target.get(), world.find_path("/Street/W2/Body"));
 }
 
+TEST(SceneData, ACopySetsValuesBelowItsTopAndAddsChildrenAfterTheTemplatesOwn) {
+    auto game = build({{"scene0.json", R"({
+        "scene": 0,
+        "templates": [
+          {"name": "Loop", "components": [{"type": "Probe", "fields": {"stops": ["template:Loop/WP_0", "template:Loop/Inner/WP_1"]}}],
+           "children": [{"name": "WP_0"}, {"name": "Inner", "children": [{"name": "WP_1", "position": [5, 0, 0]}]}]},
+          {"name": "Sign", "tag": "Sign"}
+        ],
+        "objects": [
+          {"template": "Loop", "name": "L1",
+           "overrides": {"WP_0": {"position": [1, 2, 3], "tag": "Water"}, "Inner/WP_1": {"active": false, "layer": 4}},
+           "children": [{"template": "Sign"}, {"name": "Extra", "components": [{"type": "Probe", "fields": {"target": "/L1/WP_0"}}]}]},
+          {"template": "Loop", "name": "L2"}
+        ]})"}});
+    World& world = game->world;
+    const SceneObject* l1 = world.find_path("/L1");
+    ASSERT_NE(l1, nullptr);
+    ASSERT_EQ(l1->children().size(), 4U);
+    EXPECT_EQ(l1->child(2)->name(), "Sign");
+    EXPECT_EQ(l1->child(3)->name(), "Extra");
+    const SceneObject* wp0 = world.find_path("/L1/WP_0");
+    EXPECT_EQ(wp0->local_position(), Vec3(1, 2, 3));
+    EXPECT_EQ(wp0->tag(), "Water");
+    EXPECT_FALSE(world.find_path("/L1/Inner/WP_1")->active_self());
+    EXPECT_EQ(world.find_path("/L1/Inner/WP_1")->layer(), 4);
+    EXPECT_EQ(world.find_path("/L1/Inner/WP_1")->local_position(), Vec3(5, 0, 0)) << "what is not overridden stays";
+    EXPECT_EQ(component_at<Probe>(world, "/L1")->stops[0].get(), wp0);
+    EXPECT_EQ(component_at<Probe>(world, "/L1/Extra")->target.get(), wp0);
+    // Another copy of the same template keeps the template's values.
+    EXPECT_EQ(world.find_path("/L2/WP_0")->local_position(), Vec3(0, 0, 0));
+    EXPECT_EQ(world.find_path("/L2/WP_0")->tag(), "Untagged");
+    EXPECT_EQ(world.find_path("/L2")->children().size(), 2U);
+}
+
 TEST(SceneData, IncludesSpliceTheObjectsOfAnotherFileInPlace) {
     auto game = build({{"scene0.json", R"({
         "scene": 0,
@@ -515,10 +549,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {"scene0.json:2:84: /templates/0/children/0/template: unknown template \"Walker\"",
                     "scene0.json:5:50: /objects/0/template: unknown template \"Walkr\"",
                     "scene0.json:5:97: /objects/1/components: a template copy sets only name, position, rotation, scale, "
-                    "active, tag and layer",
+                    "active, tag, layer, overrides and children",
                     // Reported once, at the template, however many copies there are.
                     "scene0.json:3:109: /templates/1/components/0/fields/target: no object at \"template:Bad/Gone\"",
                     "scene0.json:4:108: /templates/1/components/0/fields/stops/0: no object at \"/Gone\""}},
+        BrokenCase{"overrides that name nothing below the copy or set what a copy may not",
+                   {{"scene0.json", R"({"scene": 0,
+                        "templates": [{"name": "Loop", "children": [{"name": "WP_0"}]}],
+                        "objects": [{"template": "Loop", "overrides": {"WP_9": {"position": [0, 0, 0]}, "/WP_0": {},
+                                       "WP_0": {"name": "Renamed", "position": [1]}}},
+                                    {"template": "Loop", "name": "L2", "overrides": [], "children": [{"name": "WP_0"}]}]})"}},
+                   {"scene0.json:3:80: /objects/0/overrides/WP_9: no object \"WP_9\" below the copy /Loop",
+                    "scene0.json:3:114: /objects/0/overrides/~1WP_0: no object \"/WP_0\" below the copy /Loop",
+                    "scene0.json:4:57: /objects/0/overrides/WP_0/name: an override sets only position, rotation, scale, "
+                    "active, tag and layer",
+                    "scene0.json:4:80: /objects/0/overrides/WP_0/position: expected a vector [x, y, z], found [1]",
+                    "scene0.json:5:85: /objects/1/overrides: expected an object of overrides by path below the copy, found []",
+                    "scene0.json:5:111: /objects/1/children/0/name: \"/L2/WP_0\" names two objects; siblings need distinct names"}},
         BrokenCase{"includes that are missing, broken, outside the folder or circular",
                    {{"scene0.json", scene_with(R"([{"include": "levels/nope.json"}, {"include": "levels/bad.json"},
                                                    {"include": "../outside.json"}, {"include": "levels/a.json"},

@@ -1,123 +1,62 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
-#include <set>
 #include <string>
 
-#include "engine/physics/colliders.h"
+#include "engine/scene_data/model.h"
 #include "game/level/game_play.h"
-#include "game/level/player.h"
-#include "game/shell/level_selection.h"
+#include "game/level/level_rules.h"
 #include "level_world.h"
 
 namespace {
 
-using game::GamePlay;
-using game::Level_Selection;
-using game::Player;
 using game_test::LevelWorld;
+namespace level_rules = game::level_rules;
 
 constexpr int gameplay_scene = 2;
 
-void walk(engine::SceneObject& o, const std::function<void(engine::SceneObject&)>& fn) {
-    fn(o);
-    for (engine::SceneObject* c : o.children()) {
-        walk(*c, fn);
-    }
-}
-
-bool is_volume(const engine::SceneObject& o) {
-    const auto* c = o.get_component<engine::Collider>();
-    return c != nullptr && c->is_trigger;
-}
-
-bool inside(const engine::SceneObject& o, const engine::SceneObject& ancestor) {
-    for (const engine::SceneObject* p = o.parent(); p != nullptr; p = p->parent()) {
-        if (p == &ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
 struct Content : LevelWorld {
     Content() { start_scene(gameplay_scene); }
-    // Trigger volumes by tag: under each level root, and the scene's own outside them.
-    std::map<std::string, int> tags_of(engine::SceneObject& root) {
-        std::map<std::string, int> tags;
-        walk(root, [&](engine::SceneObject& o) {
-            if (is_volume(o)) {
-                ++tags[o.tag()];
-            }
-        });
-        return tags;
-    }
 };
 
-TEST(LevelContent, EveryTagOfTheTableAndWaterIsUsedSomewhereInTheTenLevels) {
-    Content w;
-    std::set<std::string> used;
-    for (int level = 1; level <= 10; ++level) {
-        for (const auto& [tag, n] : w.tags_of(w.at("/Levels/Level_" + std::to_string(level)))) {
-            used.insert(tag);
-        }
+// The shipped gameplay scene against one level rule: no line at all.
+void expect_rule_holds(void (*rule)(const engine::scene_data::SceneModel&, engine::scene_data::Errors&)) {
+    const engine::scene_data::SceneModel* scene = game_test::shipped_scenes()->model(gameplay_scene);
+    ASSERT_NE(scene, nullptr);
+    engine::scene_data::Errors errors;
+    rule(*scene, errors);
+    for (const auto& e : errors.list()) {
+        ADD_FAILURE() << e;
     }
-    for (const auto& [tag, n] : w.tags_of(w.at("/Middle_trigger_3"))) {
-        used.insert(tag);
-    }
-    for (const auto& row : Player::trigger_table()) {
-        EXPECT_TRUE(used.contains(std::string(row.tag))) << "\"" << row.tag << "\"";
-    }
-    EXPECT_TRUE(used.contains("Water"));
-    std::set<std::string> known{"Water"};
-    for (const auto& row : Player::trigger_table()) {
-        known.insert(std::string(row.tag));
-    }
-    for (const auto& tag : used) {
-        EXPECT_TRUE(known.contains(tag)) << "a volume tagged \"" << tag << "\" does nothing";
-    }
+}
+
+TEST(LevelContent, EveryTagIsKnownAndEveryTagOfTheTableAndWaterIsOnAVolume) {
+    expect_rule_holds(&level_rules::tags_are_known);
+    expect_rule_holds(&level_rules::every_trigger_is_placed);
 }
 
 TEST(LevelContent, EachLevelHasOnePickAndOneEndPointInsideItsOwnParkingPoints) {
-    Content w;
-    const GamePlay& g = w.game_play();
-    for (int level = 0; level < 10; ++level) {
-        SCOPED_TRACE(level);
-        engine::SceneObject& root = w.at("/Levels/Level_" + std::to_string(level + 1));
-        const auto tags = w.tags_of(root);
-        EXPECT_EQ(tags.count("Pick_Point") ? tags.at("Pick_Point") : 0, 1);
-        EXPECT_EQ(tags.count("End_Point") ? tags.at("End_Point") : 0, 1);
-        EXPECT_GE(tags.count("Check_Point") ? tags.at("Check_Point") : 0, 1);
-        walk(root, [&](engine::SceneObject& o) {
-            if (o.tag() == "Pick_Point") {
-                EXPECT_TRUE(inside(o, *g.Start_Parking_Point[static_cast<std::size_t>(level)].get()));
-            }
-            if (o.tag() == "End_Point") {
-                EXPECT_TRUE(inside(o, *g.End_Parking_Point[static_cast<std::size_t>(level)].get()));
-            }
-        });
-    }
+    expect_rule_holds(&level_rules::each_level_has_its_stops);
 }
 
 TEST(LevelContent, TheExtraTriggerOfCutSceneThreeStandsOutsideEveryLevelAndIsOnAtTheStart) {
+    expect_rule_holds(&level_rules::middle_trigger_3_stands_apart);
+    // As built, too: the rule reads the data the world is built from.
     Content w;
     const engine::SceneObject* trigger = w.game_play().Middle_trigger_3.get();
     ASSERT_NE(trigger, nullptr);
     EXPECT_TRUE(trigger->active_in_hierarchy());
-    EXPECT_FALSE(inside(*trigger, w.at("/Levels")));
-    EXPECT_EQ(w.tags_of(w.at("/Middle_trigger_3")).at("Middle_TimeLine_3"), 1);
 }
 
 TEST(LevelContent, TheSceneHasStreetLightsAndThePerLevelTablesOfTheBusHoldTenEntries) {
-    Content w;
-    EXPECT_GE(w.game_play().Street_Lights.size(), 1U);
-    const engine::TypeInfo* player = w.world.registry().find("Player");
+    expect_rule_holds(&level_rules::per_level_tables_are_complete);
+    const engine::TypeInfo* player = game_test::registry().find("Player");
     ASSERT_NE(player, nullptr);
     for (const char* table : {"Dubai_Station_Character", "AbuDubai_station_character"}) {
         EXPECT_EQ(player->find_field(table)->required_entries, 10U) << table;
     }
 }
+
+TEST(LevelContent, EverySoundOfTheBusAndTheControllerHasAClip) { expect_rule_holds(&level_rules::sounds_exist); }
 
 TEST(LevelContent, ACheckPointEnteredThroughPhysicsFiresOnce) {
     Content w;

@@ -1,5 +1,8 @@
 #include "app/map/level_map.h"
 
+#include "app/map/labels.h"
+#include "app/map/map_key.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,6 +19,8 @@
 #include "engine/physics/plane_collider.h"
 #include "engine/scene_data/scene_library.h"
 #include "engine/settings/settings_store.h"
+#include "game/ambience/waypoint_walker.h"
+#include "game/ambience/wpc.h"
 #include "game/level/game_play.h"
 #include "game/shell/level_selection.h"
 
@@ -24,6 +29,7 @@ namespace app {
 namespace {
 
 using engine::Vec3;
+using map::num;
 
 constexpr int gameplay_scene = 2;
 constexpr float road_width = 12.0F;
@@ -56,26 +62,10 @@ private:
     double max_y_ = -std::numeric_limits<double>::infinity();
 };
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string rgb(const engine::Color& c) {
     auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
     return fmt::format("#{:02x}{:02x}{:02x}", channel(c.r), channel(c.g), channel(c.b));
 }
-
-std::string num(double v) { return fmt::format("{:.2f}", std::fabs(v) < 0.005 ? 0.0 : v); }
 
 void walk(const engine::SceneObject& o, const std::function<void(const engine::SceneObject&)>& fn) {
     fn(o);
@@ -106,16 +96,18 @@ std::string polygon(const std::vector<Point>& points) {
     return out;
 }
 
+constexpr double label_size = 4.0;
+
 class Picture {
 public:
     std::ostringstream body;
     Bounds bounds;
-    double label_size = 4.0;
+    map::Labels labels{label_size};
 
-    void label(const Point& at, const std::string& text, const std::string& css_class) {
-        body << fmt::format(R"(<text class="{}" x="{}" y="{}">{}</text>)", css_class, num(at.x), num(at.y),
-                            escaped(text))
-             << '\n';
+    // A label at `at` for the mark at `of`; it moves off any label placed before it.
+    void label(const Point& at, const std::string& text, const std::string& css_class, const Point& of,
+               bool centred = false) {
+        labels.add(at.x, at.y, text, css_class, centred, of.x, of.y);
     }
 };
 
@@ -160,7 +152,7 @@ void draw_colliders(Picture& pic, const engine::SceneObject& root) {
                 continue;  // planes are ground, drawn by the road
             }
             if (collider->is_trigger) {
-                pic.label(centre, o.tag() == "Untagged" ? o.name() : o.tag(), "tag");
+                pic.label(centre, o.tag() == "Untagged" ? o.name() : o.tag(), "tag", centre, true);
             }
         }
     });
@@ -168,22 +160,52 @@ void draw_colliders(Picture& pic, const engine::SceneObject& root) {
 
 // The level's own markers: its direct children with no components and nothing below them.
 void draw_markers(Picture& pic, const engine::SceneObject& root) {
-    std::vector<Point> placed;
     for (const engine::SceneObject* c : root.children()) {
         if (!c->components().empty() || !c->children().empty()) {
             continue;
         }
         const Point p = top(c->position());
-        // Markers that share a spot get their names stacked rather than printed over each other.
-        const auto same_spot = std::count_if(placed.begin(), placed.end(), [&](const Point& q) {
-            return std::fabs(q.x - p.x) < 1.0 && std::fabs(q.y - p.y) < 1.0;
-        });
-        placed.push_back(p);
         pic.bounds.add(p, 3.0);
         pic.body << fmt::format(R"(<polygon class="marker" points="{},{} {},{} {},{} {},{}"/>)", num(p.x), num(p.y - 2.5),
                                 num(p.x + 2.5), num(p.y), num(p.x), num(p.y + 2.5), num(p.x - 2.5), num(p.y))
                  << '\n';
-        pic.label({p.x + 3.0, p.y - 3.0 + 4.5 * static_cast<double>(same_spot)}, c->name(), "marker-name");
+        pic.label({p.x + 3.0, p.y - 3.0}, c->name(), "marker-name", p);
+    }
+}
+
+// Where walkers really go: straight from waypoint to waypoint of their path, skipping empty
+// entries, and back again at either end; never round the loop the curved preview may suggest.
+void draw_walker_routes(Picture& pic, const engine::World& world) {
+    const engine::TypeInfo* type = world.registry().find<game::WaypointWalker>();
+    if (type == nullptr) {
+        return;
+    }
+    for (const engine::Component* c : world.components_of(*type)) {
+        const auto& walker = static_cast<const game::WaypointWalker&>(*c);
+        const game::WPC* path = walker.waypointsContainer.get();
+        if (!walker.object().active_in_hierarchy() || path == nullptr) {
+            continue;
+        }
+        std::vector<Point> stops;
+        for (std::size_t i = 0; i < path->waypoints.size(); ++i) {
+            if (const game::WPC_Waypoint* w = path->waypoint(i)) {
+                stops.push_back(top(w->object().position()));
+                pic.bounds.add(stops.back());
+            }
+        }
+        if (stops.size() == 1) {
+            pic.body << fmt::format(R"(<circle class="walk-stop" cx="{}" cy="{}" r="1.2"/>)", num(stops[0].x),
+                                    num(stops[0].y))
+                     << '\n';
+        } else if (stops.size() > 1) {
+            pic.body << fmt::format(R"(<polyline class="walk" points="{}"/>)", polygon(stops)) << '\n';
+        }
+        if (!stops.empty()) {
+            pic.label({stops[0].x + 2.0, stops[0].y + 5.0},
+                      fmt::format("{}: {} walker{}", walker.object().name(), walker.spawnedPrefabs.size(),
+                                  walker.spawnedPrefabs.size() == 1 ? "" : "s"), "walk-name",
+                      stops[0]);
+        }
     }
 }
 
@@ -232,7 +254,7 @@ void draw_bus(Picture& pic, const engine::World& world) {
     pic.body << fmt::format(R"svg(<rect class="bus" x="{}" y="{}" width="12" height="3" transform="rotate({} {} {})"/>)svg",
                             num(p.x - 6.0), num(p.y - 1.5), num(angle), num(p.x), num(p.y))
              << '\n';
-    pic.label({p.x + 7.0, p.y + 1.5}, "Bus", "marker-name");
+    pic.label({p.x + 7.0, p.y + 1.5}, "Bus", "marker-name", p);
 }
 
 }  // namespace
@@ -243,22 +265,26 @@ std::string level_map_svg(const engine::World& world, const engine::SceneObject&
     draw_colliders(pic, level_root);
     draw_markers(pic, level_root);
     draw_previews(pic, world);
+    draw_walker_routes(pic, world);
     draw_bus(pic, world);
     if (pic.bounds.empty()) {
         pic.bounds.add({0.0, 0.0}, 10.0);
     }
     const double margin = 20.0;
-    const double x = pic.bounds.x() - margin;
-    const double y = pic.bounds.y() - margin;
-    const double w = pic.bounds.width() + 2.0 * margin;
-    const double h = pic.bounds.height() + 2.0 * margin;
+    const map::Area drawing{pic.bounds.x() - margin, pic.bounds.y() - margin, pic.bounds.width() + 2.0 * margin,
+                            pic.bounds.height() + 2.0 * margin};
+    const map::Area key = map::key_strip(drawing, label_size);
+    const double x = drawing.x;
+    const double y = drawing.y;
+    const double w = key.width;
+    const double h = drawing.height + key.height;
     const double pixels = 1200.0 / std::max(w, h);
 
     std::ostringstream svg;
     svg << fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="{} {} {} {}" width="{}" height="{}">)", num(x),
                        num(y), num(w), num(h), static_cast<int>(w * pixels), static_cast<int>(h * pixels))
         << '\n';
-    svg << "<title>" << escaped(level_root.path()) << " from above</title>\n";
+    svg << "<title>" << map::escaped(level_root.path()) << " from above</title>\n";
     svg << R"(<style>
 .road { fill: none; stroke: #9a9a9a; stroke-width: 12; stroke-linejoin: round; stroke-linecap: round }
 .lane { fill: none; stroke: #ffffff; stroke-width: 0.6; stroke-dasharray: 4 4 }
@@ -267,14 +293,26 @@ std::string level_map_svg(const engine::World& world, const engine::SceneObject&
 .inactive { stroke-dasharray: 2 1; fill-opacity: 0.15 }
 .marker { fill: #d62728; stroke: #7f0000; stroke-width: 0.4 }
 .bus { fill: #f2c80f; stroke: #5a4a00; stroke-width: 0.5 }
+.walk { fill: none; stroke: #1f4fd6; stroke-width: 1.2; stroke-opacity: 0.8; stroke-dasharray: 3 1.5;
+        marker-start: url(#both-ways); marker-end: url(#both-ways) }
+.walk-stop { fill: #1f4fd6 }
+.leader { stroke: #777777; stroke-width: 0.2 }
+.key-back { fill: #ffffff; stroke: #999999; stroke-width: 0.3 }
+.scale { fill: none; stroke: #000000; stroke-width: 0.5 }
 text { font-family: sans-serif; font-size: 4px }
 .tag { fill: #6a2c00; text-anchor: middle }
 .marker-name { fill: #7f0000 }
+.walk-name { fill: #1f4fd6 }
+.key-text { fill: #222222 }
 </style>
+<defs><marker id="both-ways" viewBox="0 0 6 6" refX="3" refY="3" markerWidth="3" markerHeight="3" orient="auto-start-reverse"><path d="M 0 0 L 6 3 L 0 6 z" fill="#1f4fd6"/></marker></defs>
 )";
-    svg << fmt::format(R"(<rect x="{}" y="{}" width="{}" height="{}" fill="#e8efe0"/>)", num(x), num(y), num(w), num(h))
+    svg << fmt::format(R"(<rect x="{}" y="{}" width="{}" height="{}" fill="#e8efe0"/>)", num(x), num(y), num(w),
+                       num(drawing.height))
         << '\n';
     svg << pic.body.str();
+    svg << pic.labels.place();
+    svg << map::draw_key(key, drawing.width, label_size);
     svg << "</svg>\n";
     return svg.str();
 }

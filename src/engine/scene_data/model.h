@@ -71,6 +71,7 @@ struct Node {
     // long name high up would otherwise be copied into every object below it.
     bool addressable = false;
     std::string tag = "Untagged";
+    Where tag_where;  // where the tag was written (a copy's own, else its template's); empty: the default
     int layer = 0;
     bool active = true;
     bool is_template = false;

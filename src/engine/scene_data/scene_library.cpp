@@ -122,6 +122,11 @@ std::vector<int> Library::scenes() const {
     return indices;
 }
 
+const SceneModel* Library::model(int index) const {
+    const auto it = scenes_.find(index);
+    return it != scenes_.end() ? it->second.get() : nullptr;
+}
+
 bool Library::build(World& world, int index) const {
     if (&world.registry() != registry_) {
         // The model points at one registry's type descriptions; another's components would not match.
@@ -137,7 +142,8 @@ bool Library::build(World& world, int index) const {
     return build_scene(*it->second, world);
 }
 
-LoadResult load(const std::filesystem::path& data_dir, const Registry& registry, std::span<const int> required_scenes) {
+LoadResult load(const std::filesystem::path& data_dir, const Registry& registry, std::span<const int> required_scenes,
+                const Rules& rules) {
     Errors errors;
     std::error_code ec;
     if (!std::filesystem::is_directory(data_dir, ec)) {
@@ -164,7 +170,14 @@ LoadResult load(const std::filesystem::path& data_dir, const Registry& registry,
     if (!errors.empty()) {
         return LoadResult{nullptr, errors.list()};
     }
-    return LoadResult{std::make_shared<const Library>(registry, std::move(scenes), std::move(presets)), {}};
+    auto library = std::make_shared<const Library>(registry, std::move(scenes), std::move(presets));
+    if (rules) {
+        rules(*library, errors);
+        if (!errors.empty()) {
+            return LoadResult{nullptr, errors.list()};
+        }
+    }
+    return LoadResult{std::move(library), {}};
 }
 
 }  // namespace engine::scene_data

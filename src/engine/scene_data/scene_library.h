@@ -8,6 +8,7 @@
 //     world.set_scene_builder([lib = loaded.library](engine::World& w, int i) { return lib->build(w, i); });
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -20,6 +21,7 @@
 namespace engine::scene_data {
 
 struct SceneModel;
+class Errors;
 
 class Library {
 public:
@@ -36,6 +38,9 @@ public:
     [[nodiscard]] bool has_scene(int index) const { return scenes_.contains(index); }
     [[nodiscard]] std::vector<int> scenes() const;
     [[nodiscard]] const std::vector<std::string>& quality_presets() const { return quality_presets_; }
+    // The checked model of scene `index` (null when the data has none), for rules that know more
+    // than the format, such as the game's level rules.
+    [[nodiscard]] const SceneModel* model(int index) const;
 
 private:
     const Registry* registry_;
@@ -50,9 +55,14 @@ struct LoadResult {
     std::vector<std::string> errors;
 };
 
+// Checks that know more than the format (the game's level rules). They run on data whose format
+// holds, while the files are still at hand, so their errors carry a line and column too.
+using Rules = std::function<void(const Library&, Errors&)>;
+
 // Reads and checks every scene file of `data_dir`, their includes and project.json. A scene of
-// `required_scenes` (the build indices the game loads) that the folder lacks is an error.
+// `required_scenes` (the build indices the game loads) that the folder lacks is an error; so is
+// anything `rules` reports.
 [[nodiscard]] LoadResult load(const std::filesystem::path& data_dir, const Registry& registry,
-                              std::span<const int> required_scenes = {});
+                              std::span<const int> required_scenes = {}, const Rules& rules = {});
 
 }  // namespace engine::scene_data

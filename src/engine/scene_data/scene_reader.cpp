@@ -240,6 +240,7 @@ bool SceneReader::read_name(const Json& j, const Where& where, std::string& out)
 void SceneReader::read_common(const Json& j, const Where& where, Node& node) {
     if (const Json* tag = member(j, "tag")) {
         (void)read_string(*tag, where / "tag", errors_, node.tag);
+        node.tag_where = where / "tag";
     }
     if (const Json* layer = member(j, "layer")) {
         (void)read_int(*layer, where / "layer", errors_, node.layer);
@@ -302,8 +303,10 @@ void SceneReader::read_object(const Json& j, const Where& where, Context context
 }
 
 void SceneReader::read_copy(const Json& j, const Where& where, Context context) {
-    check_keys(j, where, {"template", "name", "position", "rotation", "scale", "active", "tag", "layer"}, errors_,
-               "a template copy sets only name, position, rotation, scale, active, tag and layer");
+    check_keys(j, where,
+               {"template", "name", "position", "rotation", "scale", "active", "tag", "layer", "overrides", "children"},
+               errors_,
+               "a template copy sets only name, position, rotation, scale, active, tag, layer, overrides and children");
     std::string template_name;
     if (!read_string(j["template"], where / "template", errors_, template_name)) {
         return;
@@ -343,7 +346,38 @@ void SceneReader::read_copy(const Json& j, const Where& where, Context context) 
     const std::string to = path_of(model_, id);
     move_paths(model_.nodes[id].components, from, to);
     copy_below(source, id, from, to, context.in_template);
+    if (const Json* overrides = member(j, "overrides")) {
+        read_overrides(*overrides, where / "overrides", to);
+    }
+    // Extra children come after the template's own, so the copy's objects keep the template's order.
+    if (const Json* children = member(j, "children")) {
+        read_entries(*children, where / "children", Context{id, context.in_template});
+    }
     finish_root(id, context);
+}
+
+void SceneReader::read_overrides(const Json& j, const Where& where, const std::string& copy_path) {
+    if (!j.is_object()) {
+        errors_.add(where, fmt::format("expected an object of overrides by path below the copy, found {}", found(j)));
+        return;
+    }
+    for (const auto& [below, entry] : j.items()) {
+        const Where at = where / below;
+        const NodeId node = copy_path.empty() ? no_node : find_node(copy_path + "/" + below, at, false);
+        if (node == no_node) {
+            if (!copy_path.empty()) {
+                errors_.add(at, fmt::format("no object \"{}\" below the copy {}", below, copy_path));
+            }
+            continue;
+        }
+        if (!entry.is_object()) {
+            errors_.add(at, fmt::format("expected an object of values to set, found {}", found(entry)));
+            continue;
+        }
+        check_keys(entry, at, {"position", "rotation", "scale", "active", "tag", "layer"}, errors_,
+                   "an override sets only position, rotation, scale, active, tag and layer");
+        read_common(entry, at, model_.nodes[node]);
+    }
 }
 
 void SceneReader::copy_below(NodeId source, NodeId copy, const std::string& from, const std::string& to,

@@ -46,6 +46,8 @@ private:
     void read_include(const Json& j, const Where& where, Context context);
     void read_object(const Json& j, const Where& where, Context context);
     void read_copy(const Json& j, const Where& where, Context context);
+    // A copy's values for objects below its top, by path relative to it ("Loop/WP_0").
+    void read_overrides(const Json& j, const Where& where, const std::string& copy_path);
     // The keys every object shares with a template copy's overrides.
     void read_common(const Json& j, const Where& where, Node& node);
     [[nodiscard]] bool read_name(const Json& j, const Where& where, std::string& out);

@@ -136,8 +136,14 @@ json make_schema(const Registry& registry) {
 
     json copy = closed_object(placement_properties());
     copy["properties"]["template"] = json{{"type", "string"}};
+    json override_entry = closed_object(placement_properties());
+    override_entry["properties"].erase("name");
+    copy["properties"]["overrides"] = json{{"type", "object"},
+                                           {"additionalProperties", std::move(override_entry)},
+                                           {"description", "values for objects below the top, by path relative to it"}};
+    copy["properties"]["children"] = def_ref("entries");
     copy["required"] = {"template"};
-    copy["description"] = "a copy of the named template, with these keys set on its top object";
+    copy["description"] = "a copy of the named template, with these keys set on its top object, overrides below it and extra children";
     defs["template_copy"] = std::move(copy);
 
     // The same order the loader reads an entry in, so an editor reports the precise key at fault.

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/scene_data/scene_library.h"
+#include "game/game_types.h"
+#include "game/level/level_rules.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One edit of a shipped file: every `from` replaced by `to`, in order.
+struct RulesEdit {
+    std::string file;
+    std::vector<std::pair<std::string, std::string>> replace;
+};
+
+struct RulesCase {
+    std::string name;
+    std::vector<RulesEdit> edits;
+    std::vector<std::string> expected;  // each the text of exactly one error line, or a part of it
+};
+
+// A copy of the shipped data with the case's edits, removed afterwards.
+class EditedDataForRules {
+public:
+    explicit EditedDataForRules(const RulesCase& c)
+        : path_(fs::temp_directory_path() / ("level_rules_test_" + c.name + "_" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::copy(BUSGAME_SOURCE_DATA, path_, fs::copy_options::recursive);
+        for (const RulesEdit& e : c.edits) {
+            std::ifstream in(path_ / e.file, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string s = text.str();
+            for (const auto& [from, to] : e.replace) {
+                const auto at = s.find(from);
+                EXPECT_NE(at, std::string::npos) << e.file << " has no " << from;
+                for (auto pos = at; pos != std::string::npos; pos = s.find(from, pos + to.size())) {
+                    s.replace(pos, from.size(), to);
+                }
+            }
+            std::ofstream(path_ / e.file, std::ios::binary) << s;
+        }
+    }
+    ~EditedDataForRules() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    EditedDataForRules(const EditedDataForRules&) = delete;
+    EditedDataForRules& operator=(const EditedDataForRules&) = delete;
+    [[nodiscard]] const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+class BrokenLevelRule : public ::testing::TestWithParam<RulesCase> {};
+
+TEST_P(BrokenLevelRule, IsReportedOnceWhereTheDesignerCanFixIt) {
+    const EditedDataForRules data(GetParam());
+    ASSERT_NE(engine::scene_data::load(data.path(), game::registry()).library, nullptr) << "the edit keeps the format";
+    const auto errors = engine::scene_data::load(data.path(), game::registry(), {}, game::level_rules::check).errors;
+    std::string all;
+    for (const auto& e : errors) {
+        all += e + "\n";
+    }
+    for (const std::string& want : GetParam().expected) {
+        const auto n = std::count_if(errors.begin(), errors.end(),
+                                     [&](const std::string& e) { return e.find(want) != std::string::npos; });
+        EXPECT_EQ(n, 1) << want << "\nin:\n" << all;
+    }
+    EXPECT_EQ(errors.size(), GetParam().expected.size()) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelRules, BrokenLevelRule,
+    ::testing::Values(
+        RulesCase{"misspelt_pickup",
+                  {{"levels/level_3.json", {{R"("tag": "Pick_Point")", R"("tag": "Pick_Pont")"}}}},
+                  {R"(levels/level_3.json:72:18: /children/7/children/0/tag: unknown tag "Pick_Pont"; did you mean "Pick_Point"?)",
+                   R"(scene2.json:41:15: /objects/0/components/0/fields/Levels/2: level 3 (/Levels/Level_3) has 0 trigger volumes tagged "Pick_Point"; it needs exactly one)"}},
+        RulesCase{"tag_without_its_trailing_blank",
+                  {{"levels/level_7.json", {{R"("tag": "Air_port_Door ")", R"("tag": "Air_port_Door")"}}}},
+                  {R"(unknown tag "Air_port_Door"; did you mean "Air_port_Door "?)",
+                   R"(scene2.json:1:1: no trigger volume is tagged "Air_port_Door "; the bus's rule for it never runs)"}},
+        RulesCase{"pickup_outside_its_parking_point",
+                  {{"levels/level_1.json",
+                    {{R"("tag": "Check_Point")", "@swap@"},
+                     {R"("tag": "Pick_Point")", R"("tag": "Check_Point")"},
+                     {"@swap@", R"("tag": "Pick_Point")"}}}},
+                  {R"(the "Pick_Point" volume /Levels/Level_1/Check_Point/Check_Point stands outside Start_Parking_Point entry 0 (/Levels/Level_1/Start_Parking_Point))"}},
+        RulesCase{"two_finishes_and_no_check_point",
+                  {{"levels/level_2.json", {{R"("tag": "Check_Point")", R"("tag": "End_Point")"}}}},
+                  {R"(level 2 (/Levels/Level_2) has 2 trigger volumes tagged "End_Point")",
+                   R"(level 2 (/Levels/Level_2) has no trigger volume tagged "Check_Point")",
+                   R"(the "End_Point" volume /Levels/Level_2/Check_Point/Check_Point stands outside End_Parking_Point entry 1)"}},
+        RulesCase{"a_hole_in_a_per_level_table",
+                  {{"scene2.json", {{R"("/Levels/Level_4/Drop_Pessengers")", "null"}}}},
+                  {"GamePlay.Drop_Pessengers entry 3 is empty"}},
+        RulesCase{"a_sound_without_a_clip",
+                  {{"scene2.json", {{R"("clip": "al_bashra", )", ""}}}},
+                  {"Player.Al_Bashra: the audio source on /Sounds/Voices/Al_Bashra has no clip"}},
+        RulesCase{"the_extra_trigger_off_at_the_start",
+                  {{"scene2.json", {{R"("name": "Middle_trigger_3",)", R"("name": "Middle_trigger_3", "active": false,)"}}}},
+                  {"/Middle_trigger_3 is off at the start"}},
+        // Ten copies of the template, one line: at the template.
+        RulesCase{"a_misspelt_tag_in_the_ambience_template",
+                  {{"ambience/templates.json", {{R"("name": "Billboard",)", R"("name": "Billboard", "tag": "Wtaer",)"}}}},
+                  {R"(ambience/templates.json:161:37: /0/children/7/tag: unknown tag "Wtaer"; did you mean "Water"?)"}}),
+    [](const ::testing::TestParamInfo<RulesCase>& param) { return param.param.name; });
+
+}  // namespace
