@@ -331,7 +331,8 @@ Verdict set(const Set& s, engine::World& world) {
     }
     auto value = to_field_value(s.value, place.type);
     if (!value || !place.set(*value)) {
-        return refused(expected, fmt::format("{} holds {}", place.where, place.type.describe()));
+        return refused(expected,
+                       fmt::format("{} holds {}", place.where, place.holds.empty() ? place.type.describe() : place.holds));
     }
     return done();
 }

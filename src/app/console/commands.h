@@ -67,6 +67,11 @@ struct AnalyticsExpectation {
 };
 using Expectation = std::variant<TargetExpectation, SettingExpectation, LogExpectation, AnalyticsExpectation>;
 
+// The longest stretch of simulated time a script (or the runner's --seconds) may ask for: about
+// 116 days, far past any run, and far inside what a frame count holds.
+inline constexpr double max_seconds = 1e7;
+inline constexpr std::int64_t max_frames = static_cast<std::int64_t>(max_seconds) * 60;
+
 // ---- commands -----------------------------------------------------------------------------------
 
 struct RunFrames {  // wait S, frames N

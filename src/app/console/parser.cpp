@@ -108,6 +108,10 @@ public:
             fail(fmt::format("bad number \"{}\": seconds cannot be negative", *word));
             return std::nullopt;
         }
+        if (*s > max_seconds) {
+            fail(fmt::format("bad number \"{}\": at most {:.0f} seconds", *word, max_seconds));
+            return std::nullopt;
+        }
         return s;
     }
     std::optional<std::int32_t> count(std::string_view what) {
@@ -274,6 +278,10 @@ std::optional<Action> parse_action(LineParser& p) {
     }
     if (cmd == "frames") {
         auto n = p.count("frame count");
+        if (n && *n > max_frames) {
+            p.fail(fmt::format("bad number \"{}\": at most {} frames ({:.0f} seconds)", *n, max_frames, max_seconds));
+            return std::nullopt;
+        }
         return n ? done(RunFrames{*n}) : std::nullopt;
     }
     if (cmd == "until") {
@@ -342,12 +350,13 @@ std::optional<Action> parse_action(LineParser& p) {
         if (word == nullptr) {
             return std::nullopt;
         }
-        auto v = read_number(*word);
+        std::string why;
+        auto v = read_float(*word, why);
         if (!v) {
-            p.fail(fmt::format("bad number \"{}\"", *word));
+            p.fail(why);
             return std::nullopt;
         }
-        return done(Slide{std::move(*t), static_cast<float>(*v)});
+        return done(Slide{std::move(*t), *v});
     }
     if (cmd == "type") {
         auto t = p.target();
@@ -399,12 +408,13 @@ std::optional<Action> parse_action(LineParser& p) {
             return done(WriteSetting{std::move(*key), *i});
         }
         if (*kind == "float") {
-            auto f = read_number(*word);
+            std::string why;
+            auto f = read_float(*word, why);
             if (!f) {
-                p.fail(fmt::format("bad number \"{}\"", *word));
+                p.fail(why);
                 return std::nullopt;
             }
-            return done(WriteSetting{std::move(*key), static_cast<float>(*f)});
+            return done(WriteSetting{std::move(*key), *f});
         }
         if (*kind == "string") {
             std::string why;
