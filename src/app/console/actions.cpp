@@ -19,10 +19,6 @@ using engine::ValueKind;
 
 Verdict done() { return Verdict{}; }
 
-Verdict refused(std::string expected, std::string found) {
-    return Verdict{false, std::move(expected), std::move(found)};
-}
-
 // A literal read as a value of the field's type; empty when it does not fit.
 std::optional<Value> to_field_value(const Literal& literal, const engine::FieldType& type) {
     if (type.list) {

@@ -129,8 +129,17 @@ struct SwitchAutopilot {  // autopilot on, autopilot off
     bool on = false;
 };
 
+// help, and list types / ops TYPE / fields TYPE / objects [TARGET]: for a person finding their way.
+struct Help {};
+struct List {
+    enum class Subject { types, operations, fields, objects };
+    Subject subject = Subject::types;
+    std::string type;              // for operations and fields
+    std::optional<Target> parent;  // for objects: whose children; empty for the roots
+};
+
 using Action = std::variant<RunFrames, Until, Call, Click, Slide, TypeText, SpawnTrigger, SendTrigger, Collide, Set,
-                            WriteSetting, Expect, AppState, Quit, SwitchAutopilot>;
+                            WriteSetting, Expect, AppState, Quit, SwitchAutopilot, Help, List>;
 
 struct Command {
     int line = 0;
