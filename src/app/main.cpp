@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
     cli.footer(
         "Exit status:\n"
         "  0  the run, the check or the drawing went as asked (every script or console line held)\n"
-        "  1  a script or console line failed, the scene data has errors, or a file could not be written\n"
-        "  2  bad arguments, a script that cannot be read or parsed, no scene data, or no such scene");
+        "  1  a script or console line failed, the scene data has errors, or the map could not be written\n"
+        "  2  bad arguments, a script that cannot be read or parsed, an event log that cannot be written,\n"
+        "     no scene data, or no such scene");
 
     app::RunOptions run;
     std::string scenes_dir;

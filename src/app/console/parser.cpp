@@ -518,7 +518,7 @@ std::variant<std::optional<Command>, ParseError> parse_line(std::string_view lin
         return std::nullopt;
     }
     LineParser p(split->words, error);
-    static const char* const known[] = {"wait", "frames", "until", "call",  "click",  "slide", "type",
+    static const char* const known[] = {"wait", "frames", "until", "call", "click", "slide", "type",
                                         "spawn-trigger", "enter", "stay", "exit", "collide", "set", "setting",
                                         "expect", "app", "quit", "autopilot", "help", "list"};
     if (std::find(std::begin(known), std::end(known), p.command()) == std::end(known)) {
