@@ -4,8 +4,10 @@
 #include <iostream>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include "game/game_types.h"
+#include "app/console/commands.h"
 #include "app/map/level_map.h"
 #include "app/paths.h"
 #include "app/run_options.h"
@@ -14,6 +16,13 @@
 int main(int argc, char** argv) {
     CLI::App cli{"busgame: a bus-driving game, run headless"};
     cli.require_subcommand(1);
+    cli.set_version_flag("--version", std::string("busgame ") + BUSGAME_VERSION);
+    cli.footer(
+        "Exit status:\n"
+        "  0  the run, the check or the drawing went as asked (every script or console line held)\n"
+        "  1  a script or console line failed, the scene data has errors, or the map could not be written\n"
+        "  2  bad arguments, a script that cannot be read or parsed, an event log that cannot be written,\n"
+        "     no scene data, no such scene, or an old store that --fresh cannot remove");
 
     app::RunOptions run;
     std::string scenes_dir;
@@ -24,9 +33,26 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 2));
     run_cmd->add_option("--level", run.level, "Current level index (0 to 9), set before the first scene")
         ->check(CLI::Range(0, 9));
-    run_cmd->add_option("--seconds", run.seconds, "Stop after this much simulated real time")
-        ->check(CLI::PositiveNumber);
-    run_cmd->add_option("--script", script, "Console script to run")->check(CLI::ExistingFile);
+    run_cmd->add_option("--seconds", run.seconds, "Stop after this much simulated real time (at most 1e7 seconds)")
+        ->check(CLI::PositiveNumber)
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                double seconds = 0.0;
+                return CLI::detail::lexical_cast(text, seconds) && seconds <= app::console::max_seconds
+                           ? std::string{}
+                           : fmt::format("{} is past the longest run, {:.0f} seconds", text, app::console::max_seconds);
+            },
+            ""));
+    CLI::Option* script_opt =
+        run_cmd->add_option("--script", script, "Console script to run; '-' reads it from standard input")
+            ->check(CLI::Validator(
+                [](const std::string& text) { return text == "-" ? std::string{} : CLI::ExistingFile(text); },
+                "FILE or -"));
+    run_cmd
+        ->add_flag("--console", run.console,
+                   "Read console commands from standard input line by line, the frames standing still between "
+                   "them; a failing line is reported and the session goes on")
+        ->excludes(script_opt);
     run_cmd->add_option("--data-dir", data_dir, "Directory of the saved state (default: the player's data directory)");
     run_cmd->add_flag("--fresh", run.fresh, "Start from an empty store in the data directory");
     run_cmd->add_option("--seed", run.seed, "Seed of the random number generator");
@@ -56,6 +82,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         cli.exit(e);

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "app/console/script.h"
@@ -20,8 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// "-" is standard input.
 std::optional<std::string> read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream file;
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+    }
+    std::istream& in = path == "-" ? std::cin : file;
     if (!in) {
         return std::nullopt;
     }
@@ -94,8 +101,9 @@ int run_game(const RunOptions& options) {
         }
         auto parsed = console::parse(*text);
         if (auto* errors = std::get_if<std::vector<console::ParseError>>(&parsed)) {
+            const std::string name = *options.script == "-" ? "standard input" : options.script->string();
             for (const auto& e : *errors) {
-                std::cerr << fmt::format("{}:{}: {}\n", options.script->string(), e.line, e.message);
+                std::cerr << fmt::format("{}:{}: {}\n", name, e.line, e.message);
             }
             return 2;
         }
@@ -140,7 +148,8 @@ int run_game(const RunOptions& options) {
         std::ostream& progress = options.events == "-" ? std::cerr : std::cout;
         log.set_listener([&progress](const engine::Json& event) { print_progress(event, progress); });
     }
-    const double default_seconds = script ? 1e12 : (options.autoplay ? autoplay_run_seconds : default_run_seconds);
+    const double default_seconds =
+        script || options.console ? 1e12 : (options.autoplay ? autoplay_run_seconds : default_run_seconds);
     const std::int64_t frame_cap = static_cast<std::int64_t>(std::llround(options.seconds.value_or(default_seconds) * 60.0));
     auto step = [&]() {
         if (world.quit_requested() || world.clock().frame() + 1 >= frame_cap) {
@@ -155,7 +164,9 @@ int run_game(const RunOptions& options) {
     };
 
     int status = 0;
-    if (script) {
+    if (options.console) {
+        status = console::interact(std::cin, world, std::cout, isatty(STDIN_FILENO) != 0, begin, step);
+    } else if (script) {
         status = console::run(*script, world, std::cout, begin, step);
     } else {
         begin();

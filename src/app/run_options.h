@@ -12,7 +12,8 @@ struct RunOptions {
     int start_scene = 0;
     std::optional<int> level;            // the current level index, set before the first scene
     std::optional<double> seconds;       // simulated real time after which the run stops
-    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> script;  // "-" reads it from standard input
+    bool console = false;                // read commands from standard input as they come
     std::filesystem::path data_dir;      // saved state
     bool fresh = false;                  // start from an empty store
     std::uint64_t seed = 1;
@@ -28,8 +29,8 @@ inline constexpr double default_run_seconds = 60.0;
 // or after this much simulated time at the latest.
 inline constexpr double autoplay_run_seconds = 4.0 * 3600.0;
 
-// Runs the game; returns the process exit status (0 ok, 1 a failed script line or bad data,
-// 2 a script that cannot be parsed).
+// Runs the game; returns the process exit status (0 ok, 1 a failed script or console line or bad
+// data, 2 a script that cannot be parsed or read, or an old store that `--fresh` cannot remove).
 int run_game(const RunOptions& options);
 
 }  // namespace app

@@ -55,6 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait -1", "wait: bad number \"-1\": seconds cannot be negative"},
         BadLine{"wait inf", "wait: bad number \"inf\""},
         BadLine{"frames 1.5", "frames: bad number \"1.5\": expected a whole number, 0 or more"},
+        // Past the longest run: a frame count that large would wrap, and an endless wait is a typo.
+        BadLine{"wait 1e300", "wait: bad number \"1e300\": at most 10000000 seconds"},
+        BadLine{"wait 10000000.5", "wait: bad number \"10000000.5\": at most 10000000 seconds"},
+        BadLine{"wait 1e400", "wait: bad number \"1e400\""},
+        BadLine{"until //Loading active within 2e17",
+                "until: bad number \"2e17\": at most 10000000 seconds"},
+        BadLine{"frames 600000001", "frames: bad number \"600000001\": at most 600000000 frames (10000000 seconds)"},
+        // A float that a float cannot hold is refused, not made infinite.
+        BadLine{"set Engine.time_scale 1e39", "set: bad number \"1e39\": too large for a float"},
+        BadLine{"expect Board.speed = -1e39", "expect: bad number \"-1e39\": too large for a float"},
+        BadLine{"set Board.spot (1, 1e39, 0)", "set: bad number \"1e39\": too large for a float in (1, 1e39, 0)"},
+        BadLine{"slide /Canvas/Volume 1e300", "slide: bad number \"1e300\": too large for a float"},
+        BadLine{"setting Speed float 1e39", "setting: bad number \"1e39\": too large for a float"},
         BadLine{"expect //Title text \"Bus Game", "unterminated string"},
         BadLine{"set Board.spot (1, 2", "unterminated ("},
         BadLine{"click", "click: missing target"},
@@ -90,6 +103,15 @@ TEST(AScript, WithErrorsIsRefusedWholeWithEveryError) {
     EXPECT_EQ(errors_of("wait 1\nclik //Play\nexpect Engine.scene = 0\nframes x\n"),
               (std::vector<std::string>{"line 2: unknown command \"clik\"",
                                         "line 4: frames: bad number \"x\": expected a whole number, 0 or more"}));
+}
+
+TEST(AScript, TakesTheLongestWaitAndTheLargestFloat) {
+    const Script s = parsed("wait 10000000\nframes 600000000\nuntil Engine.frame = 1 within 1e7\n"
+                            "set Board.speed 3.4e38\n");
+    ASSERT_EQ(s.commands.size(), 4U);
+    EXPECT_EQ(std::get<app::console::RunFrames>(s.commands[0].action).frames, 600000000);
+    EXPECT_EQ(std::get<app::console::RunFrames>(s.commands[1].action).frames, 600000000);
+    EXPECT_EQ(std::get<app::console::Until>(s.commands[2].action).frames, 600000000);
 }
 
 TEST(AScript, RefusesAnyCommandAfterQuit) {

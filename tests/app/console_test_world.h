@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -187,21 +188,28 @@ protected:
             return -1;
         }
         out.str({});
-        return app::console::run(
-            std::get<app::console::Script>(parsed), world(), out,
-            [this] {
-                calls.push_back("begin");
-                log.emit("begin");
-            },
-            [this] {
-                if (frame_cap >= 0 && steps >= frame_cap) {
-                    return false;
-                }
-                world().step();
-                ++steps;
-                return !world().quit_requested();
-            });
+        return app::console::run(std::get<app::console::Script>(parsed), world(), out, begin_run, step_run);
     }
+
+    // Types `input` into the console, line by line.
+    int interact(const std::string& input, bool prompt = false) {
+        std::istringstream in(input);
+        out.str({});
+        return app::console::interact(in, world(), out, prompt, begin_run, step_run);
+    }
+
+    std::function<void()> begin_run = [this] {
+        calls.push_back("begin");
+        log.emit("begin");
+    };
+    std::function<bool()> step_run = [this] {
+        if (frame_cap >= 0 && steps >= frame_cap) {
+            return false;
+        }
+        world().step();
+        ++steps;
+        return !world().quit_requested();
+    };
 
     engine::Registry registry;
     engine::EventLog log;

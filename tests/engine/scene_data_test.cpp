@@ -621,7 +621,10 @@ TEST(SceneData, EveryErrorOfEveryFileIsReportedInOneGo) {
                               {"scene1.json", R"({"scene": 1, "objects": [{"include": "levels/l1.json"}]})"},
                               {"levels/l1.json", R"({"name": "L", "components": [{"type": "Nope"}, {"type": "Probe", "fields": {"Levels": []}}]})"},
                               {"scene2.json", R"({"scene": 2, "objects": [{"name": "W", "active": "no"}]})"},
-                              {"scene.schema.json", "not a scene file, never read"}});
+                              {"scene.schema.json", "not a scene file, never read"},
+                              {"scene01.json", "not a scene file either"},
+                              {"scene.json", "nor this"},
+                              {"scene3a.json", "nor this"}});
     EXPECT_EQ(loaded.library, nullptr);
     EXPECT_EQ(loaded.errors, (Errors{"scene0.json:1:50: /objects/0/colour: unknown key",
                                      "levels/l1.json:1:39: /components/0/type: unknown component type \"Nope\"",

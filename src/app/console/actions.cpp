@@ -19,10 +19,6 @@ using engine::ValueKind;
 
 Verdict done() { return Verdict{}; }
 
-Verdict refused(std::string expected, std::string found) {
-    return Verdict{false, std::move(expected), std::move(found)};
-}
-
 // A literal read as a value of the field's type; empty when it does not fit.
 std::optional<Value> to_field_value(const Literal& literal, const engine::FieldType& type) {
     if (type.list) {
@@ -331,7 +327,8 @@ Verdict set(const Set& s, engine::World& world) {
     }
     auto value = to_field_value(s.value, place.type);
     if (!value || !place.set(*value)) {
-        return refused(expected, fmt::format("{} holds {}", place.where, place.type.describe()));
+        return refused(expected,
+                       fmt::format("{} holds {}", place.where, place.holds.empty() ? place.type.describe() : place.holds));
     }
     return done();
 }

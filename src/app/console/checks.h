@@ -22,6 +22,11 @@ struct Verdict {
     bool hopeless = false;
 };
 
+// A line that could not do what it says: why, in the two halves of its FAIL line.
+[[nodiscard]] inline Verdict refused(std::string expected, std::string found) {
+    return Verdict{false, std::move(expected), std::move(found), false};
+}
+
 [[nodiscard]] Verdict evaluate(const Expectation& expectation, engine::World& world);
 
 // Numbers compare within this much; an int and a float compare by value.

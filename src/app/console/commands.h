@@ -67,6 +67,11 @@ struct AnalyticsExpectation {
 };
 using Expectation = std::variant<TargetExpectation, SettingExpectation, LogExpectation, AnalyticsExpectation>;
 
+// The longest stretch of simulated time a script (or the runner's --seconds) may ask for: about
+// 116 days, far past any run, and far inside what a frame count holds.
+inline constexpr double max_seconds = 1e7;
+inline constexpr std::int64_t max_frames = static_cast<std::int64_t>(max_seconds) * 60;
+
 // ---- commands -----------------------------------------------------------------------------------
 
 struct RunFrames {  // wait S, frames N
@@ -124,8 +129,17 @@ struct SwitchAutopilot {  // autopilot on, autopilot off
     bool on = false;
 };
 
+// help, and list types / ops TYPE / fields TYPE / objects [TARGET]: for a person finding their way.
+struct Help {};
+struct List {
+    enum class Subject { types, operations, fields, objects };
+    Subject subject = Subject::types;
+    std::string type;              // for operations and fields
+    std::optional<Target> parent;  // for objects: whose children; empty for the roots
+};
+
 using Action = std::variant<RunFrames, Until, Call, Click, Slide, TypeText, SpawnTrigger, SendTrigger, Collide, Set,
-                            WriteSetting, Expect, AppState, Quit, SwitchAutopilot>;
+                            WriteSetting, Expect, AppState, Quit, SwitchAutopilot, Help, List>;
 
 struct Command {
     int line = 0;

@@ -108,6 +108,10 @@ public:
             fail(fmt::format("bad number \"{}\": seconds cannot be negative", *word));
             return std::nullopt;
         }
+        if (*s > max_seconds) {
+            fail(fmt::format("bad number \"{}\": at most {:.0f} seconds", *word, max_seconds));
+            return std::nullopt;
+        }
         return s;
     }
     std::optional<std::int32_t> count(std::string_view what) {
@@ -260,6 +264,43 @@ private:
     std::size_t pos_ = 1;  // past the command word
 };
 
+std::optional<Action> parse_list(LineParser& p) {
+    const std::string* subject = p.next("types, ops TYPE, fields TYPE or objects [TARGET]");
+    if (subject == nullptr) {
+        return std::nullopt;
+    }
+    List list;
+    if (*subject == "types") {
+        list.subject = List::Subject::types;
+    } else if (*subject == "ops" || *subject == "fields") {
+        list.subject = *subject == "ops" ? List::Subject::operations : List::Subject::fields;
+        auto type = p.target();
+        if (!type) {
+            return std::nullopt;
+        }
+        if (type->head != Target::Head::type || !type->steps.empty() || type->ordinal != 1) {
+            p.fail(fmt::format("expected TYPE, found {}", type->written));
+            return std::nullopt;
+        }
+        list.type = std::move(type->key);
+    } else if (*subject == "objects") {
+        list.subject = List::Subject::objects;
+        if (!p.at_end()) {
+            list.parent = p.target();
+            if (!list.parent) {
+                return std::nullopt;
+            }
+        }
+    } else {
+        p.fail(fmt::format("expected types, ops, fields or objects, found {}", *subject));
+        return std::nullopt;
+    }
+    if (!p.finish()) {
+        return std::nullopt;
+    }
+    return list;
+}
+
 std::optional<Action> parse_action(LineParser& p) {
     const std::string& cmd = p.command();
     auto done = [&](Action a) -> std::optional<Action> {
@@ -274,6 +315,10 @@ std::optional<Action> parse_action(LineParser& p) {
     }
     if (cmd == "frames") {
         auto n = p.count("frame count");
+        if (n && *n > max_frames) {
+            p.fail(fmt::format("bad number \"{}\": at most {} frames ({:.0f} seconds)", *n, max_frames, max_seconds));
+            return std::nullopt;
+        }
         return n ? done(RunFrames{*n}) : std::nullopt;
     }
     if (cmd == "until") {
@@ -342,12 +387,13 @@ std::optional<Action> parse_action(LineParser& p) {
         if (word == nullptr) {
             return std::nullopt;
         }
-        auto v = read_number(*word);
+        std::string why;
+        auto v = read_float(*word, why);
         if (!v) {
-            p.fail(fmt::format("bad number \"{}\"", *word));
+            p.fail(why);
             return std::nullopt;
         }
-        return done(Slide{std::move(*t), static_cast<float>(*v)});
+        return done(Slide{std::move(*t), *v});
     }
     if (cmd == "type") {
         auto t = p.target();
@@ -399,12 +445,13 @@ std::optional<Action> parse_action(LineParser& p) {
             return done(WriteSetting{std::move(*key), *i});
         }
         if (*kind == "float") {
-            auto f = read_number(*word);
+            std::string why;
+            auto f = read_float(*word, why);
             if (!f) {
-                p.fail(fmt::format("bad number \"{}\"", *word));
+                p.fail(why);
                 return std::nullopt;
             }
-            return done(WriteSetting{std::move(*key), static_cast<float>(*f)});
+            return done(WriteSetting{std::move(*key), *f});
         }
         if (*kind == "string") {
             std::string why;
@@ -447,6 +494,12 @@ std::optional<Action> parse_action(LineParser& p) {
         }
         return done(SwitchAutopilot{*state == "on"});
     }
+    if (cmd == "help") {
+        return done(Help{});
+    }
+    if (cmd == "list") {
+        return parse_list(p);
+    }
     p.fail("not a command");
     return std::nullopt;
 }
@@ -454,6 +507,29 @@ std::optional<Action> parse_action(LineParser& p) {
 }  // namespace
 
 std::string describe(const ParseError& error) { return fmt::format("line {}: {}", error.line, error.message); }
+
+std::variant<std::optional<Command>, ParseError> parse_line(std::string_view line, int line_number) {
+    std::string error;
+    auto split = split_line(line, error);
+    if (!split) {
+        return ParseError{line_number, error};
+    }
+    if (split->words.empty()) {
+        return std::nullopt;
+    }
+    LineParser p(split->words, error);
+    static const char* const known[] = {"wait", "frames", "until", "call", "click", "slide", "type",
+                                        "spawn-trigger", "enter", "stay", "exit", "collide", "set", "setting",
+                                        "expect", "app", "quit", "autopilot", "help", "list"};
+    if (std::find(std::begin(known), std::end(known), p.command()) == std::end(known)) {
+        return ParseError{line_number, fmt::format("unknown command \"{}\"", p.command())};
+    }
+    auto action = parse_action(p);
+    if (!action) {
+        return ParseError{line_number, error};
+    }
+    return Command{line_number, std::move(split->text), std::move(*action)};
+}
 
 std::variant<Script, std::vector<ParseError>> parse(std::string_view text) {
     Script script;
@@ -466,36 +542,23 @@ std::variant<Script, std::vector<ParseError>> parse(std::string_view text) {
         const std::string_view line = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
 
-        std::string error;
-        auto split = split_line(line, error);
-        if (!split) {
-            errors.push_back({line_number, error});
+        auto parsed = parse_line(line, line_number);
+        if (auto* error = std::get_if<ParseError>(&parsed)) {
+            errors.push_back(std::move(*error));
             continue;
         }
-        if (split->words.empty()) {
+        auto& command = std::get<std::optional<Command>>(parsed);
+        if (!command) {
             continue;
         }
         if (quit_line != 0) {
             errors.push_back({line_number, fmt::format("nothing may follow quit (line {})", quit_line)});
             continue;
         }
-        LineParser p(split->words, error);
-        static const char* const known[] = {"wait", "frames", "until", "call", "click", "slide",
-                                            "type", "spawn-trigger", "enter", "stay", "exit", "collide",
-                                            "set", "setting", "expect", "app", "quit", "autopilot"};
-        if (std::find(std::begin(known), std::end(known), p.command()) == std::end(known)) {
-            errors.push_back({line_number, fmt::format("unknown command \"{}\"", p.command())});
-            continue;
-        }
-        auto action = parse_action(p);
-        if (!action) {
-            errors.push_back({line_number, error});
-            continue;
-        }
-        if (std::holds_alternative<Quit>(*action)) {
+        if (std::holds_alternative<Quit>(command->action)) {
             quit_line = line_number;
         }
-        script.commands.push_back(Command{line_number, std::move(split->text), std::move(*action)});
+        script.commands.push_back(std::move(*command));
     }
     if (!errors.empty()) {
         return errors;

@@ -1,5 +1,7 @@
 #include "app/console/resolver.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/components/animator.h"
@@ -130,8 +132,17 @@ public:
         if (name == "scene") {
             here = value_place(Value(static_cast<std::int32_t>(w.active_scene())), plain(ValueKind::integer), where);
         } else if (name == "time_scale") {
-            here = value_place(Value(w.time_scale()), plain(ValueKind::number), where,
-                               setter_of<float>([&w](float v) { w.set_time_scale(v); }));
+            // The clock steps game time by the scale every frame: a negative or endless one would
+            // run time backwards or lose it.
+            here = value_place(Value(w.time_scale()), plain(ValueKind::number), where, [&w](const Value& v) {
+                const float* scale = v.as<float>();
+                if (scale == nullptr || !std::isfinite(*scale) || *scale < 0.0F) {
+                    return false;
+                }
+                w.set_time_scale(*scale);
+                return true;
+            });
+            here.holds = "float, 0 or more";
         } else if (name == "listener_volume") {
             here = value_place(Value(state.listener_volume), plain(ValueKind::number), where);
         } else if (name == "quality_level") {

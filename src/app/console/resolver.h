@@ -26,6 +26,7 @@ struct Place {
     engine::Value value;
     engine::FieldType type;                         // the value's type, to read a literal into
     std::function<bool(const engine::Value&)> set;  // empty: read-only; false: does not fit
+    std::string holds;                              // what `set` takes, when narrower than the type
     std::string where;                              // the target as far as the walk came
     std::string reason;                             // what was missing, when gone
 

@@ -7,122 +7,113 @@
 
 #include "app/console/actions.h"
 #include "app/console/checks.h"
+#include "app/console/listing.h"
 #include "app/console/script.h"
+#include "app/console/session.h"
 #include "engine/core/world.h"
 
 namespace app::console {
 
-namespace {
-
-class Runner {
-public:
-    Runner(const Script& script, engine::World& world, std::ostream& out, const std::function<void()>& begin,
-           const std::function<bool()>& step)
-        : script_(script), world_(world), out_(out), begin_(begin), step_(step) {}
-
-    int run() {
-        const auto& commands = script_.commands;
-        for (std::size_t k = 0; k < commands.size(); ++k) {
-            const Command& c = commands[k];
-            if (c.advances_frames()) {
-                ensure_begun();
-            }
-            world_.log().emit("script", engine::Json{{"line", c.line}, {"cmd", c.text}});
-            if (const auto* frames = std::get_if<RunFrames>(&c.action)) {
-                if (!run_frames(frames->frames)) {
-                    // Nothing is left to check when this was the last line.
-                    return k + 1 < commands.size() ? fail(commands[k + 1], "the run to reach this line", ended()) : 0;
-                }
-            } else if (const auto* until = std::get_if<Until>(&c.action)) {
-                if (!run_until(c, *until)) {
-                    return 1;
-                }
-            } else if (const auto* expect = std::get_if<Expect>(&c.action)) {
-                const Verdict v = evaluate(expect->what, world_);
-                if (!v.holds) {
-                    return fail(c, v.expected, v.found);
-                }
-            } else if (std::holds_alternative<Quit>(c.action)) {
-                ensure_begun();
-                world_.request_quit();
-                return 0;
-            } else {
-                const Verdict v = perform(c.action, world_);
-                if (!v.holds) {
-                    return fail(c, v.expected, v.found);
-                }
-            }
-        }
+Session::Outcome Session::execute(const Command& c) {
+    if (c.advances_frames()) {
         ensure_begun();
-        return 0;
     }
+    world_.log().emit("script", engine::Json{{"line", c.line}, {"cmd", c.text}});
+    if (const auto* frames = std::get_if<RunFrames>(&c.action)) {
+        return run_frames(frames->frames) ? Outcome::held : Outcome::run_over;
+    }
+    if (const auto* until = std::get_if<Until>(&c.action)) {
+        return run_until(c, *until);
+    }
+    if (std::holds_alternative<Quit>(c.action)) {
+        ensure_begun();
+        world_.request_quit();
+        return Outcome::run_over;
+    }
+    Verdict v;
+    if (const auto* expect = std::get_if<Expect>(&c.action)) {
+        v = evaluate(expect->what, world_);
+    } else if (std::holds_alternative<Help>(c.action)) {
+        print_help(out_);
+    } else if (const auto* list = std::get_if<List>(&c.action)) {
+        v = print_list(*list, world_, out_);
+    } else {
+        v = perform(c.action, world_);
+    }
+    return v.holds ? Outcome::held : fail(c, v.expected, v.found);
+}
 
-private:
-    void ensure_begun() {
-        if (!begun_) {
-            begun_ = true;
-            begin_();
+void Session::ensure_begun() {
+    if (!begun_) {
+        begun_ = true;
+        begin_();
+    }
+}
+
+void Session::unreached(const Command& c) { fail(c, "the run to reach this line", ended()); }
+
+std::string Session::ended() const {
+    const auto frame = world_.clock().frame();
+    return world_.quit_requested() ? fmt::format("the game quit at frame {}", frame)
+                                   : fmt::format("the run stopped at frame {} (its time cap)", frame);
+}
+
+bool Session::run_frames(std::int64_t frames) {
+    for (std::int64_t i = 0; i < frames; ++i) {
+        if (!step_()) {
+            return false;
         }
     }
+    return true;
+}
 
-    bool run_frames(std::int64_t frames) {
-        for (std::int64_t i = 0; i < frames; ++i) {
-            if (!step_()) {
-                return false;
-            }
+Session::Outcome Session::run_until(const Command& c, const Until& until) {
+    const std::string within =
+        fmt::format(" within {} s", engine::describe(engine::Value(static_cast<float>(until.seconds))));
+    for (std::int64_t waited = 0;; ++waited) {
+        const Verdict v = evaluate(until.what, world_);
+        if (v.holds) {
+            return Outcome::held;
         }
-        return true;
-    }
-
-    bool run_until(const Command& c, const Until& until) {
-        const std::string within =
-            fmt::format(" within {} s", engine::describe(engine::Value(static_cast<float>(until.seconds))));
-        for (std::int64_t waited = 0;; ++waited) {
-            const Verdict v = evaluate(until.what, world_);
-            if (v.holds) {
-                return true;
+        if (waited == until.frames || v.hopeless) {
+            return fail(c, v.expected + within, v.found);
+        }
+        if (!step_()) {
+            const Verdict last = evaluate(until.what, world_);
+            if (last.holds) {
+                return Outcome::held;
             }
-            if (waited == until.frames || v.hopeless) {
-                fail(c, v.expected + within, v.found);
-                return false;
-            }
-            if (!step_()) {
-                const Verdict last = evaluate(until.what, world_);
-                if (last.holds) {
-                    return true;
-                }
-                fail(c, last.expected + within, fmt::format("{} when {}", last.found, ended()));
-                return false;
-            }
+            return fail(c, last.expected + within, fmt::format("{} when {}", last.found, ended()));
         }
     }
+}
 
-    [[nodiscard]] std::string ended() const {
-        const auto frame = world_.clock().frame();
-        return world_.quit_requested() ? fmt::format("the game quit at frame {}", frame)
-                                       : fmt::format("the run stopped at frame {} (its time cap)", frame);
-    }
-
-    int fail(const Command& c, const std::string& expected, const std::string& found) {
-        const std::string message = fmt::format("expected {}, found {}", expected, found);
-        out_ << fmt::format("FAIL line {}: {}\n", c.line, message);
-        world_.log().emit("script_failed", engine::Json{{"line", c.line}, {"msg", message}});
-        return 1;
-    }
-
-    const Script& script_;
-    engine::World& world_;
-    std::ostream& out_;
-    const std::function<void()>& begin_;
-    const std::function<bool()>& step_;
-    bool begun_ = false;
-};
-
-}  // namespace
+Session::Outcome Session::fail(const Command& c, const std::string& expected, const std::string& found) {
+    const std::string message = fmt::format("expected {}, found {}", expected, found);
+    out_ << fmt::format("FAIL line {}: {}\n", c.line, message);
+    world_.log().emit("script_failed", engine::Json{{"line", c.line}, {"msg", message}});
+    return Outcome::failed;
+}
 
 int run(const Script& script, engine::World& world, std::ostream& out, const std::function<void()>& begin,
         const std::function<bool()>& step) {
-    return Runner(script, world, out, begin, step).run();
+    Session session(world, out, begin, step);
+    const auto& commands = script.commands;
+    for (std::size_t k = 0; k < commands.size(); ++k) {
+        switch (session.execute(commands[k])) {
+            case Session::Outcome::held: break;
+            case Session::Outcome::failed: return 1;
+            case Session::Outcome::run_over:
+                // Nothing is left to check when this was the last line (a script's quit always is).
+                if (k + 1 < commands.size()) {
+                    session.unreached(commands[k + 1]);
+                    return 1;
+                }
+                return 0;
+        }
+    }
+    session.ensure_begun();
+    return 0;
 }
 
 }  // namespace app::console

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,6 +31,8 @@ struct Script {
 
 // Every error of the whole text, or the script; a script with errors is never run in part.
 [[nodiscard]] std::variant<Script, std::vector<ParseError>> parse(std::string_view text);
+// One line: its command, nothing for a blank or comment line, or why it cannot be read.
+[[nodiscard]] std::variant<std::optional<Command>, ParseError> parse_line(std::string_view line, int line_number);
 
 // Runs the script against the world. `begin()` is called once, just before the first command that
 // advances frames (the runner loads the first scene there), or after the last command when none
@@ -38,5 +41,12 @@ struct Script {
 // line held, 1 at the first line that did not.
 int run(const Script& script, engine::World& world, std::ostream& out, const std::function<void()>& begin,
         const std::function<bool()>& step);
+
+// A person at the console: reads `in` line by line and runs each line as it comes, with the frame
+// clock standing still between lines. A line that cannot be read or does not hold prints its
+// error and the session goes on; `quit`, the end of `in` or the end of the run ends it. With
+// `prompt` (a terminal) it greets and asks for each line. Returns 0 when every line held, else 1.
+int interact(std::istream& in, engine::World& world, std::ostream& out, bool prompt,
+             const std::function<void()>& begin, const std::function<bool()>& step);
 
 }  // namespace app::console

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -172,6 +173,19 @@ std::optional<double> read_number(std::string_view word) {
     return value;
 }
 
+std::optional<float> read_float(std::string_view word, std::string& error) {
+    const auto value = read_number(word);
+    if (!value) {
+        error = fmt::format("bad number \"{}\"", word);
+        return std::nullopt;
+    }
+    if (std::abs(*value) > static_cast<double>(std::numeric_limits<float>::max())) {
+        error = fmt::format("bad number \"{}\": too large for a float", word);
+        return std::nullopt;
+    }
+    return static_cast<float>(*value);
+}
+
 std::optional<Literal> read_literal(std::string_view word, std::string& error) {
     if (word == "true" || word == "false") {
         return Literal{word == "true"};
@@ -192,12 +206,12 @@ std::optional<Literal> read_literal(std::string_view word, std::string& error) {
         }
         while (true) {
             const auto comma = inside.find(',');
-            const auto number = read_number(trim(inside.substr(0, comma)));
+            const auto number = read_float(trim(inside.substr(0, comma)), error);
             if (!number) {
-                error = fmt::format("bad number \"{}\" in {}", trim(inside.substr(0, comma)), word);
+                error = fmt::format("{} in {}", error, word);
                 return std::nullopt;
             }
-            tuple.numbers.push_back(static_cast<float>(*number));
+            tuple.numbers.push_back(*number);
             if (comma == std::string_view::npos) {
                 break;
             }
@@ -212,8 +226,12 @@ std::optional<Literal> read_literal(std::string_view word, std::string& error) {
     if (auto i = read_int(word)) {
         return Literal{*i};
     }
-    if (auto n = read_number(word)) {
-        return Literal{static_cast<float>(*n)};
+    if (read_number(word)) {
+        auto f = read_float(word, error);
+        if (!f) {
+            return std::nullopt;
+        }
+        return Literal{*f};
     }
     error = fmt::format("bad value \"{}\"", word);
     return std::nullopt;

@@ -28,6 +28,8 @@ struct SplitLine {
 [[nodiscard]] std::optional<std::string> read_name(std::string_view word, std::string& error);
 [[nodiscard]] std::optional<std::int32_t> read_int(std::string_view word);
 [[nodiscard]] std::optional<double> read_number(std::string_view word);
+// A number that a float holds: 1e39 is refused, not turned into infinity.
+[[nodiscard]] std::optional<float> read_float(std::string_view word, std::string& error);
 [[nodiscard]] std::optional<Literal> read_literal(std::string_view word, std::string& error);
 [[nodiscard]] std::optional<Target> read_target(std::string_view word, std::string& error);
 

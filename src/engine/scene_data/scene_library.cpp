@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <regex>
+#include <optional>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -79,23 +80,35 @@ std::vector<std::string> read_project(DataFiles& files, Errors& errors) {
     return names;
 }
 
-// scene0.json, scene12.json; not scene.schema.json, not scene01.json.
+// The build index's digits of scene0.json, scene12.json; nothing for scene.schema.json or scene01.json.
+std::optional<std::string_view> scene_number(std::string_view name) {
+    constexpr std::string_view prefix = "scene";
+    constexpr std::string_view suffix = ".json";
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const bool all_digits = std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!all_digits || (digits.size() > 1 && digits.front() == '0')) {
+        return std::nullopt;
+    }
+    return digits;
+}
+
 std::vector<std::pair<int, std::string>> scene_files(const std::filesystem::path& dir, Errors& errors) {
-    static const std::regex pattern(R"(scene(0|[1-9][0-9]*)\.json)");
     std::vector<std::pair<int, std::string>> result;
     std::error_code ec;
     // Stepped with an error code: a folder that cannot be listed is an error, not an exception.
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        std::smatch m;
+        const auto digits = scene_number(name);
         // Whatever is not a regular file is reported when it is read, not skipped: a scene the
         // designer meant to ship would otherwise quietly go missing.
-        if (!std::regex_match(name, m, pattern)) {
+        if (!digits) {
             continue;
         }
-        const std::string digits = m[1].str();
         int index = 0;
-        if (std::from_chars(digits.data(), digits.data() + digits.size(), index).ec != std::errc{}) {
+        if (std::from_chars(digits->data(), digits->data() + digits->size(), index).ec != std::errc{}) {
             errors.add_file(name, "the scene number is too large");
             continue;
         }

@@ -1,0 +1,57 @@
+// The console a person types into: each line is read, run and answered before the next, and the
+// game's frames advance only when a line asks for them.
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "app/console/script.h"
+#include "app/console/session.h"
+
+namespace app::console {
+
+int interact(std::istream& in, engine::World& world, std::ostream& out, bool prompt,
+             const std::function<void()>& begin, const std::function<bool()>& step) {
+    Session session(world, out, begin, step);
+    if (prompt) {
+        out << "busgame console: type help for the commands; the first scene is built at the first wait, "
+               "frames or until; quit or end of input leaves\n";
+    }
+    int status = 0;
+    std::string line;
+    for (int number = 1;; ++number) {
+        if (prompt) {
+            out << "> " << std::flush;
+        }
+        if (!std::getline(in, line)) {
+            break;
+        }
+        auto parsed = parse_line(line, number);
+        if (const auto* error = std::get_if<ParseError>(&parsed)) {
+            out << describe(*error) << '\n';
+            status = 1;
+            continue;
+        }
+        const auto& command = std::get<std::optional<Command>>(parsed);
+        if (!command) {
+            continue;
+        }
+        const Session::Outcome outcome = session.execute(*command);
+        if (outcome == Session::Outcome::failed) {
+            status = 1;
+        } else if (outcome == Session::Outcome::run_over) {
+            if (!std::holds_alternative<Quit>(command->action)) {
+                out << "The run is over: " << session.ended() << '\n';
+            }
+            return status;
+        }
+        out.flush();
+    }
+    if (prompt) {
+        out << '\n';
+    }
+    session.ensure_begun();
+    return status;
+}
+
+}  // namespace app::console

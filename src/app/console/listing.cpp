@@ -1,0 +1,166 @@
+#include "app/console/listing.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "app/console/resolver.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace app::console {
+
+namespace {
+
+constexpr const char* help_text =
+    "Commands (docs/console.md describes each):\n"
+    "  wait S | frames N | until EXPECTATION [within S]\n"
+    "  click TARGET | slide TARGET VALUE | type TARGET \"TEXT\" | call TYPE[#N] OPERATION [ARG]\n"
+    "  spawn-trigger NAME \"TAG\" | enter TARGET | stay TARGET | exit TARGET | collide TARGET\n"
+    "  set TARGET VALUE | setting KEY int|float|string VALUE | app background|foreground\n"
+    "  autopilot on|off | quit\n"
+    "  expect TARGET active|inactive|visible|hidden|interactable|not-interactable|gone|= VALUE|text \"...\"\n"
+    "  expect setting KEY = VALUE | expect setting KEY absent\n"
+    "  expect log|no-log \"TEXT\" | expect analytics \"NAME\" | expect count log|analytics \"TEXT\" = N\n"
+    "  list types | list ops TYPE | list fields TYPE | list objects [TARGET] | help\n"
+    "Targets: TYPE, TYPE#N, /Path/To/Object, //Name, tag:\"Tag\", Engine; then .field, [index], .child[i]\n";
+
+std::string_view role_name(engine::FieldRole role) {
+    switch (role) {
+        case engine::FieldRole::designer: return "designer";
+        case engine::FieldRole::state: return "state";
+        case engine::FieldRole::static_value: return "static";
+    }
+    return "designer";
+}
+
+// A name as a target writes it: bare, or quoted when a bare word would split or end it.
+std::string target_segment(const std::string& name) {
+    if (!name.empty() && name.find_first_of(" \t./[]\"#\\()") == std::string::npos) {
+        return name;
+    }
+    std::string quoted = "\"";
+    for (const char c : name) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+        }
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string target_path(const engine::SceneObject& object) {
+    const std::string own = "/" + target_segment(object.name());
+    return object.parent() != nullptr ? target_path(*object.parent()) + own : own;
+}
+
+// "/Canvas/Win_Panel [Image, Animator] inactive, 3 children"
+std::string object_line(const engine::SceneObject& object) {
+    std::string line = target_path(object);
+    std::vector<std::string> types;
+    for (const auto& c : object.components()) {
+        if (!c->is_destroyed()) {
+            types.emplace_back(c->type().name);
+        }
+    }
+    if (!types.empty()) {
+        line += fmt::format(" [{}]", fmt::join(types, ", "));
+    }
+    std::vector<std::string> notes;
+    if (!object.active_self()) {
+        notes.emplace_back("inactive");
+    } else if (!object.active_in_hierarchy()) {
+        notes.emplace_back("hidden");
+    }
+    if (const auto n = object.children().size(); n > 0) {
+        notes.push_back(fmt::format("{} {}", n, n == 1 ? "child" : "children"));
+    }
+    if (!notes.empty()) {
+        line += fmt::format(" {}", fmt::join(notes, ", "));
+    }
+    return line;
+}
+
+Verdict list_objects(const List& list, engine::World& world, std::ostream& out) {
+    std::vector<const engine::SceneObject*> shown;
+    if (!list.parent) {
+        for (const auto& o : world.objects()) {
+            if (o->parent() == nullptr && !o->is_destroyed() && o->scene() != engine::template_scene) {
+                shown.push_back(o.get());
+            }
+        }
+    } else {
+        const std::string expected = "to list the objects under " + list.parent->written;
+        const Lookup lookup = resolve(*list.parent, world);
+        if (!lookup.ok()) {
+            return refused(expected, lookup.error);
+        }
+        const engine::SceneObject* parent = lookup.place.scene_object();
+        if (parent == nullptr) {
+            return refused(expected, lookup.place.kind == Place::Kind::gone
+                                         ? lookup.place.reason
+                                         : fmt::format("{}, not a scene object", lookup.place.describe()));
+        }
+        for (const engine::SceneObject* child : parent->children()) {
+            if (!child->is_destroyed()) {
+                shown.push_back(child);
+            }
+        }
+    }
+    for (const engine::SceneObject* o : shown) {
+        out << object_line(*o) << '\n';
+    }
+    return Verdict{};
+}
+
+}  // namespace
+
+void print_help(std::ostream& out) { out << help_text; }
+
+Verdict print_list(const List& list, engine::World& world, std::ostream& out) {
+    const engine::Registry& registry = world.registry();
+    switch (list.subject) {
+        case List::Subject::types: {
+            std::vector<std::string> names;
+            for (const auto& t : registry.types()) {
+                names.push_back(t->name);
+            }
+            std::sort(names.begin(), names.end());
+            for (const auto& n : names) {
+                out << n << '\n';
+            }
+            return Verdict{};
+        }
+        case List::Subject::operations:
+        case List::Subject::fields: {
+            const engine::TypeInfo* type = registry.find(list.type);
+            if (type == nullptr) {
+                const bool ops = list.subject == List::Subject::operations;
+                return refused(fmt::format("to list the {} of {}", ops ? "operations" : "fields", list.type),
+                               fmt::format("no component type named \"{}\"", list.type));
+            }
+            if (list.subject == List::Subject::operations) {
+                // As `call` takes them: the name, then the argument's kind when there is one.
+                for (const auto& op : type->operations) {
+                    out << op.name << (op.arg == engine::ArgKind::none ? "" : " " + std::string(to_string(op.arg)))
+                        << '\n';
+                }
+            } else {
+                for (const auto& f : type->fields) {
+                    out << fmt::format("{}: {}, {}{}\n", f.name, f.type.describe(), role_name(f.role),
+                                       f.set ? "" : ", read-only");
+                }
+            }
+            return Verdict{};
+        }
+        case List::Subject::objects: return list_objects(list, world, out);
+    }
+    return Verdict{};
+}
+
+}  // namespace app::console
