@@ -13,7 +13,7 @@
 #include "engine/settings/settings_store.h"
 #include "game/game_types.h"
 #include "game/shell/level_selection.h"
-#include "game/shell/saved_state.h"
+#include "game/common/saved_state.h"
 #include "game/shell/scene_index.h"
 #include "platform/autopilot/autopilot.h"
 

@@ -7,8 +7,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/garage/accessory_family.h"
-#include "game/level/level_tables.h"
-#include "game/shell/saved_state.h"
+#include "game/common/refs.h"
+#include "game/common/saved_state.h"
 
 namespace game {
 

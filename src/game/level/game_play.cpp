@@ -10,9 +10,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
 #include "game/ads/ads_controller.h"
-#include "game/level/level_tables.h"
-#include "game/shell/level_selection.h"
-#include "game/shell/saved_state.h"
+#include "game/common/level_no.h"
+#include "game/common/refs.h"
+#include "game/common/saved_state.h"
 #include "platform/analytics/analytics.h"
 
 namespace game {
@@ -145,7 +145,7 @@ void GamePlay::describe(engine::TypeBuilder<GamePlay>& t) {
         .operation<&GamePlay::Ad_Play>("Ad_Play");
 }
 
-int GamePlay::L() { return Level_Selection::Level_No; }
+int GamePlay::L() { return Level_No; }
 
 std::optional<std::size_t> GamePlay::level_track() {
     if (L() < 0 || L() > 9) {
@@ -438,7 +438,7 @@ engine::Sequence GamePlay::Next_Code() {
     ask_interstitial();
     co_await engine::wait_game(2.0F);
     if (L() < 9) {
-        Level_Selection::Level_No = L() + 1;
+        Level_No = L() + 1;
         w.load_scene(w.active_scene());
     } else {
         w.state().listener_volume = 1.0F;

@@ -9,7 +9,7 @@
 #include "engine/physics/colliders.h"
 #include "game/ads/ads_controller.h"
 #include "game/level/game_play.h"
-#include "game/level/level_tables.h"
+#include "game/common/refs.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/level/game_play.h"
-#include "game/level/level_tables.h"
+#include "game/common/refs.h"
 #include "platform/paths/path_mover.h"
 
 namespace game {

@@ -8,14 +8,14 @@
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
 #include "game/level/game_play.h"
-#include "game/level/level_tables.h"
-#include "game/shell/level_selection.h"
+#include "game/common/level_no.h"
+#include "game/common/refs.h"
 
 namespace game {
 
 namespace {
 
-int L() { return Level_Selection::Level_No; }
+int L() { return Level_No; }
 
 // The level controller, or null after an error line naming what could not happen.
 GamePlay* controller(engine::World& world, std::string_view what) {

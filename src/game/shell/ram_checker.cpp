@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/world.h"
-#include "game/level/level_tables.h"
+#include "game/common/refs.h"
 
 namespace game {
 

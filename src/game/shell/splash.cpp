@@ -2,7 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/ads/ads_controller.h"
-#include "game/level/level_tables.h"
+#include "game/common/refs.h"
 #include "game/shell/scene_index.h"
 #include "platform/analytics/analytics.h"
 
