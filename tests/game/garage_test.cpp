@@ -17,11 +17,6 @@ const std::string panel = "/Canvas/Garage_Panel";
 
 class Garage : public ::testing::Test {
 protected:
-    void SetUp() override {
-        customizationscript::carNumber = 0;
-        customizationscript::carNumberIndex = 0;
-    }
-
     // The menu, then the garage opened as the player opens it; its start runs on the next frame.
     void open(LevelWorld& w) {
         w.start_scene(menu_scene);

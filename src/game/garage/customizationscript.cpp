@@ -125,22 +125,20 @@ void customizationscript::describe(engine::TypeBuilder<customizationscript>& t) 
 
 // ---- small steps ----------------------------------------------------------------------------------
 
-void customizationscript::set_text(const engine::Handle<engine::Text>& label, const std::string& text,
-                                   std::string_view name) {
-    if (engine::Text* t = live(world(), label, name)) {
+void customizationscript::set_text(const engine::Handle<engine::Text>& label, const std::string& text) {
+    if (engine::Text* t = live(*this, label)) {
         t->set_text(text);
     }
 }
 
-void customizationscript::show_balance(std::int32_t balance) { set_text(TotalCoins, std::to_string(balance), "TotalCoins"); }
+void customizationscript::show_balance(std::int32_t balance) { set_text(TotalCoins, std::to_string(balance)); }
 
 void customizationscript::show_owned(int bus) {
-    engine::World& w = world();
-    set_text(CoinsCars, "", "CoinsCars");
-    set_active(w, coinstext, false, "coinstext");
-    set_entry_active(w, purchase, bus - 1, false, "purchase");
-    set_entry_active(w, LocBtncolors, bus - 1, false, "LocBtncolors");
-    set_active(w, SelectBtn, true, "SelectBtn");
+    set_text(CoinsCars, "");
+    set_active(*this, coinstext, false);
+    set_entry_active(*this, purchase, bus - 1, false);
+    set_entry_active(*this, LocBtncolors, bus - 1, false);
+    set_active(*this, SelectBtn, true);
 }
 
 // ---- bus and paint ----------------------------------------------------------------------------------
@@ -177,16 +175,16 @@ void customizationscript::SelectCar() {
     engine::World& w = world();
     const int n = carNumber;
     if (n == 1) {
-        set_active(w, SelectBtn, true, "SelectBtn");
-        set_text(CoinsCars, "", "CoinsCars");
-        set_active(w, coinstext, false, "coinstext");
+        set_active(*this, SelectBtn, true);
+        set_text(CoinsCars, "");
+        set_active(*this, coinstext, false);
     } else if (n >= 2 && n <= bus_count) {
         if (w.settings().get_int(saved::car(n), 0) != 1) {
-            set_active(w, coinstext, true, "coinstext");
-            set_text(CoinsCars, std::string(price_text), "CoinsCars");
-            set_active(w, SelectBtn, false, "SelectBtn");
-            set_entry_active(w, purchase, n - 1, true, "purchase");
-            set_entry_active(w, LocBtncolors, n - 1, true, "LocBtncolors");
+            set_active(*this, coinstext, true);
+            set_text(CoinsCars, std::string(price_text));
+            set_active(*this, SelectBtn, false);
+            set_entry_active(*this, purchase, n - 1, true);
+            set_entry_active(*this, LocBtncolors, n - 1, true);
             return;
         }
         show_owned(n);
@@ -208,7 +206,7 @@ void customizationscript::BuyMethodpaint() {
     const bool owned = n == 1 || w.settings().get_int(saved::car(n), 0) == 1;
     const std::int32_t price = owned ? 0 : bus_price;
     if (balance < price || balance < 0) {
-        set_active(w, notEnoughMsg, true, "notEnoughMsg");
+        set_active(*this, notEnoughMsg, true);
         return;
     }
     const std::int32_t left = balance - price;
@@ -234,9 +232,9 @@ void customizationscript::DoPaint() {
         }
         engine::World& w = world();
         w.settings().set_int(saved::colour_bought(paint.index), 1);
-        set_entry_active(w, LocBtncolors, paint.index, false, "LocBtncolors");
+        set_entry_active(*this, LocBtncolors, paint.index, false);
         for (const auto& part : hood) {
-            if (engine::Renderer* r = live(w, part, "hood entry")) {
+            if (engine::Renderer* r = live(*this, part)) {
                 r->set_color(paint.value);
             }
         }
@@ -250,7 +248,7 @@ void customizationscript::DoPaint() {
 void customizationscript::choose_paint(const PaintColour& colour, const std::string& name) {
     truckpaint = name;
     for (const auto& part : hood) {
-        if (engine::Renderer* r = live(world(), part, "hood entry")) {
+        if (engine::Renderer* r = live(*this, part)) {
             r->set_color(colour.value);
         }
     }
@@ -269,7 +267,7 @@ void customizationscript::orangebtn(const std::string& truckpaintcolour) { choos
 void customizationscript::show_variant(const AccessoryFamily& f, int index) {
     const Objects& variants = this->*f.variants;
     for (std::size_t i = 0; i < variants.size(); ++i) {
-        set_active(world(), variants[i], static_cast<int>(i) == index, fmt::format("{} variant {}", f.name, i));
+        set_active(*this, variants[i], static_cast<int>(i) == index);
     }
 }
 
@@ -290,10 +288,10 @@ void customizationscript::apply(const AccessoryFamily& f) {
     engine::World& w = world();
     w.settings().set_int(f.records[static_cast<std::size_t>(k)], 1);
     if (f.locks != nullptr) {
-        set_entry_active(w, this->*f.locks, k, false, fmt::format("{} locks", f.name));
+        set_entry_active(*this, this->*f.locks, k, false);
     }
     if (f.clears_first_variant && k > 0) {
-        set_entry_active(w, this->*f.variants, 0, false, f.name);
+        set_entry_active(*this, this->*f.variants, 0, false);
     }
     show_variant(f, k);
 }
@@ -304,11 +302,11 @@ void customizationscript::buy(const AccessoryFamily& f) {
     }
     engine::World& w = world();
     if (saved::read(w.settings(), saved::coin_in_menu) < 0) {
-        set_active(w, notEnoughMsg, true, "notEnoughMsg");
+        set_active(*this, notEnoughMsg, true);
         return;
     }
-    set_text(CoinsCars, "", "CoinsCars");
-    set_active(w, coinstext, false, "coinstext");
+    set_text(CoinsCars, "");
+    set_active(*this, coinstext, false);
     w.settings().set_int(saved::car(1), 1);
     carNumberIndex = carNumber;
     apply(f);
@@ -354,10 +352,9 @@ void customizationscript::ButtonFunctioncam(const std::string& button) {
     if (k < 0) {
         return;
     }
-    engine::World& w = world();
-    const auto* anchor_ref = table_entry(w, campos, k, "campos");
-    engine::SceneObject* anchor = anchor_ref != nullptr ? live(w, *anchor_ref, "campos entry") : nullptr;
-    engine::SceneObject* camera = live(w, cam, "cam");
+    const auto* anchor_ref = table_entry(*this, campos, k);
+    engine::SceneObject* anchor = anchor_ref != nullptr ? live(*this, *anchor_ref) : nullptr;
+    engine::SceneObject* camera = live(*this, cam);
     if (anchor != nullptr && camera != nullptr) {
         camera->set_position(anchor->position());
         camera->set_rotation(anchor->rotation());

@@ -155,10 +155,10 @@ std::optional<std::size_t> GamePlay::level_track() {
     return even ? 0 : 1;
 }
 
-void GamePlay::show(const ObjectRef& ref, bool active, std::string_view name) { set_active(world(), ref, active, name); }
+void GamePlay::show(const ObjectRef& ref, bool active) { set_active(*this, ref, active); }
 
-void GamePlay::show_entry(const Objects& table, bool active, std::string_view name) {
-    set_entry_active(world(), table, L(), active, name);
+void GamePlay::show_entry(const Objects& table, bool active) {
+    set_entry_active(*this, table, L(), active);
 }
 
 void GamePlay::ask_interstitial() {
@@ -180,15 +180,15 @@ void GamePlay::start() {
         ads->ShowBannerAd_Admob(1);
     }
 
-    place_bus(Player_Start_Pos, "Player_Start_Pos");
+    place_bus(Player_Start_Pos);
 
-    show_entry(Levels, true, "Levels");
+    show_entry(Levels, true);
 
     w.state().listener_volume = 1.0F;
     w.set_time_scale(1.0F);
     w.state().sleep_timeout = -1;  // never sleep
 
-    if (engine::Text* text = live(w, leveltext, "leveltext")) {
+    if (engine::Text* text = live(*this, leveltext)) {
         text->set_text(std::to_string(L() + 1));
     }
 
@@ -216,41 +216,40 @@ void GamePlay::start() {
 }
 
 engine::Sequence GamePlay::Start_Level_Code() {
-    engine::World& w = world();
-    show(Controllers, false, "Controllers");
-    show(Drive_camera, false, "Drive_camera");
-    show(Start_eng, false, "Start_eng");
-    show_entry(End_Parking_Point, false, "End_Parking_Point");
-    show_entry(Start_Parking_Point, false, "Start_Parking_Point");
-    show(Start_Skip_Btn, true, "Start_Skip_Btn");
-    show_entry(Level_Check_Point, false, "Level_Check_Point");
-    show_entry(Level_Arrows, false, "Level_Arrows");
-    show_entry(Start_Time_Line, true, "Start_Time_Line");
-    const float* duration = table_entry(w, Start_Time_Line_Duration, L(), "Start_Time_Line_Duration");
+    show(Controllers, false);
+    show(Drive_camera, false);
+    show(Start_eng, false);
+    show_entry(End_Parking_Point, false);
+    show_entry(Start_Parking_Point, false);
+    show(Start_Skip_Btn, true);
+    show_entry(Level_Check_Point, false);
+    show_entry(Level_Arrows, false);
+    show_entry(Start_Time_Line, true);
+    const float* duration = table_entry(*this, Start_Time_Line_Duration, L());
     co_await engine::wait_game(duration != nullptr ? *duration : 0.0F);
 
-    show_entry(Start_Time_Line, false, "Start_Time_Line");
-    show(Start_Skip_Btn, false, "Start_Skip_Btn");
-    show(shake_camera, true, "shake_camera");
-    show_entry(End_Parking_Point, true, "End_Parking_Point");
-    show_entry(Start_Parking_Point, true, "Start_Parking_Point");
-    show_entry(Level_Arrows, true, "Level_Arrows");
-    show_entry(Level_Check_Point, true, "Level_Check_Point");
+    show_entry(Start_Time_Line, false);
+    show(Start_Skip_Btn, false);
+    show(shake_camera, true);
+    show_entry(End_Parking_Point, true);
+    show_entry(Start_Parking_Point, true);
+    show_entry(Level_Arrows, true);
+    show_entry(Level_Check_Point, true);
     co_await engine::wait_game(1.0F);
 
-    show(Start_eng, true, "Start_eng");
+    show(Start_eng, true);
 }
 
 void GamePlay::Start_Skip_Code() {
     stop_all_sequences();
-    show_entry(End_Parking_Point, true, "End_Parking_Point");
-    show_entry(Start_Parking_Point, true, "Start_Parking_Point");
-    show(Start_Skip_Btn, false, "Start_Skip_Btn");
-    show_entry(Start_Time_Line, false, "Start_Time_Line");
-    show(shake_camera, true, "shake_camera");
-    show_entry(Level_Arrows, true, "Level_Arrows");
-    show_entry(Level_Check_Point, true, "Level_Check_Point");
-    show(Start_eng, true, "Start_eng");
+    show_entry(End_Parking_Point, true);
+    show_entry(Start_Parking_Point, true);
+    show(Start_Skip_Btn, false);
+    show_entry(Start_Time_Line, false);
+    show(shake_camera, true);
+    show_entry(Level_Arrows, true);
+    show_entry(Level_Check_Point, true);
+    show(Start_eng, true);
 }
 
 void GamePlay::Start_Skip_Ad() {
@@ -268,52 +267,52 @@ void GamePlay::camera_Active() { start_sequence(drive_camera_active()); }
 
 engine::Sequence GamePlay::drive_camera_active() {
     co_await engine::wait_game(0.5F);
-    show(shake_camera, false, "shake_camera");
-    show(Drive_camera, true, "Drive_camera");
-    show(Controllers, true, "Controllers");
+    show(shake_camera, false);
+    show(Drive_camera, true);
+    show(Controllers, true);
 }
 
 void GamePlay::Sound_Control() {
     engine::World& w = world();
-    engine::Slider* slider = live(w, soundslider, "soundslider");
+    engine::Slider* slider = live(*this, soundslider);
     if (slider == nullptr) {
         return;
     }
     saved::write(w.settings(), saved::Sound, slider->value());
-    if (engine::AudioSource* source = live(w, Sound, "Sound")) {
+    if (engine::AudioSource* source = live(*this, Sound)) {
         source->set_volume(saved::read(w.settings(), saved::Sound, slider->value()));
     }
 }
 
 void GamePlay::Music_control() {
     engine::World& w = world();
-    engine::Slider* slider = live(w, Music_slider, "Music_slider");
+    engine::Slider* slider = live(*this, Music_slider);
     if (slider == nullptr) {
         return;
     }
     saved::write(w.settings(), saved::Music, slider->value());
     const float volume = saved::read(w.settings(), saved::Music, slider->value());
     for (std::size_t i = 0; i < Music.size(); ++i) {
-        if (engine::AudioSource* source = live(w, Music[i], fmt::format("Music[{}]", i))) {
+        if (engine::AudioSource* source = live(*this, Music[i])) {
             source->set_volume(volume);
         }
     }
 }
 
 void GamePlay::ChangeFirstMaterial() {
-    put_first_material(table_entry(world(), Level_materials, L(), "Level_materials"), "Level_materials");
+    put_first_material(table_entry(*this, Level_materials, L()), &Level_materials);
 }
 
 // The bus body's first material slot takes `material`; the other slots keep theirs.
-void GamePlay::put_first_material(const engine::MaterialRef* material, std::string_view name) {
+void GamePlay::put_first_material(const engine::MaterialRef* material, const void* table) {
     engine::World& w = world();
-    engine::SceneObject* body = live(w, bus, "bus");
+    engine::SceneObject* body = live(*this, bus);
     if (material == nullptr || body == nullptr) {
         return;
     }
     auto* renderer = body->get_component<engine::Renderer>();
     if (renderer == nullptr) {
-        w.log().error(fmt::format("bus has no renderer for {}", name));
+        w.log().error(fmt::format("bus has no renderer for {}", engine::field_name(*this, table)));
         return;
     }
     std::vector<engine::MaterialRef> list = renderer->materials;
@@ -327,7 +326,7 @@ void GamePlay::put_first_material(const engine::MaterialRef* material, std::stri
 
 void GamePlay::stop_music() {
     for (std::size_t i = 0; i < Music.size(); ++i) {
-        if (engine::AudioSource* source = live(world(), Music[i], fmt::format("Music[{}]", i))) {
+        if (engine::AudioSource* source = live(*this, Music[i])) {
             source->stop();
         }
     }
@@ -335,7 +334,7 @@ void GamePlay::stop_music() {
 
 // 10 holds the bus (it comes to a stop), 0.01 lets it go for driving.
 void GamePlay::set_bus_drag(float drag) {
-    engine::SceneObject* bus_object = live(world(), Player, "Player");
+    engine::SceneObject* bus_object = live(*this, Player);
     if (bus_object == nullptr) {
         return;
     }
@@ -347,14 +346,13 @@ void GamePlay::set_bus_drag(float drag) {
 }
 
 // The bus takes the position, then the rotation, of the level's marker in `markers`.
-void GamePlay::place_bus(const Objects& markers, std::string_view name) {
-    engine::World& w = world();
-    const auto* marker = table_entry(w, markers, L(), name);
+void GamePlay::place_bus(const Objects& markers) {
+    const auto* marker = table_entry(*this, markers, L());
     if (marker == nullptr) {
         return;
     }
-    engine::SceneObject* bus_object = live(w, Player, "Player");
-    engine::SceneObject* place = live(w, *marker, fmt::format("{}[{}]", name, L()));
+    engine::SceneObject* bus_object = live(*this, Player);
+    engine::SceneObject* place = live(*this, *marker);
     if (bus_object != nullptr && place != nullptr) {
         bus_object->set_position(place->position());
         bus_object->set_rotation(place->rotation());
@@ -362,11 +360,10 @@ void GamePlay::place_bus(const Objects& markers, std::string_view name) {
 }
 
 void GamePlay::restore_music() {
-    engine::World& w = world();
     const bool wanted[2] = {m1, m2};
     for (std::size_t i = 0; i < 2; ++i) {
-        const auto* ref = table_entry(w, Music, static_cast<int>(i), "Music");
-        engine::AudioSource* source = ref != nullptr ? live(w, *ref, fmt::format("Music[{}]", i)) : nullptr;
+        const auto* ref = table_entry(*this, Music, static_cast<int>(i));
+        engine::AudioSource* source = ref != nullptr ? live(*this, *ref) : nullptr;
         if (source == nullptr) {
             continue;
         }
@@ -378,7 +375,7 @@ void GamePlay::restore_music() {
     }
 }
 
-void GamePlay::Side_mirror_code() { show(side_mirror, sm, "side_mirror"); }
+void GamePlay::Side_mirror_code() { show(side_mirror, sm); }
 
 void GamePlay::Win() { start_sequence(Win_panel_Code()); }
 
@@ -389,13 +386,13 @@ engine::Sequence GamePlay::Win_panel_Code() {
     saved::write(w.settings(), saved::coin, coin);
     // A win never lowers the progress: replaying an earlier level keeps the later ones unlocked.
     saved::write(w.settings(), saved::Levels, std::max(saved::read(w.settings(), saved::Levels), L() + 1));
-    show(Victory_Panel, true, "Victory_Panel");
+    show(Victory_Panel, true);
     co_await engine::wait_game(2.0F);
 
     ask_interstitial();
-    show(Victory_Panel, false, "Victory_Panel");
-    show(Win_Panel, true, "Win_Panel");
-    if (engine::Text* text = live(w, wincointext, "wincointext")) {
+    show(Victory_Panel, false);
+    show(Win_Panel, true);
+    if (engine::Text* text = live(*this, wincointext)) {
         text->set_text(std::to_string(coin));
     }
 }
@@ -406,7 +403,7 @@ engine::Sequence GamePlay::Home_Code() {
     engine::World& w = world();
     w.set_time_scale(1.0F);
     w.state().listener_volume = 1.0F;
-    show(Loading, true, "Loading");
+    show(Loading, true);
     co_await engine::wait_game(2.0F);
     ask_interstitial();
     co_await engine::wait_game(2.0F);
@@ -419,7 +416,7 @@ engine::Sequence GamePlay::Restart_Code() {
     engine::World& w = world();
     w.state().listener_volume = 1.0F;
     w.set_time_scale(1.0F);
-    show(Loading, true, "Loading");
+    show(Loading, true);
     co_await engine::wait_game(2.0F);
     ask_interstitial();
     co_await engine::wait_game(2.0F);
@@ -433,7 +430,7 @@ void GamePlay::Next() {
 
 engine::Sequence GamePlay::Next_Code() {
     engine::World& w = world();
-    show(Loading, true, "Loading");
+    show(Loading, true);
     co_await engine::wait_game(2.0F);
     ask_interstitial();
     co_await engine::wait_game(2.0F);

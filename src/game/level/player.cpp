@@ -70,13 +70,13 @@ void Player::describe(engine::TypeBuilder<Player>& t) {
         .field("Airport_Door", &Player::Airport_Door);
 }
 
-void Player::play(const Sound& source, std::string_view name) {
-    if (engine::AudioSource* s = live(world(), source, name)) {
+void Player::play(const Sound& source) {
+    if (engine::AudioSource* s = live(*this, source)) {
         s->play();  // from the beginning, also when it is already playing
     }
 }
 
-void Player::show(const ObjectRef& ref, bool active, std::string_view name) { set_active(world(), ref, active, name); }
+void Player::show(const ObjectRef& ref, bool active) { set_active(*this, ref, active); }
 
 // The 39 rows, in the order they are compared. Tags are exact: "Bus ha jahaz nhi " and
 // "Air_port_Door " end in a blank, "Welcome AbuDubai" holds one, "Dubai_bhoul_ jay_ gha" two.
@@ -116,19 +116,19 @@ std::span<const Player::TriggerRow> Player::trigger_table() {
          },
          removed},
         {"Dubai_Station",
-         [](P& p) { set_entry_active(p.world(), p.Dubai_Station_Character, L(), false, "Dubai_Station_Character"); },
+         [](P& p) { set_entry_active(p, p.Dubai_Station_Character, L(), false); },
          removed},
         {"AbuDubai_Station",
          [](P& p) {
-             set_entry_active(p.world(), p.AbuDubai_station_character, L(), true, "AbuDubai_station_character");
+             set_entry_active(p, p.AbuDubai_station_character, L(), true);
          },
          removed},
         {"Toward_AbuDubai",
          [](P& p) {
              switch (L()) {
-                 case 0: p.play(p.Toward_AbuDubai_Sound, "Toward_AbuDubai_Sound"); break;
-                 case 1: p.play(p.Toward_Abu_Dubai_TO_Sharjah, "Toward_Abu_Dubai_TO_Sharjah"); break;
-                 case 2: p.play(p.Toward_Sharja_to_Dubai, "Toward_Sharja_to_Dubai"); break;
+                 case 0: p.play(p.Toward_AbuDubai_Sound); break;
+                 case 1: p.play(p.Toward_Abu_Dubai_TO_Sharjah); break;
+                 case 2: p.play(p.Toward_Sharja_to_Dubai); break;
                  default: break;
              }
          },
@@ -136,48 +136,48 @@ std::span<const Player::TriggerRow> Player::trigger_table() {
         {"Atlantis", [](P& p) { p.start_sequence(p.Atlantis_code()); }, removed},
         {"Burj_Khalifa", [](P& p) { p.start_sequence(p.Burj_Khalifa_code()); }, removed},
         {"Burj_Al_Arab", [](P& p) { p.start_sequence(p.Burj_Al_Arab()); }, removed},
-        {"Welcome AbuDubai", [](P& p) { p.play(p.Welcome_AbuDuabi_Sound, "Welcome_AbuDuabi_Sound"); }, removed},
+        {"Welcome AbuDubai", [](P& p) { p.play(p.Welcome_AbuDuabi_Sound); }, removed},
         {"Al-Bashra",
          [](P& p) {
-             p.play(p.Al_Bashra, "Al_Bashra");
+             p.play(p.Al_Bashra);
              // The one sequence of the table that the level controller hosts.
              if (GamePlay* g = controller(p.world(), "Al_Bashra_tool")) {
                  g->start_sequence(g->Al_Bashra_tool());
              }
          },
          removed},
-        {"Bus ha jahaz nhi ", [](P& p) { p.play(p.Bus_ha_jahaz_nhi, "Bus_ha_jahaz_nhi"); }, removed},
-        {"Music change", [](P& p) { p.play(p.Drive_bhai_music_change, "Drive_bhai_music_change"); }, removed},
-        {"Dubai_bhoul_ jay_ gha", [](P& p) { p.play(p.Dubai_bhoul_jay_gha, "Dubai_bhoul_jay_gha"); }, removed},
-        {"Dubai_Abu_Dubai_sat_sat", [](P& p) { p.play(p.Dubai_Abu_Dubai_sat_sat, "Dubai_Abu_Dubai_sat_sat"); },
+        {"Bus ha jahaz nhi ", [](P& p) { p.play(p.Bus_ha_jahaz_nhi); }, removed},
+        {"Music change", [](P& p) { p.play(p.Drive_bhai_music_change); }, removed},
+        {"Dubai_bhoul_ jay_ gha", [](P& p) { p.play(p.Dubai_bhoul_jay_gha); }, removed},
+        {"Dubai_Abu_Dubai_sat_sat", [](P& p) { p.play(p.Dubai_Abu_Dubai_sat_sat); },
          removed},
-        {"Abu_Dubai_udas", [](P& p) { p.play(p.Abu_Dubai_udas, "Abu_Dubai_udas"); }, removed},
+        {"Abu_Dubai_udas", [](P& p) { p.play(p.Abu_Dubai_udas); }, removed},
         {"Lagta_Ha_Abu_dubai_agya_ha",
-         [](P& p) { p.play(p.Lagta_Ha_Abu_dubai_agya_ha, "Lagta_Ha_Abu_dubai_agya_ha"); }, removed},
-        {"pani_pila_do", [](P& p) { p.play(p.pani_pila_do, "pani_pila_do"); }, removed},
-        {"Abu_DUbai_5km", [](P& p) { p.play(p.Abu_DUbai_5km, "Abu_DUbai_5km"); }, removed},
+         [](P& p) { p.play(p.Lagta_Ha_Abu_dubai_agya_ha); }, removed},
+        {"pani_pila_do", [](P& p) { p.play(p.pani_pila_do); }, removed},
+        {"Abu_DUbai_5km", [](P& p) { p.play(p.Abu_DUbai_5km); }, removed},
         {"Day", [](P& p) { on_controller(p, &GamePlay::Day_Code, "Day_Code"); }, removed},
         {"Night", [](P& p) { on_controller(p, &GamePlay::Night_code, "Night_code"); }, removed},
         {"Rain", [](P& p) { on_controller(p, &GamePlay::Rain_code, "Rain_code"); }, removed},
-        {"AC", [](P& p) { p.play(p.AC_sound, "AC_sound"); }, removed},
-        {"BusStopTakeFood", [](P& p) { p.play(p.BusStopTakeFood_sound, "BusStopTakeFood_sound"); }, removed},
-        {"Safr_Lamba_Lag_Raha", [](P& p) { p.play(p.Safr_Lamba_Lag_Raha_sound, "Safr_Lamba_Lag_Raha_sound"); },
+        {"AC", [](P& p) { p.play(p.AC_sound); }, removed},
+        {"BusStopTakeFood", [](P& p) { p.play(p.BusStopTakeFood_sound); }, removed},
+        {"Safr_Lamba_Lag_Raha", [](P& p) { p.play(p.Safr_Lamba_Lag_Raha_sound); },
          removed},
-        {"Lost_Ticket", [](P& p) { p.play(p.Lost_Ticket_sound, "Lost_Ticket_sound"); }, removed},
-        {"EndLess_Journey", [](P& p) { p.play(p.EndLess_Journey_sound, "EndLess_Journey_sound"); }, removed},
-        {"Enter_into_Dubai", [](P& p) { p.play(p.Enter_into_Dubai_sound, "Enter_into_Dubai_sound"); }, removed},
-        {"Sheikh_zayd_mosque", [](P& p) { p.play(p.Sheikh_zayd_mosque_sound, "Sheikh_zayd_mosque_sound"); },
+        {"Lost_Ticket", [](P& p) { p.play(p.Lost_Ticket_sound); }, removed},
+        {"EndLess_Journey", [](P& p) { p.play(p.EndLess_Journey_sound); }, removed},
+        {"Enter_into_Dubai", [](P& p) { p.play(p.Enter_into_Dubai_sound); }, removed},
+        {"Sheikh_zayd_mosque", [](P& p) { p.play(p.Sheikh_zayd_mosque_sound); },
          removed},
-        {"Eithad_tower", [](P& p) { p.play(p.Eithad_tower_sound, "Eithad_tower_sound"); }, removed},
-        {"Enter_sharjah", [](P& p) { p.play(p.Enter_sharjah_sound, "Enter_sharjah_sound"); }, removed},
+        {"Eithad_tower", [](P& p) { p.play(p.Eithad_tower_sound); }, removed},
+        {"Enter_sharjah", [](P& p) { p.play(p.Enter_sharjah_sound); }, removed},
         {"Air_port_Door ",
          [](P& p) {
-             if (engine::Animator* door = live(p.world(), p.Airport_Door, "Airport_Door")) {
+             if (engine::Animator* door = live(p, p.Airport_Door)) {
                  door->set_bool("Airport_Door", true);
              }
          },
          stays},
-        {"Wrong_way", [](P& p) { p.play(p.Wrong_Way_Sound, "Wrong_Way_Sound"); }, stays},
+        {"Wrong_way", [](P& p) { p.play(p.Wrong_Way_Sound); }, stays},
     }};
     return rows;
 }
@@ -200,7 +200,7 @@ void Player::on_trigger_enter(engine::Collider& other) {
 void Player::on_trigger_stay(engine::Collider& other) {
     engine::SceneObject& volume = other.object();
     if (volume.tag() == water_tag) {
-        play(Water_sound, "Water_sound");
+        play(Water_sound);
         world().destroy(volume);
     }
 }
@@ -208,7 +208,7 @@ void Player::on_trigger_stay(engine::Collider& other) {
 void Player::on_trigger_exit(engine::Collider& other) {
     engine::SceneObject& volume = other.object();
     if (volume.tag() == water_tag) {
-        if (engine::AudioSource* s = live(world(), Water_sound, "Water_sound")) {
+        if (engine::AudioSource* s = live(*this, Water_sound)) {
             s->stop();
         }
         world().destroy(volume);
@@ -225,59 +225,56 @@ void Player::on_collision_enter(engine::Collider& other) {
 }
 
 engine::Sequence Player::Angry_Code() {
-    play(Angry_Sound, "Angry_Sound");
-    show(Angry_Emoji, true, "Angry_Emoji");
+    play(Angry_Sound);
+    show(Angry_Emoji, true);
     co_await engine::wait_game(2.0F);
-    show(Angry_Emoji, false, "Angry_Emoji");  // the sound plays on
+    show(Angry_Emoji, false);  // the sound plays on
 }
 
 engine::Sequence Player::Sad_emoji_code() {
-    play(sad_sound, "sad_sound");
-    show(sad_emoji, true, "sad_emoji");
+    play(sad_sound);
+    show(sad_emoji, true);
     co_await engine::wait_game(2.0F);
-    show(sad_emoji, false, "sad_emoji");
-    if (engine::AudioSource* s = live(world(), sad_sound, "sad_sound")) {
+    show(sad_emoji, false);
+    if (engine::AudioSource* s = live(*this, sad_sound)) {
         s->stop();
     }
 }
 
 engine::Sequence Player::Particle_code() {
     if (GamePlay* g = controller(world(), "check_point_sound")) {
-        if (engine::AudioSource* s = live(world(), g->check_point_sound, "check_point_sound")) {
+        if (engine::AudioSource* s = live(*g, g->check_point_sound)) {
             s->play();
         }
     }
-    show(check_point_particle, true, "check_point_particle");
+    show(check_point_particle, true);
     co_await engine::wait_game(2.0F);
-    show(check_point_particle, false, "check_point_particle");
+    show(check_point_particle, false);
 }
 
-engine::Sequence Player::picture(Sound Player::*sound, std::string_view sound_name, ObjectRef Player::*image,
-                                 std::string_view image_name, bool atlantis) {
-    play(this->*sound, sound_name);
-    show(this->*image, true, image_name);
+engine::Sequence Player::picture(Sound Player::*sound, ObjectRef Player::*image, bool atlantis) {
+    play(this->*sound);
+    show(this->*image, true);
     co_await engine::wait_game(7.0F);
     if (atlantis) {
-        show(Atlantis_character, false, "Atlantis_character");
+        show(Atlantis_character, false);
     }
-    show(this->*image, false, image_name);
+    show(this->*image, false);
     if (atlantis) {
-        if (engine::AudioSource* s = live(world(), this->*sound, sound_name)) {
+        if (engine::AudioSource* s = live(*this, this->*sound)) {
             s->stop();
         }
     }
 }
 
 engine::Sequence Player::Atlantis_code() {
-    return picture(&Player::Atlantis_Sound, "Atlantis_Sound", &Player::Atlantis_Image, "Atlantis_Image", true);
+    return picture(&Player::Atlantis_Sound, &Player::Atlantis_Image, true);
 }
 engine::Sequence Player::Burj_Khalifa_code() {
-    return picture(&Player::Burj_Khalifa_Sound, "Burj_Khalifa_Sound", &Player::Burj_Khalifa_Image,
-                   "Burj_Khalifa_Image", false);
+    return picture(&Player::Burj_Khalifa_Sound, &Player::Burj_Khalifa_Image, false);
 }
 engine::Sequence Player::Burj_Al_Arab() {
-    return picture(&Player::Burj_Al_Arab_Sound, "Burj_Al_Arab_Sound", &Player::Burj_Al_Arab_img, "Burj_Al_Arab_img",
-                   false);
+    return picture(&Player::Burj_Al_Arab_Sound, &Player::Burj_Al_Arab_img, false);
 }
 
 }  // namespace game

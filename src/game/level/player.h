@@ -95,10 +95,9 @@ protected:
     void on_collision_enter(engine::Collider& other) override;
 
 private:
-    void play(const Sound& source, std::string_view name);
-    void show(const ObjectRef& ref, bool active, std::string_view name);
-    [[nodiscard]] engine::Sequence picture(Sound Player::*sound, std::string_view sound_name, ObjectRef Player::*image,
-                                           std::string_view image_name, bool atlantis);
+    void play(const Sound& source);
+    void show(const ObjectRef& ref, bool active);
+    [[nodiscard]] engine::Sequence picture(Sound Player::*sound, ObjectRef Player::*image, bool atlantis);
 };
 
 }  // namespace game

@@ -90,17 +90,17 @@ void Level_Selection::start() {
     a = saved::read(s, saved::Levels);
     unlock(a);
 
-    if (engine::Text* text = live(w, Main_menue_player_text, "Main_menue_player_text")) {
+    if (engine::Text* text = live(*this, Main_menue_player_text)) {
         text->set_text(saved::read(s, saved::name));
     }
     refresh_coin_text();
 
     if (saved::read(s, saved::one) != 0) {
-        set_active(w, Player_Panel, false, "Player_Panel");
-        set_active(w, Main_Menue_Panel, true, "Main_Menue_Panel");
+        set_active(*this, Player_Panel, false);
+        set_active(*this, Main_Menue_Panel, true);
     } else {
-        set_active(w, Player_Panel, true, "Player_Panel");
-        set_active(w, Main_Menue_Panel, false, "Main_Menue_Panel");
+        set_active(*this, Player_Panel, true);
+        set_active(*this, Main_Menue_Panel, false);
         saved::write(s, saved::one, 1);
     }
 
@@ -125,9 +125,9 @@ void Level_Selection::unlock(int levels) {
     }
     const int through = std::clamp(levels, 0, last);
     for (int i = 1; i <= through; ++i) {
-        engine::SceneObject* button = live(w, Level_Buttons[static_cast<std::size_t>(i)], fmt::format("Level_Buttons[{}]", i));
+        engine::SceneObject* button = live(*this, Level_Buttons[static_cast<std::size_t>(i)]);
         engine::SceneObject* previous =
-            live(w, Level_Buttons[static_cast<std::size_t>(i - 1)], fmt::format("Level_Buttons[{}]", i - 1));
+            live(*this, Level_Buttons[static_cast<std::size_t>(i - 1)]);
         if (button == nullptr || previous == nullptr) {
             continue;
         }
@@ -168,24 +168,24 @@ void Level_Selection::update() {
 
 void Level_Selection::Sound_Setting() {
     engine::World& w = world();
-    engine::Slider* slider = live(w, Sound_slider, "Sound_slider");
+    engine::Slider* slider = live(*this, Sound_slider);
     if (slider == nullptr) {
         return;
     }
     saved::write(w.settings(), saved::Sound, slider->value());
-    if (engine::AudioSource* source = live(w, Sound, "Sound")) {
+    if (engine::AudioSource* source = live(*this, Sound)) {
         source->set_volume(saved::read(w.settings(), saved::Sound, slider->value()));
     }
 }
 
 void Level_Selection::Music_Setting() {
     engine::World& w = world();
-    engine::Slider* slider = live(w, Music_slider, "Music_slider");
+    engine::Slider* slider = live(*this, Music_slider);
     if (slider == nullptr) {
         return;
     }
     saved::write(w.settings(), saved::Music, slider->value());
-    if (engine::AudioSource* source = live(w, Music, "Music")) {
+    if (engine::AudioSource* source = live(*this, Music)) {
         source->set_volume(saved::read(w.settings(), saved::Music, slider->value()));
     }
 }
@@ -197,12 +197,11 @@ void Level_Selection::Steering_Control() {
 void Level_Selection::Button_Control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::buttons); }
 void Level_Selection::Tilt_Control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::tilt); }
 
-void Level_Selection::mark_one(const Objects& row, int nbr, std::string_view name) {
-    engine::World& w = world();
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        set_active(w, row[i], false, fmt::format("{}[{}]", name, i));
+void Level_Selection::mark_one(const Objects& row, int nbr) {
+    for (const auto& entry : row) {
+        set_active(*this, entry, false);
     }
-    set_entry_active(w, row, nbr, true, name);
+    set_entry_active(*this, row, nbr, true);
 }
 
 // An avatar that no row holds (a damaged store, a miswired button) is refused whole: nothing is
@@ -217,9 +216,9 @@ void Level_Selection::Profile_selector(int nbr) {
                                   rows[0], rows[1], rows[2]));
         return;
     }
-    mark_one(Player_green_images, nbr, "Player_green_images");
-    mark_one(Complete_profile_player_img, nbr, "Complete_profile_player_img");
-    mark_one(Main_menue_player_images, nbr, "Main_menue_player_images");
+    mark_one(Player_green_images, nbr);
+    mark_one(Complete_profile_player_img, nbr);
+    mark_one(Main_menue_player_images, nbr);
     saved::write(w.settings(), saved::profile_selector, nbr);
     w.settings().flush();
 }
@@ -230,21 +229,21 @@ void Level_Selection::Country_selector(int nbr) {
             fmt::format("Level_Selection: there is no country {} (Country_green_img holds {})", nbr, Country_green_img.size()));
         return;
     }
-    mark_one(Country_green_img, nbr, "Country_green_img");
+    mark_one(Country_green_img, nbr);
 }
 
-void Level_Selection::open_page(const std::string& address, std::string_view which) {
+void Level_Selection::open_page(const std::string& address) {
     if (address.empty()) {
-        world().log().error(fmt::format("Level_Selection: {} is not set", which));
+        world().log().error(fmt::format("Level_Selection: {} is not set", engine::field_name(*this, &address)));
         return;
     }
     platform::open_url(world(), address);
 }
 
-void Level_Selection::More_Games() { open_page(developer_page_url, "developer_page_url"); }
-void Level_Selection::Main_Menue_Ad() { open_page(other_game_url, "other_game_url"); }
-void Level_Selection::Mode_Selection_Ad() { open_page(further_game_url, "further_game_url"); }
-void Level_Selection::Privacy_Policy() { open_page(privacy_policy_url, "privacy_policy_url"); }
+void Level_Selection::More_Games() { open_page(developer_page_url); }
+void Level_Selection::Main_Menue_Ad() { open_page(other_game_url); }
+void Level_Selection::Mode_Selection_Ad() { open_page(further_game_url); }
+void Level_Selection::Privacy_Policy() { open_page(privacy_policy_url); }
 
 // The runner ends the run and flushes the store.
 void Level_Selection::Yes_exit() { world().request_quit(); }
@@ -280,7 +279,7 @@ void Level_Selection::Scene_Load(int Level) {
 
 engine::Sequence Level_Selection::Load_scene() {
     engine::World& w = world();
-    set_active(w, Loading_Panel, true, "Loading_Panel");
+    set_active(*this, Loading_Panel, true);
     co_await engine::wait_game(2.0F);
 
     ask_interstitial();
@@ -293,18 +292,17 @@ engine::Sequence Level_Selection::Load_scene() {
 void Level_Selection::Ad_Load() { start_sequence(Loading_code()); }
 
 engine::Sequence Level_Selection::Loading_code() {
-    engine::World& w = world();
-    set_active(w, Loading_Panel, true, "Loading_Panel");
+    set_active(*this, Loading_Panel, true);
     co_await engine::wait_game(2.0F);
 
     ask_interstitial();
     co_await engine::wait_game(2.0F);
 
-    set_active(w, Loading_Panel, false, "Loading_Panel");
+    set_active(*this, Loading_Panel, false);
 }
 
 void Level_Selection::refresh_coin_text() {
-    if (engine::Text* text = live(world(), Main_Menue_coin_text, "Main_Menue_coin_text")) {
+    if (engine::Text* text = live(*this, Main_Menue_coin_text)) {
         text->set_text(std::to_string(saved::read(world().settings(), saved::coin_in_menu)));
     }
 }

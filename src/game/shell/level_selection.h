@@ -83,9 +83,9 @@ protected:
 private:
     void unlock(int levels);
     // Hides every entry of a row, then shows entry `nbr`.
-    void mark_one(const Objects& row, int nbr, std::string_view name);
+    void mark_one(const Objects& row, int nbr);
     void ask_interstitial();
-    void open_page(const std::string& address, std::string_view which);
+    void open_page(const std::string& address);
 
     std::int32_t a = 0;  // the "Levels" value read at start
 };

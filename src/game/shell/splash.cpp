@@ -23,8 +23,8 @@ engine::Sequence splash::Load_Scene() {
     }
     co_await engine::wait_game(3.0F);
 
-    set_active(w, Splash, false, "Splash");
-    set_active(w, Loading, true, "Loading");
+    set_active(*this, Splash, false);
+    set_active(*this, Loading, true);
     co_await engine::wait_game(2.0F);
 
     if (AdsController* ads = AdsController::reach(w, "ShowInterstitialAd_Admob")) {
