@@ -1,5 +1,6 @@
 #include "game/garage/customizationscript.h"
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -43,20 +44,28 @@ int index_of(std::span<const std::string_view> values, std::string_view value) {
 
 const AccessoryFamily& customizationscript::family(Family which) {
     using S = customizationscript;
-    static const std::array<AccessoryFamily, 7> table{{
-        {"hoods", &S::hoods, &S::lockhoods, &S::hoodaply, hood_values, saved::hood_records, saved::hoods.name},
-        {"grill lights", &S::grillights, &S::lockgrilllights, &S::grills, std::span(button_values).first(3),
-         saved::grill_records, saved::grills.name},
-        {"steel grill frames", &S::steelframes, &S::locksteelframe, &S::steelgrillframe,
-         std::span(button_values).first(3), saved::steel_frame_records, saved::grills.name},
-        {"monuments", &S::monuments, &S::lockmonumants, &S::monumants, std::span(button_values).first(4),
-         saved::monument_records, saved::grills.name},
-        {"headlight frames", &S::headlightframes, &S::lockheadlights, &S::headkilights,
-         std::span(button_values).first(4), saved::headlight_records, saved::grills.name},
-        {"interior lights", &S::interior_lights, &S::lockinteriorlights, &S::ligtinterior, button_values,
-         saved::interior_light_records, {}, true},
-        {"curtains", &S::curtains, nullptr, nullptr, std::span(button_values).first(3), {}, {}},
+    static constexpr std::array<AccessoryFamily, 7> table{{
+        {.count = 4, .variants = &S::hoods, .locks = &S::lockhoods, .choice = &S::hoodaply, .values = hood_values,
+         .records = saved::hood_records, .number_key = saved::hoods.name, .apply_operation = &S::hoodapply},
+        {.count = 3, .variants = &S::grillights, .locks = &S::lockgrilllights, .choice = &S::grills,
+         .values = button_values, .records = saved::grill_records, .number_key = saved::grills.name,
+         .apply_operation = &S::grilllightsapply},
+        {.count = 3, .variants = &S::steelframes, .locks = &S::locksteelframe, .choice = &S::steelgrillframe,
+         .values = button_values, .records = saved::steel_frame_records, .number_key = saved::grills.name,
+         .apply_operation = &S::steelgrillframeapply},
+        {.count = 4, .variants = &S::monuments, .locks = &S::lockmonumants, .choice = &S::monumants,
+         .values = button_values, .records = saved::monument_records, .number_key = saved::grills.name,
+         .apply_operation = &S::mounumatseapply},
+        {.count = 4, .variants = &S::headlightframes, .locks = &S::lockheadlights, .choice = &S::headkilights,
+         .values = button_values, .records = saved::headlight_records, .number_key = saved::grills.name,
+         .apply_operation = &S::headlightsapply},
+        {.count = 8, .variants = &S::interior_lights, .locks = &S::lockinteriorlights, .choice = &S::ligtinterior,
+         .values = button_values, .records = saved::interior_light_records, .apply_operation = &S::interiorlightsapply,
+         .clears_first_variant = true},
+        {.count = 3, .variants = &S::curtains, .values = button_values},
     }};
+    static_assert(std::ranges::all_of(table, [](const AccessoryFamily& f) { return f.consistent(); }),
+                  "every accessory family's counts agree");
     return table[static_cast<std::size_t>(which)];
 }
 
@@ -70,19 +79,19 @@ void customizationscript::describe(engine::TypeBuilder<customizationscript>& t) 
         .field("SelectBtn", &S::SelectBtn)
         .table("purchase", &S::purchase, bus_count)
         .table("LocBtncolors", &S::LocBtncolors, bus_count)
-        .table("hoods", &S::hoods, 4)
-        .table("lockhoods", &S::lockhoods, 4)
-        .table("grillights", &S::grillights, 3)
-        .table("lockgrilllights", &S::lockgrilllights, 3)
-        .table("steelframes", &S::steelframes, 3)
-        .table("locksteelframe", &S::locksteelframe, 3)
-        .table("monuments", &S::monuments, 4)
-        .table("lockmonumants", &S::lockmonumants, 4)
-        .table("headlightframes", &S::headlightframes, 4)
-        .table("lockheadlights", &S::lockheadlights, 4)
-        .table("interior_lights", &S::interior_lights, 8)
-        .table("lockinteriorlights", &S::lockinteriorlights, 8)
-        .table("curtains", &S::curtains, 3)
+        .table("hoods", &S::hoods, family(Family::hoods).count)
+        .table("lockhoods", &S::lockhoods, family(Family::hoods).count)
+        .table("grillights", &S::grillights, family(Family::grill_lights).count)
+        .table("lockgrilllights", &S::lockgrilllights, family(Family::grill_lights).count)
+        .table("steelframes", &S::steelframes, family(Family::steel_frames).count)
+        .table("locksteelframe", &S::locksteelframe, family(Family::steel_frames).count)
+        .table("monuments", &S::monuments, family(Family::monuments).count)
+        .table("lockmonumants", &S::lockmonumants, family(Family::monuments).count)
+        .table("headlightframes", &S::headlightframes, family(Family::headlight_frames).count)
+        .table("lockheadlights", &S::lockheadlights, family(Family::headlight_frames).count)
+        .table("interior_lights", &S::interior_lights, family(Family::interior_lights).count)
+        .table("lockinteriorlights", &S::lockinteriorlights, family(Family::interior_lights).count)
+        .table("curtains", &S::curtains, family(Family::curtains).count)
         .field("cam", &S::cam)
         .table("campos", &S::campos, 4)
         .state("truckpaint", &S::truckpaint)
@@ -275,13 +284,13 @@ void customizationscript::preview(const AccessoryFamily& f, const std::string& b
     if (f.choice != nullptr) {
         this->*f.choice = button;
     }
-    if (const int k = index_of(f.values, button); k >= 0) {
+    if (const int k = index_of(f.buttons(), button); k >= 0) {
         show_variant(f, k);
     }
 }
 
 void customizationscript::apply(const AccessoryFamily& f) {
-    const int k = f.choice != nullptr ? index_of(f.values, this->*f.choice) : -1;
+    const int k = f.choice != nullptr ? index_of(f.buttons(), this->*f.choice) : -1;
     if (k < 0) {
         return;
     }
@@ -309,7 +318,9 @@ void customizationscript::buy(const AccessoryFamily& f) {
     set_active(*this, coinstext, false);
     w.settings().set_int(saved::car(1), 1);
     carNumberIndex = carNumber;
-    apply(f);
+    if (f.apply_operation != nullptr) {
+        (this->*f.apply_operation)();
+    }
     w.log().info(fmt::format("carNumberIndex {}", carNumberIndex));
     w.settings().set_int(f.number_key, carNumberIndex);
     w.log().info(fmt::format("PaintPrefs {}", w.settings().get_int(f.number_key, 0)));
