@@ -1,5 +1,6 @@
 #include "game/level/player.h"
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -78,7 +79,7 @@ void Player::play(const Sound& source) {
 
 void Player::show(const ObjectRef& ref, bool active) { set_active(*this, ref, active); }
 
-// The 39 rows, in the order they are compared. Tags are exact: "Bus ha jahaz nhi " and
+// The 39 rows, in the order they are compared; a row that plays a sound names its field. Tags are exact: "Bus ha jahaz nhi " and
 // "Air_port_Door " end in a blank, "Welcome AbuDubai" holds one, "Dubai_bhoul_ jay_ gha" two.
 std::span<const Player::TriggerRow> Player::trigger_table() {
     using P = Player;
@@ -136,40 +137,37 @@ std::span<const Player::TriggerRow> Player::trigger_table() {
         {"Atlantis", [](P& p) { p.start_sequence(p.Atlantis_code()); }, removed},
         {"Burj_Khalifa", [](P& p) { p.start_sequence(p.Burj_Khalifa_code()); }, removed},
         {"Burj_Al_Arab", [](P& p) { p.start_sequence(p.Burj_Al_Arab()); }, removed},
-        {"Welcome AbuDubai", [](P& p) { p.play(p.Welcome_AbuDuabi_Sound); }, removed},
-        {"Al-Bashra",
-         [](P& p) {
-             p.play(p.Al_Bashra);
-             // The one sequence of the table that the level controller hosts.
-             if (GamePlay* g = controller(p.world(), "Al_Bashra_tool")) {
-                 g->start_sequence(g->Al_Bashra_tool());
-             }
-         },
-         removed},
-        {"Bus ha jahaz nhi ", [](P& p) { p.play(p.Bus_ha_jahaz_nhi); }, removed},
-        {"Music change", [](P& p) { p.play(p.Drive_bhai_music_change); }, removed},
-        {"Dubai_bhoul_ jay_ gha", [](P& p) { p.play(p.Dubai_bhoul_jay_gha); }, removed},
-        {"Dubai_Abu_Dubai_sat_sat", [](P& p) { p.play(p.Dubai_Abu_Dubai_sat_sat); },
-         removed},
-        {"Abu_Dubai_udas", [](P& p) { p.play(p.Abu_Dubai_udas); }, removed},
-        {"Lagta_Ha_Abu_dubai_agya_ha",
-         [](P& p) { p.play(p.Lagta_Ha_Abu_dubai_agya_ha); }, removed},
-        {"pani_pila_do", [](P& p) { p.play(p.pani_pila_do); }, removed},
-        {"Abu_DUbai_5km", [](P& p) { p.play(p.Abu_DUbai_5km); }, removed},
+        {.tag = "Welcome AbuDubai", .removed = removed, .sound = &P::Welcome_AbuDuabi_Sound},
+        {.tag = "Al-Bashra",
+         // After its sound, the one sequence of the table that the level controller hosts.
+         .effect =
+             [](P& p) {
+                 if (GamePlay* g = controller(p.world(), "Al_Bashra_tool")) {
+                     g->start_sequence(g->Al_Bashra_tool());
+                 }
+             },
+         .removed = removed,
+         .sound = &P::Al_Bashra},
+        {.tag = "Bus ha jahaz nhi ", .removed = removed, .sound = &P::Bus_ha_jahaz_nhi},
+        {.tag = "Music change", .removed = removed, .sound = &P::Drive_bhai_music_change},
+        {.tag = "Dubai_bhoul_ jay_ gha", .removed = removed, .sound = &P::Dubai_bhoul_jay_gha},
+        {.tag = "Dubai_Abu_Dubai_sat_sat", .removed = removed, .sound = &P::Dubai_Abu_Dubai_sat_sat},
+        {.tag = "Abu_Dubai_udas", .removed = removed, .sound = &P::Abu_Dubai_udas},
+        {.tag = "Lagta_Ha_Abu_dubai_agya_ha", .removed = removed, .sound = &P::Lagta_Ha_Abu_dubai_agya_ha},
+        {.tag = "pani_pila_do", .removed = removed, .sound = &P::pani_pila_do},
+        {.tag = "Abu_DUbai_5km", .removed = removed, .sound = &P::Abu_DUbai_5km},
         {"Day", [](P& p) { on_controller(p, &GamePlay::Day_Code, "Day_Code"); }, removed},
         {"Night", [](P& p) { on_controller(p, &GamePlay::Night_code, "Night_code"); }, removed},
         {"Rain", [](P& p) { on_controller(p, &GamePlay::Rain_code, "Rain_code"); }, removed},
-        {"AC", [](P& p) { p.play(p.AC_sound); }, removed},
-        {"BusStopTakeFood", [](P& p) { p.play(p.BusStopTakeFood_sound); }, removed},
-        {"Safr_Lamba_Lag_Raha", [](P& p) { p.play(p.Safr_Lamba_Lag_Raha_sound); },
-         removed},
-        {"Lost_Ticket", [](P& p) { p.play(p.Lost_Ticket_sound); }, removed},
-        {"EndLess_Journey", [](P& p) { p.play(p.EndLess_Journey_sound); }, removed},
-        {"Enter_into_Dubai", [](P& p) { p.play(p.Enter_into_Dubai_sound); }, removed},
-        {"Sheikh_zayd_mosque", [](P& p) { p.play(p.Sheikh_zayd_mosque_sound); },
-         removed},
-        {"Eithad_tower", [](P& p) { p.play(p.Eithad_tower_sound); }, removed},
-        {"Enter_sharjah", [](P& p) { p.play(p.Enter_sharjah_sound); }, removed},
+        {.tag = "AC", .removed = removed, .sound = &P::AC_sound},
+        {.tag = "BusStopTakeFood", .removed = removed, .sound = &P::BusStopTakeFood_sound},
+        {.tag = "Safr_Lamba_Lag_Raha", .removed = removed, .sound = &P::Safr_Lamba_Lag_Raha_sound},
+        {.tag = "Lost_Ticket", .removed = removed, .sound = &P::Lost_Ticket_sound},
+        {.tag = "EndLess_Journey", .removed = removed, .sound = &P::EndLess_Journey_sound},
+        {.tag = "Enter_into_Dubai", .removed = removed, .sound = &P::Enter_into_Dubai_sound},
+        {.tag = "Sheikh_zayd_mosque", .removed = removed, .sound = &P::Sheikh_zayd_mosque_sound},
+        {.tag = "Eithad_tower", .removed = removed, .sound = &P::Eithad_tower_sound},
+        {.tag = "Enter_sharjah", .removed = removed, .sound = &P::Enter_sharjah_sound},
         {"Air_port_Door ",
          [](P& p) {
              if (engine::Animator* door = live(p, p.Airport_Door)) {
@@ -177,8 +175,13 @@ std::span<const Player::TriggerRow> Player::trigger_table() {
              }
          },
          stays},
-        {"Wrong_way", [](P& p) { p.play(p.Wrong_Way_Sound); }, stays},
+        {.tag = "Wrong_way", .removed = stays, .sound = &P::Wrong_Way_Sound},
     }};
+    static_assert(std::ranges::all_of(rows,
+                                      [](const TriggerRow& r) {
+                                          return !r.tag.empty() && (r.effect != nullptr || r.sound != nullptr);
+                                      }),
+                  "every trigger row has its tag and does something");
     return rows;
 }
 
@@ -187,7 +190,12 @@ void Player::on_trigger_enter(engine::Collider& other) {
     const std::string& tag = volume.tag();
     for (const TriggerRow& row : trigger_table()) {
         if (row.tag == tag) {
-            row.effect(*this);
+            if (row.sound != nullptr) {
+                play(this->*row.sound);
+            }
+            if (row.effect != nullptr) {
+                row.effect(*this);
+            }
             if (row.removed) {
                 world().destroy(volume);
             }

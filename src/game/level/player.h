@@ -68,12 +68,14 @@ public:
     Sound Angry_Sound;
     engine::Handle<engine::Animator> Airport_Door;
 
-    // One row of the trigger table: the tag, compared exactly, what it does, and whether the
-    // volume is removed (fires once) or stays (fires on every entry).
+    // One row of the trigger table: the tag, compared exactly, whether the volume is removed
+    // (fires once) or stays (fires on every entry), the sound it plays from the beginning, and what
+    // else it does, in that order. Most rows only play a sound: they are data, not code.
     struct TriggerRow {
         std::string_view tag;
-        void (*effect)(Player& bus);
-        bool removed;
+        void (*effect)(Player& bus) = nullptr;
+        bool removed = false;
+        Sound Player::*sound = nullptr;
     };
     [[nodiscard]] static std::span<const TriggerRow> trigger_table();
     // Tags with a rule of their own besides the table.
