@@ -86,6 +86,18 @@ std::string TypeInfo::name_of(const Component* owner, const void* address) const
     return {};
 }
 
+void copy_designer_fields(const Component& from, Component& to) {
+    const TypeInfo& type = from.type();
+    if (type.cpp_type != std::type_index(typeid(to))) {
+        return;
+    }
+    for (const auto& f : type.fields) {
+        if (f.role == FieldRole::designer && f.get && f.set) {
+            (void)f.set(&to, f.get(&from));
+        }
+    }
+}
+
 std::string field_name(const Component& owner, const void* member) {
     std::string name = owner.type().name_of(&owner, member);
     return name.empty() ? fmt::format("an unnamed field of {}", owner.type().name) : name;

@@ -106,6 +106,10 @@ public:
     [[nodiscard]] std::string name_of(const Component* owner, const void* address) const;
 };
 
+// Gives `to` every designer value of `from`, a component of the same type: what the copy of a
+// component carries whose run-time state is its own. Nothing is copied when the types differ.
+void copy_designer_fields(const Component& from, Component& to);
+
 // The name of the field of `owner` that `member` is, as the registry knows it; a reference the
 // registry does not know reads "an unnamed field of TYPE".
 [[nodiscard]] std::string field_name(const Component& owner, const void* member);

@@ -39,17 +39,9 @@ void WaypointWalker::describe(engine::TypeBuilder<WaypointWalker>& t) {
 }
 
 WaypointWalker::WaypointWalker(const WaypointWalker& other)
-    : engine::Component(other),
-      waypointsContainer(other.waypointsContainer),
-      prefabToSpawn(other.prefabToSpawn),
-      moveSpeed(other.moveSpeed),
-      numberOfClones(other.numberOfClones),
-      player(other.player),
-      activationRange(other.activationRange),
-      avoidanceRadius(other.avoidanceRadius),
-      avoidanceStrength(other.avoidanceStrength),
-      preserveYPosition(other.preserveYPosition),
-      neighbour_search(other.neighbour_search) {}
+    : engine::Component(other), neighbour_search(other.neighbour_search) {
+    engine::copy_designer_fields(other, *this);
+}
 
 bool WaypointWalker::valid_entry(int index) const {
     const WPC* container = waypointsContainer.get();
