@@ -300,19 +300,20 @@ void GamePlay::Music_control() {
 }
 
 void GamePlay::ChangeFirstMaterial() {
-    put_first_material(table_entry(*this, Level_materials, L()), &Level_materials);
+    put_first_material(Level_materials, L());
 }
 
-// The bus body's first material slot takes `material`; the other slots keep theirs.
-void GamePlay::put_first_material(const engine::MaterialRef* material, const void* table) {
+// The bus body's first material slot takes entry `index` of `table`; the other slots keep theirs.
+void GamePlay::put_first_material(const std::vector<engine::MaterialRef>& table, int index) {
     engine::World& w = world();
+    const engine::MaterialRef* material = table_entry(*this, table, index);
     engine::SceneObject* body = live(*this, bus);
     if (material == nullptr || body == nullptr) {
         return;
     }
     auto* renderer = body->get_component<engine::Renderer>();
     if (renderer == nullptr) {
-        w.log().error(fmt::format("bus has no renderer for {}", engine::field_name(*this, table)));
+        w.log().error(fmt::format("bus has no renderer for {}", engine::field_name(*this, &table)));
         return;
     }
     std::vector<engine::MaterialRef> list = renderer->materials;

@@ -206,7 +206,7 @@ private:
     // The opening of the pickup and the finish: the music stops, the bus is held on the level's
     // marker, its parking point goes and the staged scene's camera takes over.
     void begin_staged_scene(const Objects& markers, const Objects& parking);
-    void put_first_material(const engine::MaterialRef* material, const void* table);
+    void put_first_material(const std::vector<engine::MaterialRef>& table, int index);
     void show_weather(bool street_lights, bool rain, const engine::MaterialRef& sky,
                       float sun);
     // Middle cut-scene k (1 to 4), its skip and its skip by ad.

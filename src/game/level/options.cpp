@@ -110,13 +110,13 @@ void GamePlay::Side_mirror_true() { sm = true; }
 void GamePlay::Side_mirror_false() { sm = false; }
 
 void GamePlay::Bus_texture_1() {
-    put_first_material(table_entry(*this, Bus_Texture_material, 0), &Bus_Texture_material);
+    put_first_material(Bus_Texture_material, 0);
 }
 void GamePlay::Bus_texture_2() {
-    put_first_material(table_entry(*this, Bus_Texture_material, 1), &Bus_Texture_material);
+    put_first_material(Bus_Texture_material, 1);
 }
 void GamePlay::Bus_texture_3() {
-    put_first_material(table_entry(*this, Bus_Texture_material, 2), &Bus_Texture_material);
+    put_first_material(Bus_Texture_material, 2);
 }
 
 void GamePlay::Ad_Play() { start_sequence(Interstial_Ad()); }
