@@ -8,9 +8,13 @@
 //
 //     static constexpr const char* type_name = "GamePlay";
 //     static void describe(engine::TypeBuilder<GamePlay>& t) {
-//         t.field("Levels", &GamePlay::Levels).state("m1", &GamePlay::m1)
+//         t.field("Levels", &GamePlay::Levels).about("the level roots, one shown at a time")
+//          .state("m1", &GamePlay::m1)
 //          .static_field("coin", &GamePlay::coin).operation<&GamePlay::Home>("Home");
 //     }
+//
+// Code that holds one of those fields asks for its name (`field_name(*this, &Levels)`) rather
+// than spelling it again.
 
 #include <functional>
 #include <map>
