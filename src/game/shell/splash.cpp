@@ -9,7 +9,10 @@
 namespace game {
 
 void splash::describe(engine::TypeBuilder<splash>& t) {
-    t.field("Loading", &splash::Loading).field("Splash", &splash::Splash);
+    t.field("Loading", &splash::Loading)
+        .about("the loading picture")
+        .field("Splash", &splash::Splash)
+        .about("the splash picture");
 }
 
 void splash::start() { start_sequence(Load_Scene()); }
