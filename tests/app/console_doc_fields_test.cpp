@@ -1,6 +1,7 @@
 // docs/console.md's tables of the engine's component fields agree with the registry: the names
 // table lists every field of every engine type and nothing else, and the table of designer fields
-// is the one the registry generates (each field's default, unit and description).
+// is the one the registry generates (each field's default, unit and description); and every
+// designer field of every type says what it is.
 
 #include <filesystem>
 #include <fstream>
@@ -138,10 +139,11 @@ TEST(ConsoleDocFields, TheDesignerFieldTableIsTheOneTheRegistryGenerates) {
         << expected;
 }
 
-TEST(ConsoleDocFields, EveryDesignerFieldOfTheEngineIsDescribed) {
+// The schema hands each description to a designer's editor, the game's types' as well.
+TEST(ConsoleDocFields, EveryDesignerFieldIsDescribed) {
     for (const auto& type : game::registry().types()) {
         for (const auto& f : type->fields) {
-            if (type->engine_type && f.role == engine::FieldRole::designer) {
+            if (f.role == engine::FieldRole::designer) {
                 EXPECT_FALSE(f.description.empty()) << type->name << "." << f.name;
             }
         }
