@@ -412,7 +412,7 @@ void GamePlay::set_bus_drag(float drag) {
     if (auto* body = bus_object->get_component<engine::Rigidbody>()) {
         body->drag = drag;
     } else {
-        world().log().error("Player has no rigid body");
+        world().log().error(fmt::format("{} has no rigid body", engine::field_name(*this, &Player)));
     }
 }
 

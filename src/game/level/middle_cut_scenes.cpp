@@ -158,7 +158,7 @@ void GamePlay::player_original_drag() {
         if (auto* body = bus_object->get_component<engine::Rigidbody>()) {
             body->kinematic = false;
         } else {
-            world().log().error("Player has no rigid body");
+            world().log().error(fmt::format("{} has no rigid body", engine::field_name(*this, &Player)));
         }
     }
 }

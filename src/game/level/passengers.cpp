@@ -58,7 +58,7 @@ engine::Sequence GamePlay::Pick_Pessengers() {
         if (auto* mover = passenger->get_component<platform::PathMover>()) {
             mover->set_enabled(true);
         } else {
-            w.log().error(fmt::format("Pic_Pessengers[{}] has no path mover", i));
+            w.log().error(fmt::format("{} has no path mover", engine::field_name(*this, &Pic_Pessengers[i])));
         }
     }
     for (std::size_t i = 0; i < pick_pessengers_Animators.size(); ++i) {

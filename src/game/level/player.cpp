@@ -118,8 +118,9 @@ void Player::play(const Sound& source) {
 
 void Player::show(const ObjectRef& ref, bool active) { set_active(*this, ref, active); }
 
-// The 39 rows, in the order they are compared; a row that plays a sound names its field. Tags are exact: "Bus ha jahaz nhi " and
-// "Air_port_Door " end in a blank, "Welcome AbuDubai" holds one, "Dubai_bhoul_ jay_ gha" two.
+// The 39 rows, in the order they are compared; a row that plays a sound names its field. Tags
+// are exact: "Bus ha jahaz nhi " and "Air_port_Door " end in a blank, "Welcome AbuDubai" holds
+// one, "Dubai_bhoul_ jay_ gha" two.
 std::span<const Player::TriggerRow> Player::trigger_table() {
     using P = Player;
     constexpr bool removed = true;

@@ -134,7 +134,7 @@ void Level_Selection::start() {
 void Level_Selection::unlock(int levels) {
     engine::World& w = world();
     if (Level_Buttons.empty()) {
-        w.log().error("Level_Selection: Level_Buttons is empty");
+        w.log().error(fmt::format("Level_Selection: {} is empty", engine::field_name(*this, &Level_Buttons)));
         return;
     }
     const int last = static_cast<int>(Level_Buttons.size()) - 1;
@@ -153,13 +153,14 @@ void Level_Selection::unlock(int levels) {
         if (auto* widget = button->get_component<engine::Button>()) {
             widget->interactable = true;
         } else {
-            w.log().error(fmt::format("Level_Buttons[{}] has no button", i));
+            w.log().error(fmt::format("{} has no button", engine::field_name(*this, &Level_Buttons[i])));
         }
         engine::SceneObject* lock = button->child(lock_child);
         engine::SceneObject* marker = button->child(marker_child);
         engine::SceneObject* previous_marker = previous->child(marker_child);
         if (lock == nullptr || marker == nullptr || previous_marker == nullptr) {
-            w.log().error(fmt::format("Level_Buttons[{}] or [{}] lacks its marker (child 0) or lock (child 1)", i, i - 1));
+            w.log().error(fmt::format("{} or [{}] lacks its marker (child 0) or lock (child 1)",
+                                      engine::field_name(*this, &Level_Buttons[i]), i - 1));
             continue;
         }
         lock->set_active(false);
@@ -245,7 +246,8 @@ void Level_Selection::Profile_selector(int nbr) {
 void Level_Selection::Country_selector(int nbr) {
     if (nbr < 0 || static_cast<std::size_t>(nbr) >= Country_green_img.size()) {
         world().log().error(
-            fmt::format("Level_Selection: there is no country {} (Country_green_img holds {})", nbr, Country_green_img.size()));
+            fmt::format("Level_Selection: there is no country {} ({} holds {})", nbr,
+                        engine::field_name(*this, &Country_green_img), Country_green_img.size()));
         return;
     }
     mark_one(Country_green_img, nbr);
