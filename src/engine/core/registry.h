@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -231,10 +232,17 @@ struct ValueTraits<std::vector<E>> {
 
 namespace detail {
 template <class M>
+inline constexpr bool is_list = false;
+template <class E, class A>
+inline constexpr bool is_list<std::vector<E, A>> = true;
+template <class A>
+inline constexpr bool is_list<std::vector<bool, A>> = false;  // its entries have no address
+
+template <class M>
 FieldPlace place_of(const M& value) {
     FieldPlace p;
     p.value = &value;
-    if constexpr (requires { value.data(); value.size(); typename M::value_type; }) {
+    if constexpr (is_list<M>) {
         p.first_entry = value.data();
         p.entries = value.size();
         p.entry_size = sizeof(typename M::value_type);
@@ -341,6 +349,9 @@ public:
     }
     // Says what the field added last means to a designer, and its unit where it has one.
     TypeBuilder& about(std::string description, std::string unit = {}) {
+        if (info_.fields.empty()) {
+            throw std::logic_error("about() follows the field it describes");
+        }
         info_.fields.back().description = std::move(description);
         info_.fields.back().unit = std::move(unit);
         return *this;
