@@ -1,7 +1,7 @@
 #pragma once
-// Reading the level controller's designer tables at the current level index. A short table or a
-// missing reference is a design error of the scene data: it writes an error line naming the
-// table and does nothing else, never a crash.
+// Reading a component's designer references and tables (an entry per level, say). A short table
+// or a missing reference is a design error of the scene data: it writes an error line naming the
+// field and does nothing else, never a crash.
 
 #include <string_view>
 #include <vector>
