@@ -39,6 +39,8 @@ public:
             .field("target", &Sample::target)
             .field("partner", &Sample::partner)
             .field("partners", &Sample::partners)
+            .field("reach", &Sample::reach)
+            .about("how far it sees", "m")
             .state("laps", &Sample::laps)
             .static_field("coin", &Sample::coin)
             .operation<&Sample::reset>("Reset")
@@ -59,6 +61,7 @@ public:
     Handle<SceneObject> target;
     Handle<Partner> partner;
     std::vector<Handle<Partner>> partners;
+    float reach = 2.5F;
     std::int32_t laps = 0;
     Bindings on_fire;
     inline static std::int32_t coin = 0;
@@ -209,6 +212,47 @@ TEST_F(Registered, AStaticIsOneValueForEveryInstanceAndNeedsNoOwner) {
     EXPECT_FALSE(field("coin").set(nullptr, "lots"));
     EXPECT_EQ(Sample::coin, 250);
     Sample::coin = 0;
+}
+
+TEST_F(Registered, CodeHoldingAFieldAsksTheRegistryForItsName) {
+    sample->prices = {1, 2, 3};
+    sample->partners.resize(2);
+    EXPECT_EQ(field_name(*sample, &sample->target), "target");
+    EXPECT_EQ(field_name(*sample, &sample->prices), "prices");
+    EXPECT_EQ(field_name(*sample, &sample->prices[2]), "prices[2]");
+    EXPECT_EQ(field_name(*sample, &sample->partners[1]), "partners[1]");
+    EXPECT_EQ(field_name(*sample, &Sample::coin), "coin");
+    // Only the fields' own places answer: the inside of an entry, a state of the engine's own and
+    // a local copy are no field.
+    const auto* inside = reinterpret_cast<const char*>(&sample->prices[1]) + 1;
+    EXPECT_EQ(field_name(*sample, inside), "an unnamed field of Sample");
+    EXPECT_EQ(field_name(*sample, &sample->on_fire), "an unnamed field of Sample");
+    const Handle<SceneObject> copy = sample->target;
+    EXPECT_EQ(field_name(*sample, &copy), "an unnamed field of Sample");
+    // Another component's field is named by that component, not by this one.
+    auto& second = owner->add_component<Sample>();
+    EXPECT_EQ(type->name_of(sample, &second.target), "");
+    EXPECT_EQ(field_name(second, &second.target), "target");
+}
+
+TEST_F(Registered, AFieldCarriesItsDefaultUnitAndDescription) {
+    sample->reach = 9.0F;  // a live component's value is not the default
+    EXPECT_EQ(describe(field("reach").default_value), "2.5");
+    EXPECT_EQ(field("reach").unit, "m");
+    EXPECT_EQ(field("reach").description, "how far it sees");
+    EXPECT_EQ(describe(field("prices").default_value), "[]");
+    EXPECT_EQ(describe(field("target").default_value), "none");
+    EXPECT_TRUE(field("laps").default_value.empty()) << "only designer fields have a default";
+    EXPECT_EQ(field("count").unit, "");
+}
+
+TEST_F(Registered, ResettingTheStaticsGivesBackTheirLaunchValues) {
+    sample->count = 5;
+    Sample::coin = 250;
+    w.registry.reset_statics();
+    EXPECT_EQ(Sample::coin, 0);
+    EXPECT_EQ(sample->count, 5) << "a component's own fields are no statics";
+    EXPECT_EQ(describe(field("coin").default_value), "0");
 }
 
 TEST_F(Registered, OperationsTakeTheirDeclaredArgument) {

@@ -671,5 +671,25 @@ TEST(SceneData, TheSchemaDescribesEverySettableFieldAndEveryBindableOperation) {
     EXPECT_EQ(types.size(), registry().types().size());
 }
 
+TEST(SceneData, TheSchemaGivesEachDesignerFieldItsDefaultAndWhatItMeans) {
+    const nlohmann::json schema = scene_data::make_schema(registry());
+    const auto& defs = schema["$defs"];
+    const auto& probe = defs["Probe.fields"]["properties"];
+    EXPECT_EQ(probe["speed"]["default"], 0.0);
+    EXPECT_EQ(probe["label"]["default"], "");
+    EXPECT_EQ(probe["tint"]["default"], nlohmann::json::array({1.0, 1.0, 1.0, 1.0}));
+    EXPECT_EQ(probe["Levels"]["default"], nlohmann::json::array());
+    EXPECT_TRUE(probe["target"]["default"].is_null());
+    EXPECT_TRUE(probe["paint"]["default"].is_null());
+    EXPECT_FALSE(probe["m1"].contains("default")) << "state has no designer default";
+    EXPECT_FALSE(probe["speed"].contains("description")) << "nothing said, nothing written";
+    EXPECT_EQ(probe["counter"]["description"], "the path of an object with a Counter");
+
+    const auto& camera = defs["Camera.fields"]["properties"];
+    EXPECT_EQ(camera["near_clip"]["default"], 0.3) << "a float default is written as its shortest decimal";
+    EXPECT_EQ(camera["far_clip"]["description"], "nothing farther than this is drawn, in m");
+    EXPECT_EQ(defs["Light.fields"]["properties"]["intensity"]["description"], "brightness; 0 is off");
+}
+
 }  // namespace
 }  // namespace engine

@@ -96,6 +96,34 @@ TEST(Spawning, PutsEveryWalkerUnderOneSharedParentMadeOnDemand) {
     EXPECT_EQ(parent->children().size(), 2U);
 }
 
+// A copy of a spawner (a template copy, a copied level) carries every designer value the registry
+// lists and none of the walkers of the original.
+TEST(Spawning, ACopyCarriesTheDesignerValuesAndMakesItsOwnWalkers) {
+    AmbienceWorld w;
+    auto& original = w.walker(w.path({P0, P1}), 2);
+    original.moveSpeed = 7.0F;
+    original.activationRange = 12.0F;
+    original.preserveYPosition = false;
+    original.neighbour_search = WaypointWalker::NeighbourSearch::pairwise;
+    w.step();
+    ASSERT_EQ(original.spawnedPrefabs.size(), 2U);
+
+    const engine::SceneObject& copy_object = w.world.instantiate(original.object());
+    const auto* copy = copy_object.get_component<WaypointWalker>();
+    ASSERT_NE(copy, nullptr);
+    int designer_fields = 0;
+    for (const auto& f : original.type().fields) {
+        if (f.role == engine::FieldRole::designer) {
+            ++designer_fields;
+            EXPECT_EQ(engine::describe(f.get(copy)), engine::describe(f.get(&original))) << f.name;
+        }
+    }
+    EXPECT_GT(designer_fields, 0);
+    EXPECT_EQ(copy->neighbour_search, WaypointWalker::NeighbourSearch::pairwise);
+    EXPECT_TRUE(copy->spawnedPrefabs.empty());
+    EXPECT_TRUE(copy->currentWaypointIndices.empty());
+}
+
 TEST(Spawning, MakesANewSharedParentWhenTheOldOneIsGone) {
     AmbienceWorld w;
     w.walker(w.path({P0}), 1);

@@ -1,7 +1,7 @@
 #pragma once
 // A world with the game's types for the ambience components, built by hand: paths of waypoints,
-// walkers, a player, cameras. The event log keeps every line, the walkers' shared parent is
-// forgotten between tests, as at a fresh launch.
+// walkers, a player, cameras. The event log keeps every line; the statics (the walkers' shared
+// parent among them) are back at their launch values in every test.
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,12 @@ namespace game_test {
 class AmbienceWorld {
 public:
     AmbienceWorld() : store(engine::make_memory_store()), world(game::registry(), log, *store) {
-        game::WaypointWalker::parentObject = {};
+        game::registry().reset_statics();
         log.record_events(true);
     }
     AmbienceWorld(const AmbienceWorld&) = delete;
     AmbienceWorld& operator=(const AmbienceWorld&) = delete;
-    ~AmbienceWorld() { game::WaypointWalker::parentObject = {}; }
+    ~AmbienceWorld() { game::registry().reset_statics(); }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {

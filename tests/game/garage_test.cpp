@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/components/rendering.h"
 #include "engine/components/ui.h"
@@ -17,11 +19,6 @@ const std::string panel = "/Canvas/Garage_Panel";
 
 class Garage : public ::testing::Test {
 protected:
-    void SetUp() override {
-        customizationscript::carNumber = 0;
-        customizationscript::carNumberIndex = 0;
-    }
-
     // The menu, then the garage opened as the player opens it; its start runs on the next frame.
     void open(LevelWorld& w) {
         w.start_scene(menu_scene);
@@ -212,6 +209,36 @@ TEST_F(Garage, PartsFitBusOneOnly) {
     EXPECT_EQ(setting(w, "hood1"), -1);
     EXPECT_EQ(setting(w, "car1"), -1);
     EXPECT_FALSE(w.shown(panel + "/Not_Enough_Msg"));
+}
+
+// The hood family's apply writes "hood1" when that hood is applied; its Buy runs that apply, so a
+// bought first hood writes it too, once, and before the purchase's own lines.
+TEST_F(Garage, BuyingTheFirstHoodLogsItAsApplyingItDoes) {
+    struct Case {
+        const char* value;
+        void (customizationscript::*finish)();
+        int hood1_lines;
+    };
+    for (const Case& c : {Case{"hood1", &customizationscript::BuyMethodhoods, 1},
+                          Case{"hood1", &customizationscript::hoodapply, 1},
+                          Case{"hood2", &customizationscript::BuyMethodhoods, 0}}) {
+        SCOPED_TRACE(c.value);
+        LevelWorld w;
+        open(w);
+        garage(w).ButtonFunctionhood(c.value);
+        (garage(w).*c.finish)();
+        std::vector<std::string> lines;
+        for (const auto& l : w.log.lines()) {
+            if (l.message == "hood1" || l.message.starts_with("carNumberIndex ")) {
+                lines.push_back(l.message);
+            }
+        }
+        const auto hood1 = std::count(lines.begin(), lines.end(), "hood1");
+        EXPECT_EQ(hood1, c.hood1_lines);
+        if (c.finish == &customizationscript::BuyMethodhoods && c.hood1_lines == 1) {
+            EXPECT_EQ(lines.back(), "carNumberIndex 1") << "the apply comes before the purchase's log lines";
+        }
+    }
 }
 
 TEST_F(Garage, ABuyWithoutAPreviewStillRecordsTheBus) {

@@ -43,13 +43,7 @@ inline std::shared_ptr<const engine::scene_data::Library> shipped_scenes() {
 }
 
 // Statics outlive scenes, not test cases: every test starts from a fresh launch.
-inline void reset_statics() {
-    game::Level_Selection::Level_No = 0;
-    game::GamePlay::coin = 0;
-    game::GamePlay::clickCounter = 0;
-    game::GamePlay::instance = {};
-    game::AdsController::Instance = {};
-}
+inline void reset_statics() { registry().reset_statics(); }
 
 class LevelWorld {
 public:

@@ -14,7 +14,9 @@ namespace engine {
 class Animator : public Component {
 public:
     static constexpr const char* type_name = "Animator";
-    static void describe(TypeBuilder<Animator>& t) { t.field("parameters", &Animator::parameters); }
+    static void describe(TypeBuilder<Animator>& t) {
+        t.field("parameters", &Animator::parameters).about("the names of its bool parameters, each false at first");
+    }
 
     // The boolean parameters the controller declares; all start false.
     std::vector<std::string> parameters;

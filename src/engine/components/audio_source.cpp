@@ -7,11 +7,16 @@ namespace engine {
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip)
+        .about("the name of the sound clip it plays")
         .field("clip_length", &AudioSource::clip_length)
+        .about("how long one play of the clip lasts, 0 for one that plays until stopped", "s")
         .property<float>("volume", [](const AudioSource& a) { return a.volume; },
                          [](AudioSource& a, const float& v) { a.set_volume(v); }, FieldRole::designer)
+        .about("0 silent to 1 full, before the listener's volume")
         .field("loop", &AudioSource::loop)
+        .about("starts the clip again at its end")
         .field("play_on_awake", &AudioSource::play_on_awake)
+        .about("plays as soon as the component wakes")
         .property<bool>("playing", [](const AudioSource& a) { return a.playing(); })
         .property<std::int32_t>("plays", [](const AudioSource& a) { return a.plays(); })
         .operation<&AudioSource::play>("Play")

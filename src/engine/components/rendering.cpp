@@ -20,6 +20,7 @@ Camera* Camera::main(const World& world) {
 
 void Renderer::describe(TypeBuilder<Renderer>& t) {
     t.field("materials", &Renderer::materials)
+        .about("its materials, by name in the scene's \"materials\"; the first is the main one")
         .property<Color>("color", [](const Renderer& r) { return r.color(); },
                          [](Renderer& r, const Color& c) { r.set_color(c); })
         .property<Vec3>("texture_offset",

@@ -17,7 +17,12 @@ class Camera : public Component {
 public:
     static constexpr const char* type_name = "Camera";
     static void describe(TypeBuilder<Camera>& t) {
-        t.field("far_clip", &Camera::far_clip).field("near_clip", &Camera::near_clip).field("field_of_view", &Camera::field_of_view);
+        t.field("far_clip", &Camera::far_clip)
+            .about("nothing farther than this is drawn", "m")
+            .field("near_clip", &Camera::near_clip)
+            .about("nothing nearer than this is drawn", "m")
+            .field("field_of_view", &Camera::field_of_view)
+            .about("the vertical angle it sees", "degrees");
     }
     // The first active, enabled camera on an object tagged "MainCamera".
     [[nodiscard]] static Camera* main(const World& world);
@@ -31,7 +36,10 @@ class Light : public Component {
 public:
     static constexpr const char* type_name = "Light";
     static void describe(TypeBuilder<Light>& t) {
-        t.field("intensity", &Light::intensity).field("light_color", &Light::color);
+        t.field("intensity", &Light::intensity)
+            .about("brightness; 0 is off")
+            .field("light_color", &Light::color)
+            .about("the colour of its light");
     }
     float intensity = 1.0F;
     Color color;

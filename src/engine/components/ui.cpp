@@ -19,11 +19,16 @@ bool Button::click() {
 
 void Slider::describe(TypeBuilder<Slider>& t) {
     t.field("min_value", &Slider::min_value)
+        .about("the value at the left end")
         .field("max_value", &Slider::max_value)
+        .about("the value at the right end")
         .field("whole_numbers", &Slider::whole_numbers)
+        .about("the value is rounded to a whole number")
         .field("interactable", &Slider::interactable)
+        .about("the player can move it only while this is on")
         .property<float>("value", [](const Slider& s) { return s.value(); },
                          [](Slider& s, const float& v) { s.set_value_without_notify(v); }, FieldRole::designer)
+        .about("where it stands, kept within its range")
         .event("on_value_changed", &Slider::on_value_changed, ArgKind::number);
 }
 
@@ -46,7 +51,8 @@ void Slider::set_value(float v) {
 
 void Text::describe(TypeBuilder<Text>& t) {
     t.property<std::string>("text", [](const Text& x) { return x.text(); },
-                            [](Text& x, const std::string& v) { x.text_ = v; }, FieldRole::designer);
+                            [](Text& x, const std::string& v) { x.text_ = v; }, FieldRole::designer)
+        .about("the text it shows");
 }
 
 void Text::set_text(const std::string& text) {
@@ -59,8 +65,10 @@ void Text::set_text(const std::string& text) {
 
 void InputField::describe(TypeBuilder<InputField>& t) {
     t.field("interactable", &InputField::interactable)
+        .about("the player can type into it only while this is on")
         .property<std::string>("text", [](const InputField& x) { return x.text(); },
                                [](InputField& x, const std::string& v) { x.text_ = v; }, FieldRole::designer)
+        .about("the text typed so far")
         .event("on_value_changed", &InputField::on_value_changed, ArgKind::text)
         .event("on_end_edit", &InputField::on_end_edit, ArgKind::text);
 }

@@ -14,7 +14,9 @@ class Button : public Component {
 public:
     static constexpr const char* type_name = "Button";
     static void describe(TypeBuilder<Button>& t) {
-        t.field("interactable", &Button::interactable).event("on_click", &Button::on_click);
+        t.field("interactable", &Button::interactable)
+            .about("a click does something only while this is on")
+            .event("on_click", &Button::on_click);
     }
     bool interactable = true;
     Bindings on_click;

@@ -1,5 +1,6 @@
 #include "engine/core/registry.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -68,6 +69,41 @@ const EventInfo* TypeInfo::find_event(std::string_view event_name) const {
         }
     }
     return nullptr;
+}
+
+std::string TypeInfo::name_of(const Component* owner, const void* address) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    for (const auto& f : fields) {
+        if (!f.place) {
+            continue;
+        }
+        const FieldPlace p = f.place(owner);
+        if (p.value == address) {
+            return f.name;
+        }
+        const auto first = reinterpret_cast<std::uintptr_t>(p.first_entry);
+        if (p.entries != 0 && at >= first && at < first + p.entries * p.entry_size && (at - first) % p.entry_size == 0) {
+            return fmt::format("{}[{}]", f.name, (at - first) / p.entry_size);
+        }
+    }
+    return {};
+}
+
+void copy_designer_fields(const Component& from, Component& to) {
+    const TypeInfo& type = from.type();
+    if (type.cpp_type != std::type_index(typeid(to))) {
+        return;
+    }
+    for (const auto& f : type.fields) {
+        if (f.role == FieldRole::designer && f.get && f.set) {
+            (void)f.set(&to, f.get(&from));
+        }
+    }
+}
+
+std::string field_name(const Component& owner, const void* member) {
+    std::string name = owner.type().name_of(&owner, member);
+    return name.empty() ? fmt::format("an unnamed field of {}", owner.type().name) : name;
 }
 
 bool ValueTraits<bool>::from(const Value& v, bool& out) {
@@ -184,6 +220,16 @@ const TypeInfo& Registry::insert(std::unique_ptr<TypeInfo> info) {
     by_type_.emplace(ref.cpp_type, &ref);
     types_.push_back(std::move(info));
     return ref;
+}
+
+void Registry::reset_statics() const {
+    for (const auto& type : types_) {
+        for (const auto& f : type->fields) {
+            if (f.role == FieldRole::static_value && f.set) {
+                (void)f.set(nullptr, f.default_value);
+            }
+        }
+    }
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {

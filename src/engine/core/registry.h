@@ -8,14 +8,19 @@
 //
 //     static constexpr const char* type_name = "GamePlay";
 //     static void describe(engine::TypeBuilder<GamePlay>& t) {
-//         t.field("Levels", &GamePlay::Levels).state("m1", &GamePlay::m1)
+//         t.field("Levels", &GamePlay::Levels).about("the level roots, one shown at a time")
+//          .state("m1", &GamePlay::m1)
 //          .static_field("coin", &GamePlay::coin).operation<&GamePlay::Home>("Home");
 //     }
+//
+// Code that holds one of those fields asks for its name (`field_name(*this, &Levels)`) rather
+// than spelling it again.
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -44,6 +49,15 @@ struct FieldType {
 // Designer values come from scene data; state is set by code; statics are process-wide.
 enum class FieldRole { designer, state, static_value };
 
+// Where a field's value lives, so that code holding one of its references can ask the registry for
+// the field's name instead of spelling it a second time. A list also tells where its entries are.
+struct FieldPlace {
+    const void* value = nullptr;
+    const void* first_entry = nullptr;
+    std::size_t entries = 0;
+    std::size_t entry_size = 0;
+};
+
 struct FieldInfo {
     std::string name;
     FieldType type;
@@ -54,6 +68,14 @@ struct FieldInfo {
     std::function<Value(const Component* owner)> get;
     // Returns false when the value does not fit the field's type; nothing changes then.
     std::function<bool(Component* owner, const Value& value)> set;
+    // Empty for a computed property, which has no place of its own.
+    std::function<FieldPlace(const Component* owner)> place;
+    // What a designer reads about the field: a one-line description and the unit of a number
+    // ("s", "m/s"; empty when it has none). The default is what a new component holds; for a
+    // static, what it held when its type was added, that is at launch.
+    std::string description;
+    std::string unit;
+    Value default_value;
 };
 
 // An operation's argument as a binding passes it.
@@ -88,7 +110,18 @@ public:
     [[nodiscard]] const FieldInfo* find_field(std::string_view field_name) const;
     [[nodiscard]] const OperationInfo* find_operation(std::string_view operation_name) const;
     [[nodiscard]] const EventInfo* find_event(std::string_view event_name) const;
+    // The name of the field of `owner` that lives at `address`: "Controllers", or "Music[1]" for an
+    // entry of a list field; empty when no field of the type lives there.
+    [[nodiscard]] std::string name_of(const Component* owner, const void* address) const;
 };
+
+// Gives `to` every designer value of `from`, a component of the same type: what the copy of a
+// component carries whose run-time state is its own. Nothing is copied when the types differ.
+void copy_designer_fields(const Component& from, Component& to);
+
+// The name of the field of `owner` that `member` is, as the registry knows it; a reference the
+// registry does not know reads "an unnamed field of TYPE".
+[[nodiscard]] std::string field_name(const Component& owner, const void* member);
 
 // ---- conversions between C++ field types and values -------------------------------------------
 
@@ -203,6 +236,25 @@ struct ValueTraits<std::vector<E>> {
 
 namespace detail {
 template <class M>
+inline constexpr bool is_list = false;
+template <class E, class A>
+inline constexpr bool is_list<std::vector<E, A>> = true;
+template <class A>
+inline constexpr bool is_list<std::vector<bool, A>> = false;  // its entries have no address
+
+template <class M>
+FieldPlace place_of(const M& value) {
+    FieldPlace p;
+    p.value = &value;
+    if constexpr (is_list<M>) {
+        p.first_entry = value.data();
+        p.entries = value.size();
+        p.entry_size = sizeof(typename M::value_type);
+    }
+    return p;
+}
+
+template <class M>
 struct MethodTraits;
 template <class C, class R>
 struct MethodTraits<R (C::*)()> {
@@ -273,6 +325,7 @@ public:
         f.role = FieldRole::static_value;
         f.get = [variable](const Component*) { return ValueTraits<M>::to(*variable); };
         f.set = [variable](Component*, const Value& v) { return ValueTraits<M>::from(v, *variable); };
+        f.place = [variable](const Component*) { return detail::place_of(*variable); };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -311,6 +364,15 @@ public:
             };
         }
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // Says what the field added last means to a designer, and its unit where it has one.
+    TypeBuilder& about(std::string description, std::string unit = {}) {
+        if (info_.fields.empty()) {
+            throw std::logic_error("about() follows the field it describes");
+        }
+        info_.fields.back().description = std::move(description);
+        info_.fields.back().unit = std::move(unit);
         return *this;
     }
     template <class Owner>
@@ -361,6 +423,7 @@ private:
         f.role = role;
         f.get = [member](const Component* c) { return ValueTraits<M>::to(static_cast<const T*>(c)->*member); };
         f.set = [member](Component* c, const Value& v) { return ValueTraits<M>::from(v, static_cast<T*>(c)->*member); };
+        f.place = [member](const Component* c) { return detail::place_of(static_cast<const T*>(c)->*member); };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -383,6 +446,19 @@ public:
         }
         TypeBuilder<T> builder(*info);
         T::describe(builder);
+        if constexpr (std::is_default_constructible_v<T>) {
+            const T fresh{};
+            for (auto& f : info->fields) {
+                if (f.role == FieldRole::designer && f.get) {
+                    f.default_value = f.get(&fresh);
+                }
+            }
+        }
+        for (auto& f : info->fields) {
+            if (f.role == FieldRole::static_value) {
+                f.default_value = f.get(nullptr);
+            }
+        }
         return insert(std::move(info));
     }
 
@@ -394,6 +470,8 @@ public:
     }
     // In the order they were added.
     [[nodiscard]] const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
+    // Puts every process-wide value of every type back to its launch value, as at a fresh start.
+    void reset_statics() const;
 
 private:
     const TypeInfo& insert(std::unique_ptr<TypeInfo> info);

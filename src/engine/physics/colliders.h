@@ -27,7 +27,10 @@ protected:
     void on_disable() override;
     template <class T>
     static void describe_shape(TypeBuilder<T>& t) {
-        t.field("is_trigger", &Collider::is_trigger).field("center", &Collider::center);
+        t.field("is_trigger", &Collider::is_trigger)
+            .about("reports overlaps as trigger events instead of colliding")
+            .field("center", &Collider::center)
+            .about("the shape's centre relative to its object", "m");
     }
 };
 
@@ -36,7 +39,7 @@ public:
     static constexpr const char* type_name = "BoxCollider";
     static void describe(TypeBuilder<BoxCollider>& t) {
         describe_shape(t);
-        t.field("size", &BoxCollider::size);
+        t.field("size", &BoxCollider::size).about("the box's extent along each axis", "m");
     }
     Vec3 size{1.0F};
 };
@@ -46,7 +49,7 @@ public:
     static constexpr const char* type_name = "SphereCollider";
     static void describe(TypeBuilder<SphereCollider>& t) {
         describe_shape(t);
-        t.field("radius", &SphereCollider::radius);
+        t.field("radius", &SphereCollider::radius).about("the sphere's radius", "m");
     }
     float radius = 0.5F;
 };
@@ -56,11 +59,17 @@ public:
     static constexpr const char* type_name = "Rigidbody";
     static void describe(TypeBuilder<Rigidbody>& t) {
         t.field("mass", &Rigidbody::mass)
+            .about("how heavy it is", "kg")
             .field("drag", &Rigidbody::drag)
+            .about("how quickly its motion dies away; 0 none")
             .field("angular_drag", &Rigidbody::angular_drag)
+            .about("how quickly its turning dies away")
             .field("kinematic", &Rigidbody::kinematic)
+            .about("moved only by code, never by forces")
             .field("interpolated", &Rigidbody::interpolated)
+            .about("drawn between physics steps")
             .field("use_gravity", &Rigidbody::use_gravity)
+            .about("gravity pulls it down")
             .state("velocity", &Rigidbody::velocity);
     }
     float mass = 1.0F;

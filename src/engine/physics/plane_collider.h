@@ -12,7 +12,7 @@ public:
     static constexpr const char* type_name = "PlaneCollider";
     static void describe(TypeBuilder<PlaneCollider>& t) {
         describe_shape(t);
-        t.field("size", &PlaneCollider::size);
+        t.field("size", &PlaneCollider::size).about("the plane's extent along x and z; y is unused", "m");
     }
     Vec3 size{10.0F, 0.0F, 10.0F};  // y unused
 };

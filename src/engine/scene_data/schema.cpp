@@ -1,5 +1,9 @@
 #include "engine/scene_data/schema.h"
 
+#include <string>
+#include <type_traits>
+#include <variant>
+
 #include <fmt/format.h>
 
 namespace engine::scene_data {
@@ -30,6 +34,51 @@ json element_shape(const FieldType& type) {
     return json::object();
 }
 
+// A float as the shortest decimal that reads back as the same float (0.3, not 0.30000001192...).
+json number(float value) { return std::stod(fmt::format("{}", value)); }
+
+// A value as scene data writes it; a reference of a new component is always empty.
+json scene_value(const Value& value) {
+    return std::visit(
+        [](const auto& v) -> json {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::string>) {
+                return v;
+            } else if constexpr (std::is_same_v<T, float>) {
+                return number(v);
+            } else if constexpr (std::is_same_v<T, Vec3>) {
+                return json::array({number(v.x), number(v.y), number(v.z)});
+            } else if constexpr (std::is_same_v<T, Color>) {
+                return json::array({number(v.r), number(v.g), number(v.b), number(v.a)});
+            } else if constexpr (std::is_same_v<T, MaterialRef>) {
+                return v ? json(v->name) : json(nullptr);
+            } else if constexpr (std::is_same_v<T, std::shared_ptr<ValueList>>) {
+                json items = json::array();
+                if (v) {
+                    for (const auto& item : *v) {
+                        items.push_back(scene_value(item));
+                    }
+                }
+                return items;
+            } else {
+                return nullptr;
+            }
+        },
+        value.data);
+}
+
+// What a designer reads: the field's own description and unit, then what its kind of value is.
+std::string field_description(const FieldInfo& field, const json& shape) {
+    std::string text = field.description;
+    if (!field.unit.empty()) {
+        text += fmt::format("{}in {}", text.empty() ? "" : ", ", field.unit);
+    }
+    if (shape.contains("description")) {
+        text += (text.empty() ? "" : "; ") + shape["description"].get<std::string>();
+    }
+    return text;
+}
+
 json field_shape(const FieldInfo& field) {
     json shape = element_shape(field.type);
     if (field.type.list) {
@@ -41,6 +90,11 @@ json field_shape(const FieldInfo& field) {
     }
     if (field.role == FieldRole::state) {
         shape["description"] = "run-time state; scene data may set a starting value";
+    } else if (field.role == FieldRole::designer) {
+        if (std::string text = field_description(field, shape); !text.empty()) {
+            shape["description"] = std::move(text);
+        }
+        shape["default"] = scene_value(field.default_value);
     }
     return shape;
 }

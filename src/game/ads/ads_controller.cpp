@@ -10,8 +10,11 @@ namespace game {
 void AdsController::describe(engine::TypeBuilder<AdsController>& t) {
     t.static_field("Instance", &Instance)
         .field("TestMode", &AdsController::TestMode)
+        .about("asks for test ads, not live ones")
         .field("DebugMode", &AdsController::DebugMode)
+        .about("the ads kit writes its diagnostic log")
         .field("BlackBackgroundImage", &AdsController::BlackBackgroundImage)
+        .about("the black background picture of the ad screens")
         .operation<&AdsController::ShowBannerAd_Admob>("ShowBannerAd_Admob")
         .operation<&AdsController::HideBannerAd_Admob>("HideBannerAd_Admob")
         .operation<&AdsController::ShowInterstitialAd_Admob>("ShowInterstitialAd_Admob");

@@ -17,11 +17,17 @@ public:
     static constexpr const char* type_name = "Lightning";
     static void describe(engine::TypeBuilder<Lightning>& t) {
         t.field("offMin", &Lightning::offMin)
+            .about("the shortest dark pause between flashes", "s")
             .field("offMax", &Lightning::offMax)
+            .about("the longest dark pause between flashes", "s")
             .field("onMin", &Lightning::onMin)
+            .about("the shortest time from the thunder to the end of the flash", "s")
             .field("onMax", &Lightning::onMax)
+            .about("the longest time from the thunder to the end of the flash", "s")
             .field("lightning", &Lightning::lightning)
-            .field("Thunder", &Lightning::Thunder);
+            .about("the flash object it shows and hides")
+            .field("Thunder", &Lightning::Thunder)
+            .about("the thunder clip names; one is picked per flash");
     }
 
     float offMin = 5.0F;  // seconds of dark between flashes

@@ -16,7 +16,9 @@ public:
     static constexpr const char* type_name = "LookAtCamera";
     static void describe(engine::TypeBuilder<LookAtCamera>& t) {
         t.field("lookAtCamera", &LookAtCamera::lookAtCamera)
+            .about("the camera it faces; the scene's main camera when not set")
             .field("lookOnlyOnAwake", &LookAtCamera::lookOnlyOnAwake)
+            .about("it turns once when it wakes instead of every frame")
             .operation<&LookAtCamera::LookCam>("LookCam");
     }
 
@@ -35,7 +37,9 @@ class Animationtexture : public engine::Component {
 public:
     static constexpr const char* type_name = "Animationtexture";
     static void describe(engine::TypeBuilder<Animationtexture>& t) {
-        t.field("Animationspeed", &Animationtexture::Animationspeed).state("uvOffset", &Animationtexture::uvOffset);
+        t.field("Animationspeed", &Animationtexture::Animationspeed)
+            .about("how fast the texture scrolls along u and v; z is unused", "texture units/s")
+            .state("uvOffset", &Animationtexture::uvOffset);
     }
 
     // Texture units a second, (u, v, unused).

@@ -24,14 +24,23 @@ engine::ObjectRef WaypointWalker::parentObject;
 
 void WaypointWalker::describe(engine::TypeBuilder<WaypointWalker>& t) {
     t.field("waypointsContainer", &WaypointWalker::waypointsContainer)
+        .about("the path the walkers go back and forth along")
         .field("prefabToSpawn", &WaypointWalker::prefabToSpawn)
+        .about("the templates the walkers are copied from, in turn; empty entries are skipped")
         .field("moveSpeed", &WaypointWalker::moveSpeed)
+        .about("how fast a walker walks, and how fast it turns", "m/s")
         .field("numberOfClones", &WaypointWalker::numberOfClones)
+        .about("how many walkers it makes")
         .field("player", &WaypointWalker::player)
+        .about("the object whose distance wakes the walkers")
         .field("activationRange", &WaypointWalker::activationRange)
+        .about("walkers farther than this from the player are hidden and stand still", "m")
         .field("avoidanceRadius", &WaypointWalker::avoidanceRadius)
+        .about("walkers closer than this push each other apart", "m")
         .field("avoidanceStrength", &WaypointWalker::avoidanceStrength)
+        .about("how hard walkers push each other apart")
         .field("preserveYPosition", &WaypointWalker::preserveYPosition)
+        .about("the push apart stays horizontal")
         .state("spawnedPrefabs", &WaypointWalker::spawnedPrefabs)
         .state("currentWaypointIndices", &WaypointWalker::currentWaypointIndices)
         .state("waypointDirections", &WaypointWalker::waypointDirections)
@@ -39,17 +48,9 @@ void WaypointWalker::describe(engine::TypeBuilder<WaypointWalker>& t) {
 }
 
 WaypointWalker::WaypointWalker(const WaypointWalker& other)
-    : engine::Component(other),
-      waypointsContainer(other.waypointsContainer),
-      prefabToSpawn(other.prefabToSpawn),
-      moveSpeed(other.moveSpeed),
-      numberOfClones(other.numberOfClones),
-      player(other.player),
-      activationRange(other.activationRange),
-      avoidanceRadius(other.avoidanceRadius),
-      avoidanceStrength(other.avoidanceStrength),
-      preserveYPosition(other.preserveYPosition),
-      neighbour_search(other.neighbour_search) {}
+    : engine::Component(other), neighbour_search(other.neighbour_search) {
+    engine::copy_designer_fields(other, *this);
+}
 
 bool WaypointWalker::valid_entry(int index) const {
     const WPC* container = waypointsContainer.get();

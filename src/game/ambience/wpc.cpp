@@ -26,13 +26,21 @@ Vec3 tangent(const Vec3& across, const Vec3& chord) {
 
 void WPC::describe(engine::TypeBuilder<WPC>& t) {
     t.field("waypoints", &WPC::waypoints)
+        .about("the waypoints in path order; empty or destroyed entries are skipped")
         .field("useBezierCurves", &WPC::useBezierCurves)
+        .about("the design view draws closed curves between the waypoints instead of straight lines")
         .field("curveSegments", &WPC::curveSegments)
+        .about("straight pieces each drawn curve is made of")
         .field("curveTension", &WPC::curveTension)
+        .about("a curve handle's length as a fraction of the chord")
         .field("enableGroundSnapping", &WPC::enableGroundSnapping)
+        .about("the drawn path lies on the ground below the waypoints")
         .field("groundLayers", &WPC::groundLayers)
+        .about("the layers the ground is looked for on, as a bit mask")
         .field("groundOffset", &WPC::groundOffset)
-        .field("maxGroundCheckDistance", &WPC::maxGroundCheckDistance);
+        .about("the drawn path's height above the ground", "m")
+        .field("maxGroundCheckDistance", &WPC::maxGroundCheckDistance)
+        .about("how far above a waypoint the ground ray starts; it is twice as long", "m");
 }
 
 WPC_Waypoint* WPC::waypoint(std::size_t index) const {

@@ -8,8 +8,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/garage/accessory_family.h"
-#include "game/level/level_tables.h"
-#include "game/shell/saved_state.h"
+#include "game/common/refs.h"
+#include "game/common/saved_state.h"
 
 namespace game {
 
@@ -50,7 +50,7 @@ int index_of(std::span<const std::string_view> values, std::string_view value) {
 engine::Json part_purchase(const customizationscript& garage, const AccessoryFamily& f, int bus, std::int32_t coins) {
     const std::string* choice = f.choice != nullptr ? &(garage.*f.choice) : nullptr;
     const bool known = choice != nullptr && index_of(f.values, *choice) >= 0;
-    return engine::Json{{"item", f.name},
+    return engine::Json{{"item", f.label},
                         {"bus", bus},
                         {"choice", known ? engine::Json(*choice) : engine::Json()},
                         {"price", 0},
@@ -61,48 +61,80 @@ engine::Json part_purchase(const customizationscript& garage, const AccessoryFam
 
 const AccessoryFamily& customizationscript::family(Family which) {
     using S = customizationscript;
-    static const std::array<AccessoryFamily, 7> table{{
-        {"hoods", &S::hoods, &S::lockhoods, &S::hoodaply, hood_values, saved::hood_records, saved::hoods.name},
-        {"grill lights", &S::grillights, &S::lockgrilllights, &S::grills, std::span(button_values).first(3),
-         saved::grill_records, saved::grills.name},
-        {"steel grill frames", &S::steelframes, &S::locksteelframe, &S::steelgrillframe,
-         std::span(button_values).first(3), saved::steel_frame_records, saved::grills.name},
-        {"monuments", &S::monuments, &S::lockmonumants, &S::monumants, std::span(button_values).first(4),
-         saved::monument_records, saved::grills.name},
-        {"headlight frames", &S::headlightframes, &S::lockheadlights, &S::headkilights,
-         std::span(button_values).first(4), saved::headlight_records, saved::grills.name},
-        {"interior lights", &S::interior_lights, &S::lockinteriorlights, &S::ligtinterior, button_values,
-         saved::interior_light_records, {}, true},
-        {"curtains", &S::curtains, nullptr, nullptr, std::span(button_values).first(3), {}, {}},
+    static constexpr std::array<AccessoryFamily, 7> table{{
+        {.label = "hoods", .count = 4, .variants = &S::hoods, .locks = &S::lockhoods, .choice = &S::hoodaply,
+         .values = hood_values, .records = saved::hood_records, .number_key = saved::hoods.name,
+         .apply_operation = &S::hoodapply},
+        {.label = "grill lights", .count = 3, .variants = &S::grillights, .locks = &S::lockgrilllights,
+         .choice = &S::grills, .values = button_values, .records = saved::grill_records,
+         .number_key = saved::grills.name, .apply_operation = &S::grilllightsapply},
+        {.label = "steel grill frames", .count = 3, .variants = &S::steelframes, .locks = &S::locksteelframe,
+         .choice = &S::steelgrillframe, .values = button_values, .records = saved::steel_frame_records,
+         .number_key = saved::grills.name, .apply_operation = &S::steelgrillframeapply},
+        {.label = "monuments", .count = 4, .variants = &S::monuments, .locks = &S::lockmonumants,
+         .choice = &S::monumants, .values = button_values, .records = saved::monument_records,
+         .number_key = saved::grills.name, .apply_operation = &S::mounumatseapply},
+        {.label = "headlight frames", .count = 4, .variants = &S::headlightframes, .locks = &S::lockheadlights,
+         .choice = &S::headkilights, .values = button_values, .records = saved::headlight_records,
+         .number_key = saved::grills.name, .apply_operation = &S::headlightsapply},
+        {.label = "interior lights", .count = 8, .variants = &S::interior_lights, .locks = &S::lockinteriorlights,
+         .choice = &S::ligtinterior, .values = button_values, .records = saved::interior_light_records,
+         .apply_operation = &S::interiorlightsapply, .clears_first_variant = true},
+        {.label = "curtains", .count = 3, .variants = &S::curtains, .values = button_values},
     }};
+    static_assert(std::ranges::all_of(table, [](const AccessoryFamily& f) { return f.consistent(); }),
+                  "every accessory family's counts agree");
     return table[static_cast<std::size_t>(which)];
 }
 
 void customizationscript::describe(engine::TypeBuilder<customizationscript>& t) {
     using S = customizationscript;
     t.field("hood", &S::hood)
+        .about("the painted body parts of the bus on show; each takes the paint colour")
         .field("CoinsCars", &S::CoinsCars)
+        .about("the price of the bus on show: \"3K$\" when it is locked, empty when it is available")
         .field("coinstext", &S::coinstext)
+        .about("the price tag that holds CoinsCars")
         .field("TotalCoins", &S::TotalCoins)
+        .about("the garage balance, shown after each bus purchase")
         .field("notEnoughMsg", &S::notEnoughMsg)
+        .about("the message that the balance is too small")
         .field("SelectBtn", &S::SelectBtn)
+        .about("the select button, shown only while the bus on show is available")
         .table("purchase", &S::purchase, bus_count)
+        .about("one buy button per bus")
         .table("LocBtncolors", &S::LocBtncolors, bus_count)
-        .table("hoods", &S::hoods, 4)
-        .table("lockhoods", &S::lockhoods, 4)
-        .table("grillights", &S::grillights, 3)
-        .table("lockgrilllights", &S::lockgrilllights, 3)
-        .table("steelframes", &S::steelframes, 3)
-        .table("locksteelframe", &S::locksteelframe, 3)
-        .table("monuments", &S::monuments, 4)
-        .table("lockmonumants", &S::lockmonumants, 4)
-        .table("headlightframes", &S::headlightframes, 4)
-        .table("lockheadlights", &S::lockheadlights, 4)
-        .table("interior_lights", &S::interior_lights, 8)
-        .table("lockinteriorlights", &S::lockinteriorlights, 8)
-        .table("curtains", &S::curtains, 3)
+        .about("one lock image per bus; entries 0 to 3 also lock the colours red, blue, green and orange")
+        .table("hoods", &S::hoods, family(Family::hoods).count)
+        .about("the hood variants on the bus model, in button order")
+        .table("lockhoods", &S::lockhoods, family(Family::hoods).count)
+        .about("the hoods' lock images, in the same order")
+        .table("grillights", &S::grillights, family(Family::grill_lights).count)
+        .about("the grill light variants on the bus model, in button order")
+        .table("lockgrilllights", &S::lockgrilllights, family(Family::grill_lights).count)
+        .about("the grill lights' lock images, in the same order")
+        .table("steelframes", &S::steelframes, family(Family::steel_frames).count)
+        .about("the steel grill frame variants on the bus model, in button order")
+        .table("locksteelframe", &S::locksteelframe, family(Family::steel_frames).count)
+        .about("the steel grill frames' lock images, in the same order")
+        .table("monuments", &S::monuments, family(Family::monuments).count)
+        .about("the monument variants on the bus model, in button order")
+        .table("lockmonumants", &S::lockmonumants, family(Family::monuments).count)
+        .about("the monuments' lock images, in the same order")
+        .table("headlightframes", &S::headlightframes, family(Family::headlight_frames).count)
+        .about("the headlight frame variants on the bus model, in button order")
+        .table("lockheadlights", &S::lockheadlights, family(Family::headlight_frames).count)
+        .about("the headlight frames' lock images, in the same order")
+        .table("interior_lights", &S::interior_lights, family(Family::interior_lights).count)
+        .about("the interior light variants in the bus model, in button order")
+        .table("lockinteriorlights", &S::lockinteriorlights, family(Family::interior_lights).count)
+        .about("the interior lights' lock images, in the same order")
+        .table("curtains", &S::curtains, family(Family::curtains).count)
+        .about("the curtain variants in the bus model, in button order; previewed only")
         .field("cam", &S::cam)
+        .about("the garage camera the camera buttons move")
         .table("campos", &S::campos, 4)
+        .about("the camera's viewpoints: grill, original place, interior, hood")
         .state("truckpaint", &S::truckpaint)
         .state("hoodaply", &S::hoodaply)
         .state("grills", &S::grills)
@@ -143,22 +175,20 @@ void customizationscript::describe(engine::TypeBuilder<customizationscript>& t) 
 
 // ---- small steps ----------------------------------------------------------------------------------
 
-void customizationscript::set_text(const engine::Handle<engine::Text>& label, const std::string& text,
-                                   std::string_view name) {
-    if (engine::Text* t = live(world(), label, name)) {
+void customizationscript::set_text(const engine::Handle<engine::Text>& label, const std::string& text) {
+    if (engine::Text* t = live(*this, label)) {
         t->set_text(text);
     }
 }
 
-void customizationscript::show_balance(std::int32_t balance) { set_text(TotalCoins, std::to_string(balance), "TotalCoins"); }
+void customizationscript::show_balance(std::int32_t balance) { set_text(TotalCoins, std::to_string(balance)); }
 
 void customizationscript::show_owned(int bus) {
-    engine::World& w = world();
-    set_text(CoinsCars, "", "CoinsCars");
-    set_active(w, coinstext, false, "coinstext");
-    set_entry_active(w, purchase, bus - 1, false, "purchase");
-    set_entry_active(w, LocBtncolors, bus - 1, false, "LocBtncolors");
-    set_active(w, SelectBtn, true, "SelectBtn");
+    set_text(CoinsCars, "");
+    set_active(*this, coinstext, false);
+    set_entry_active(*this, purchase, bus - 1, false);
+    set_entry_active(*this, LocBtncolors, bus - 1, false);
+    set_active(*this, SelectBtn, true);
 }
 
 // ---- bus and paint ----------------------------------------------------------------------------------
@@ -195,16 +225,16 @@ void customizationscript::SelectCar() {
     engine::World& w = world();
     const int n = carNumber;
     if (n == 1) {
-        set_active(w, SelectBtn, true, "SelectBtn");
-        set_text(CoinsCars, "", "CoinsCars");
-        set_active(w, coinstext, false, "coinstext");
+        set_active(*this, SelectBtn, true);
+        set_text(CoinsCars, "");
+        set_active(*this, coinstext, false);
     } else if (n >= 2 && n <= bus_count) {
         if (w.settings().get_int(saved::car(n), 0) != 1) {
-            set_active(w, coinstext, true, "coinstext");
-            set_text(CoinsCars, std::string(price_text), "CoinsCars");
-            set_active(w, SelectBtn, false, "SelectBtn");
-            set_entry_active(w, purchase, n - 1, true, "purchase");
-            set_entry_active(w, LocBtncolors, n - 1, true, "LocBtncolors");
+            set_active(*this, coinstext, true);
+            set_text(CoinsCars, std::string(price_text));
+            set_active(*this, SelectBtn, false);
+            set_entry_active(*this, purchase, n - 1, true);
+            set_entry_active(*this, LocBtncolors, n - 1, true);
             return;
         }
         show_owned(n);
@@ -226,7 +256,7 @@ void customizationscript::BuyMethodpaint() {
     const bool owned = n == 1 || w.settings().get_int(saved::car(n), 0) == 1;
     const std::int32_t price = owned ? 0 : bus_price;
     if (balance < price || balance < 0) {
-        set_active(w, notEnoughMsg, true, "notEnoughMsg");
+        set_active(*this, notEnoughMsg, true);
         return;
     }
     const std::int32_t left = balance - price;
@@ -258,9 +288,9 @@ void customizationscript::DoPaint() {
         }
         engine::World& w = world();
         w.settings().set_int(saved::colour_bought(paint.index), 1);
-        set_entry_active(w, LocBtncolors, paint.index, false, "LocBtncolors");
+        set_entry_active(*this, LocBtncolors, paint.index, false);
         for (const auto& part : hood) {
-            if (engine::Renderer* r = live(w, part, "hood entry")) {
+            if (engine::Renderer* r = live(*this, part)) {
                 r->set_color(paint.value);
             }
         }
@@ -274,7 +304,7 @@ void customizationscript::DoPaint() {
 void customizationscript::choose_paint(const PaintColour& colour, const std::string& name) {
     truckpaint = name;
     for (const auto& part : hood) {
-        if (engine::Renderer* r = live(world(), part, "hood entry")) {
+        if (engine::Renderer* r = live(*this, part)) {
             r->set_color(colour.value);
         }
     }
@@ -293,7 +323,7 @@ void customizationscript::orangebtn(const std::string& truckpaintcolour) { choos
 void customizationscript::show_variant(const AccessoryFamily& f, int index) {
     const Objects& variants = this->*f.variants;
     for (std::size_t i = 0; i < variants.size(); ++i) {
-        set_active(world(), variants[i], static_cast<int>(i) == index, fmt::format("{} variant {}", f.name, i));
+        set_active(*this, variants[i], static_cast<int>(i) == index);
     }
 }
 
@@ -301,23 +331,23 @@ void customizationscript::preview(const AccessoryFamily& f, const std::string& b
     if (f.choice != nullptr) {
         this->*f.choice = button;
     }
-    if (const int k = index_of(f.values, button); k >= 0) {
+    if (const int k = index_of(f.buttons(), button); k >= 0) {
         show_variant(f, k);
     }
 }
 
 void customizationscript::apply(const AccessoryFamily& f) {
-    const int k = f.choice != nullptr ? index_of(f.values, this->*f.choice) : -1;
+    const int k = f.choice != nullptr ? index_of(f.buttons(), this->*f.choice) : -1;
     if (k < 0) {
         return;
     }
     engine::World& w = world();
     w.settings().set_int(f.records[static_cast<std::size_t>(k)], 1);
     if (f.locks != nullptr) {
-        set_entry_active(w, this->*f.locks, k, false, fmt::format("{} locks", f.name));
+        set_entry_active(*this, this->*f.locks, k, false);
     }
     if (f.clears_first_variant && k > 0) {
-        set_entry_active(w, this->*f.variants, 0, false, f.name);
+        set_entry_active(*this, this->*f.variants, 0, false);
     }
     show_variant(f, k);
 }
@@ -328,14 +358,16 @@ void customizationscript::buy(const AccessoryFamily& f) {
     }
     engine::World& w = world();
     if (saved::read(w.settings(), saved::coin_in_menu) < 0) {
-        set_active(w, notEnoughMsg, true, "notEnoughMsg");
+        set_active(*this, notEnoughMsg, true);
         return;
     }
-    set_text(CoinsCars, "", "CoinsCars");
-    set_active(w, coinstext, false, "coinstext");
+    set_text(CoinsCars, "");
+    set_active(*this, coinstext, false);
     w.settings().set_int(saved::car(1), 1);
     carNumberIndex = carNumber;
-    apply(f);
+    if (f.apply_operation != nullptr) {
+        (this->*f.apply_operation)();
+    }
     w.log().info(fmt::format("carNumberIndex {}", carNumberIndex));
     w.settings().set_int(f.number_key, carNumberIndex);
     w.log().info(fmt::format("PaintPrefs {}", w.settings().get_int(f.number_key, 0)));
@@ -386,10 +418,9 @@ void customizationscript::ButtonFunctioncam(const std::string& button) {
     if (k < 0) {
         return;
     }
-    engine::World& w = world();
-    const auto* anchor_ref = table_entry(w, campos, k, "campos");
-    engine::SceneObject* anchor = anchor_ref != nullptr ? live(w, *anchor_ref, "campos entry") : nullptr;
-    engine::SceneObject* camera = live(w, cam, "cam");
+    const auto* anchor_ref = table_entry(*this, campos, k);
+    engine::SceneObject* anchor = anchor_ref != nullptr ? live(*this, *anchor_ref) : nullptr;
+    engine::SceneObject* camera = live(*this, cam);
     if (anchor != nullptr && camera != nullptr) {
         camera->set_position(anchor->position());
         camera->set_rotation(anchor->rotation());

@@ -103,7 +103,7 @@ private:
     // The bus's offer shown as owned: no price, no buy button, no lock, the select button.
     void show_owned(int bus);
     void show_balance(std::int32_t balance);
-    void set_text(const engine::Handle<engine::Text>& label, const std::string& text, std::string_view name);
+    void set_text(const engine::Handle<engine::Text>& label, const std::string& text);
 
     std::string truckpaint;  // the colour last chosen; empty until a colour button is pressed
     // The variant last previewed, by family; empty until a preview.

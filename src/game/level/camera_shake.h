@@ -13,8 +13,11 @@ public:
     static constexpr const char* type_name = "Camera_Shake";
     static void describe(engine::TypeBuilder<Camera_Shake>& t) {
         t.field("shakeDuration", &Camera_Shake::shakeDuration)
+            .about("how long one shake lasts", "s")
             .field("shakeAmount", &Camera_Shake::shakeAmount)
+            .about("the radius of the random offset", "m")
             .field("shakeTimer", &Camera_Shake::shakeTimer)
+            .about("what is left of the current shake; above 0 the camera shakes at once", "s")
             .state("originalPosition", &Camera_Shake::originalPosition)
             .operation<&Camera_Shake::StartShake>("StartShake");
     }

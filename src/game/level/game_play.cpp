@@ -12,9 +12,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
 #include "game/ads/ads_controller.h"
-#include "game/level/level_tables.h"
-#include "game/shell/level_selection.h"
-#include "game/shell/saved_state.h"
+#include "game/common/level_no.h"
+#include "game/common/refs.h"
+#include "game/common/saved_state.h"
 #include "platform/analytics/analytics.h"
 
 namespace game {
@@ -43,78 +43,148 @@ void emit_level_event(engine::World& w, std::string_view kind, int level, double
 void GamePlay::describe(engine::TypeBuilder<GamePlay>& t) {
     const std::size_t n = level_count;
     t.field("Street_Lights", &GamePlay::Street_Lights)
+        .about("the whole scene's street lights, shown at night and in the rain")
         .table("Levels", &GamePlay::Levels, n)
+        .about("the level roots; one per level; the current one is shown")
         .table("Player_Start_Pos", &GamePlay::Player_Start_Pos, n)
+        .about("where the bus starts; one per level")
         .table("Player_Pic_Pos", &GamePlay::Player_Pic_Pos, n)
+        .about("where the bus stands for the passenger pickup; one per level")
         .table("Player_End_Pos", &GamePlay::Player_End_Pos, n)
+        .about("where the bus stands for the drop-off at the finish; one per level")
         .table("Level_Arrows", &GamePlay::Level_Arrows, n)
+        .about("the route arrows; one per level")
         .table("Level_Check_Point", &GamePlay::Level_Check_Point, n)
+        .about("the check points; one per level")
         .field("Pic_Pessengers", &GamePlay::Pic_Pessengers)
+        .about("the passengers who walk to the bus at the pickup, all used together")
         .table("Drop_Pessengers", &GamePlay::Drop_Pessengers, n)
+        .about("the passengers who leave the bus at the finish; one per level")
         .table("Start_Parking_Point", &GamePlay::Start_Parking_Point, n)
+        .about("the pickup stop's parking marker; one per level")
         .table("End_Parking_Point", &GamePlay::End_Parking_Point, n)
+        .about("the finish's parking marker; one per level")
         .table("Start_Time_Line", &GamePlay::Start_Time_Line, n)
+        .about("the start cut-scene; one per level")
         .table("Middle_Time_Line_1", &GamePlay::Middle_Time_Line_1, n)
+        .about("middle cut-scene 1; one per level")
         .table("Middle_Time_Line_2", &GamePlay::Middle_Time_Line_2, n)
+        .about("middle cut-scene 2; one per level")
         .table("Middle_Time_Line_3", &GamePlay::Middle_Time_Line_3, n)
+        .about("middle cut-scene 3; one per level")
         .table("Middle_Time_Line_4", &GamePlay::Middle_Time_Line_4, n)
+        .about("middle cut-scene 4; one per level")
         .table("Start_Time_Line_Duration", &GamePlay::Start_Time_Line_Duration, n)
+        .about("how long the start cut-scene plays; one per level", "s")
         .table("Middle_Time_Line1_Duration", &GamePlay::Middle_Time_Line1_Duration, n)
+        .about("how long middle cut-scene 1 plays; one per level", "s")
         .table("Middle_TimeLine_2_Duration", &GamePlay::Middle_TimeLine_2_Duration, n)
+        .about("how long middle cut-scene 2 plays; one per level", "s")
         .table("Middle_TimeLine_3_Duration", &GamePlay::Middle_TimeLine_3_Duration, n)
+        .about("how long middle cut-scene 3 plays; one per level", "s")
         .table("Middle_TimeLine_4_Duration", &GamePlay::Middle_TimeLine_4_Duration, n)
+        .about("how long middle cut-scene 4 plays; one per level", "s")
         .table("middle_timeline_1_player_pos", &GamePlay::middle_timeline_1_player_pos, n)
+        .about("where the bus stands for middle cut-scene 1; one per level")
         .table("middle_TimeLine2_player_pos", &GamePlay::middle_TimeLine2_player_pos, n)
+        .about("where the bus stands for middle cut-scene 2; one per level")
         .table("middle_TimeLine3_player_pos", &GamePlay::middle_TimeLine3_player_pos, n)
+        .about("where the bus stands for middle cut-scene 3; one per level")
         .table("Middle_timeline4_player_pos", &GamePlay::Middle_timeline4_player_pos, n)
+        .about("where the bus stands for middle cut-scene 4; one per level")
         .field("Player", &GamePlay::Player)
+        .about("the bus")
         .field("Start_eng", &GamePlay::Start_eng)
+        .about("the start-engine button")
         .field("Controllers", &GamePlay::Controllers)
+        .about("the on-screen driving controls")
         .field("Start_Skip_Btn", &GamePlay::Start_Skip_Btn)
+        .about("the start cut-scene's skip button")
         .field("Middle_Skip_btn_1", &GamePlay::Middle_Skip_btn_1)
+        .about("middle cut-scene 1's skip button")
         .field("Middle_Skip_Btn_2", &GamePlay::Middle_Skip_Btn_2)
+        .about("middle cut-scene 2's skip button")
         .field("Middle_Skip_Btn_3", &GamePlay::Middle_Skip_Btn_3)
+        .about("middle cut-scene 3's skip button")
         .field("Middle_Skip_Btn_4", &GamePlay::Middle_Skip_Btn_4)
+        .about("middle cut-scene 4's skip button")
         .field("Bus_Sit_Pessengers", &GamePlay::Bus_Sit_Pessengers)
+        .about("the passengers seated in the bus after the pickup")
         .field("Pic_Camera", &GamePlay::Pic_Camera)
+        .about("the camera of the pickup and the drop-off")
         .field("Drive_camera", &GamePlay::Drive_camera)
+        .about("the driving camera")
         .field("Pic_Camera_TimeLine", &GamePlay::Pic_Camera_TimeLine)
+        .about("the pickup camera's cut-scene")
         .field("Beach_Character", &GamePlay::Beach_Character)
+        .about("the character shown with middle cut-scene 2")
         .field("black_Screen", &GamePlay::black_Screen)
+        .about("the black screen before the toll plaza panel")
         .field("Rain_particles", &GamePlay::Rain_particles)
+        .about("the rain, shown in rainy weather")
         .field("Middle_trigger_3", &GamePlay::Middle_trigger_3)
+        .about("the trigger of middle cut-scene 3 that its skip removes in level 2")
         .field("check_point_particles", &GamePlay::check_point_particles)
+        .about("the particles shown at a paid toll")
         .field("Loading", &GamePlay::Loading)
+        .about("the loading panel shown while a scene loads")
         .field("Victory_Panel", &GamePlay::Victory_Panel)
+        .about("the panel shown first when a level is won")
         .field("Win_Panel", &GamePlay::Win_Panel)
+        .about("the win panel with the coins and Next")
         .field("Tool_Plaza_Panel", &GamePlay::Tool_Plaza_Panel)
+        .about("the toll plaza panel")
         .field("Seat_belt_panel", &GamePlay::Seat_belt_panel)
+        .about("the seat belt warning panel")
         .field("Pause_panel", &GamePlay::Pause_panel)
+        .about("the pause panel")
         .field("Door_Animator", &GamePlay::Door_Animator)
+        .about("the animator of the bus door")
         .field("pick_pessengers_Animators", &GamePlay::pick_pessengers_Animators)
+        .about("the animators of the passengers who walk to the bus")
         .field("Door_sound", &GamePlay::Door_sound)
+        .about("the bus door's sound")
         .field("check_point_sound", &GamePlay::check_point_sound)
+        .about("the sound of a check point")
         .field("Seat_belt_sound", &GamePlay::Seat_belt_sound)
+        .about("the seat belt warning sound")
         .field("Sound", &GamePlay::Sound)
+        .about("the level's sound source, whose volume the sound slider sets")
         .field("Start_Engine_sound", &GamePlay::Start_Engine_sound)
+        .about("the engine start sound")
         .field("joy_sound", &GamePlay::joy_sound)
+        .about("the sound of a paid toll")
         .table("Music", &GamePlay::Music, 2)
+        .about("the two music tracks; each level plays one of them")
         .field("Day", &GamePlay::Day)
+        .about("the sky material of the day")
         .field("Rain", &GamePlay::Rain)
+        .about("the sky material of the rain")
         .field("Night", &GamePlay::Night)
+        .about("the sky material of the night")
         .field("directional_light", &GamePlay::directional_light)
+        .about("the sun, whose intensity follows the weather")
         .field("soundslider", &GamePlay::soundslider)
+        .about("the sound volume slider")
         .field("Music_slider", &GamePlay::Music_slider)
+        .about("the music volume slider")
         .field("leveltext", &GamePlay::leveltext)
+        .about("the label with the level's number")
         .field("wincointext", &GamePlay::wincointext)
+        .about("the win panel's label with the coins")
         .state("m1", &GamePlay::m1)
         .state("m2", &GamePlay::m2)
         .state("sm", &GamePlay::sm)
         .field("bus", &GamePlay::bus)
+        .about("the bus body whose first material the level and the paint buttons set")
         .field("side_mirror", &GamePlay::side_mirror)
+        .about("the side mirror view the mirror buttons switch")
         .field("shake_camera", &GamePlay::shake_camera)
+        .about("the camera that shakes when the engine starts")
         .table("Level_materials", &GamePlay::Level_materials, n)
+        .about("the bus body's material; one per level")
         .table("Bus_Texture_material", &GamePlay::Bus_Texture_material, 3)
+        .about("the three bus paints the paint buttons choose from")
         .static_field("instance", &instance)
         .static_field("clickCounter", &clickCounter)
         .static_field("coin", &coin)
@@ -161,7 +231,7 @@ void GamePlay::describe(engine::TypeBuilder<GamePlay>& t) {
         .operation<&GamePlay::Ad_Play>("Ad_Play");
 }
 
-int GamePlay::L() { return Level_Selection::Level_No; }
+int GamePlay::L() { return Level_No; }
 
 std::optional<std::size_t> GamePlay::level_track() {
     if (L() < 0 || L() > 9) {
@@ -171,10 +241,10 @@ std::optional<std::size_t> GamePlay::level_track() {
     return even ? 0 : 1;
 }
 
-void GamePlay::show(const ObjectRef& ref, bool active, std::string_view name) { set_active(world(), ref, active, name); }
+void GamePlay::show(const ObjectRef& ref, bool active) { set_active(*this, ref, active); }
 
-void GamePlay::show_entry(const Objects& table, bool active, std::string_view name) {
-    set_entry_active(world(), table, L(), active, name);
+void GamePlay::show_entry(const Objects& table, bool active) {
+    set_entry_active(*this, table, L(), active);
 }
 
 void GamePlay::ask_interstitial() {
@@ -200,15 +270,15 @@ void GamePlay::start() {
         ads->ShowBannerAd_Admob(1);
     }
 
-    place_bus(Player_Start_Pos, "Player_Start_Pos");
+    place_bus(Player_Start_Pos);
 
-    show_entry(Levels, true, "Levels");
+    show_entry(Levels, true);
 
     w.state().listener_volume = 1.0F;
     w.set_time_scale(1.0F);
     w.state().sleep_timeout = -1;  // never sleep
 
-    if (engine::Text* text = live(w, leveltext, "leveltext")) {
+    if (engine::Text* text = live(*this, leveltext)) {
         text->set_text(std::to_string(plus_saturated(L(), 1)));
     }
 
@@ -238,44 +308,43 @@ void GamePlay::start() {
 }
 
 engine::Sequence GamePlay::Start_Level_Code() {
-    engine::World& w = world();
-    show(Controllers, false, "Controllers");
-    show(Drive_camera, false, "Drive_camera");
-    show(Start_eng, false, "Start_eng");
-    show_entry(End_Parking_Point, false, "End_Parking_Point");
-    show_entry(Start_Parking_Point, false, "Start_Parking_Point");
-    show(Start_Skip_Btn, true, "Start_Skip_Btn");
-    show_entry(Level_Check_Point, false, "Level_Check_Point");
-    show_entry(Level_Arrows, false, "Level_Arrows");
-    show_entry(Start_Time_Line, true, "Start_Time_Line");
+    show(Controllers, false);
+    show(Drive_camera, false);
+    show(Start_eng, false);
+    show_entry(End_Parking_Point, false);
+    show_entry(Start_Parking_Point, false);
+    show(Start_Skip_Btn, true);
+    show_entry(Level_Check_Point, false);
+    show_entry(Level_Arrows, false);
+    show_entry(Start_Time_Line, true);
     log_cut_scene("cutscene_start", "start");
-    const float* duration = table_entry(w, Start_Time_Line_Duration, L(), "Start_Time_Line_Duration");
+    const float* duration = table_entry(*this, Start_Time_Line_Duration, L());
     co_await engine::wait_game(duration != nullptr ? *duration : 0.0F);
     log_cut_scene("cutscene_end", "start");
 
-    show_entry(Start_Time_Line, false, "Start_Time_Line");
-    show(Start_Skip_Btn, false, "Start_Skip_Btn");
-    show(shake_camera, true, "shake_camera");
-    show_entry(End_Parking_Point, true, "End_Parking_Point");
-    show_entry(Start_Parking_Point, true, "Start_Parking_Point");
-    show_entry(Level_Arrows, true, "Level_Arrows");
-    show_entry(Level_Check_Point, true, "Level_Check_Point");
+    show_entry(Start_Time_Line, false);
+    show(Start_Skip_Btn, false);
+    show(shake_camera, true);
+    show_entry(End_Parking_Point, true);
+    show_entry(Start_Parking_Point, true);
+    show_entry(Level_Arrows, true);
+    show_entry(Level_Check_Point, true);
     co_await engine::wait_game(1.0F);
 
-    show(Start_eng, true, "Start_eng");
+    show(Start_eng, true);
 }
 
 void GamePlay::Start_Skip_Code() {
     stop_all_sequences();
     log_cut_scene("cutscene_skip", "start");
-    show_entry(End_Parking_Point, true, "End_Parking_Point");
-    show_entry(Start_Parking_Point, true, "Start_Parking_Point");
-    show(Start_Skip_Btn, false, "Start_Skip_Btn");
-    show_entry(Start_Time_Line, false, "Start_Time_Line");
-    show(shake_camera, true, "shake_camera");
-    show_entry(Level_Arrows, true, "Level_Arrows");
-    show_entry(Level_Check_Point, true, "Level_Check_Point");
-    show(Start_eng, true, "Start_eng");
+    show_entry(End_Parking_Point, true);
+    show_entry(Start_Parking_Point, true);
+    show(Start_Skip_Btn, false);
+    show_entry(Start_Time_Line, false);
+    show(shake_camera, true);
+    show_entry(Level_Arrows, true);
+    show_entry(Level_Check_Point, true);
+    show(Start_eng, true);
 }
 
 void GamePlay::Start_Skip_Ad() {
@@ -293,52 +362,53 @@ void GamePlay::camera_Active() { start_sequence(drive_camera_active()); }
 
 engine::Sequence GamePlay::drive_camera_active() {
     co_await engine::wait_game(0.5F);
-    show(shake_camera, false, "shake_camera");
-    show(Drive_camera, true, "Drive_camera");
-    show(Controllers, true, "Controllers");
+    show(shake_camera, false);
+    show(Drive_camera, true);
+    show(Controllers, true);
 }
 
 void GamePlay::Sound_Control() {
     engine::World& w = world();
-    engine::Slider* slider = live(w, soundslider, "soundslider");
+    engine::Slider* slider = live(*this, soundslider);
     if (slider == nullptr) {
         return;
     }
     saved::write(w.settings(), saved::Sound, slider->value());
-    if (engine::AudioSource* source = live(w, Sound, "Sound")) {
+    if (engine::AudioSource* source = live(*this, Sound)) {
         source->set_volume(saved::read(w.settings(), saved::Sound, slider->value()));
     }
 }
 
 void GamePlay::Music_control() {
     engine::World& w = world();
-    engine::Slider* slider = live(w, Music_slider, "Music_slider");
+    engine::Slider* slider = live(*this, Music_slider);
     if (slider == nullptr) {
         return;
     }
     saved::write(w.settings(), saved::Music, slider->value());
     const float volume = saved::read(w.settings(), saved::Music, slider->value());
     for (std::size_t i = 0; i < Music.size(); ++i) {
-        if (engine::AudioSource* source = live(w, Music[i], fmt::format("Music[{}]", i))) {
+        if (engine::AudioSource* source = live(*this, Music[i])) {
             source->set_volume(volume);
         }
     }
 }
 
 void GamePlay::ChangeFirstMaterial() {
-    put_first_material(table_entry(world(), Level_materials, L(), "Level_materials"), "Level_materials");
+    put_first_material(Level_materials, L());
 }
 
-// The bus body's first material slot takes `material`; the other slots keep theirs.
-void GamePlay::put_first_material(const engine::MaterialRef* material, std::string_view name) {
+// The bus body's first material slot takes entry `index` of `table`; the other slots keep theirs.
+void GamePlay::put_first_material(const std::vector<engine::MaterialRef>& table, int index) {
     engine::World& w = world();
-    engine::SceneObject* body = live(w, bus, "bus");
+    const engine::MaterialRef* material = table_entry(*this, table, index);
+    engine::SceneObject* body = live(*this, bus);
     if (material == nullptr || body == nullptr) {
         return;
     }
     auto* renderer = body->get_component<engine::Renderer>();
     if (renderer == nullptr) {
-        w.log().error(fmt::format("bus has no renderer for {}", name));
+        w.log().error(fmt::format("bus has no renderer for {}", engine::field_name(*this, &table)));
         return;
     }
     std::vector<engine::MaterialRef> list = renderer->materials;
@@ -352,7 +422,7 @@ void GamePlay::put_first_material(const engine::MaterialRef* material, std::stri
 
 void GamePlay::stop_music() {
     for (std::size_t i = 0; i < Music.size(); ++i) {
-        if (engine::AudioSource* source = live(world(), Music[i], fmt::format("Music[{}]", i))) {
+        if (engine::AudioSource* source = live(*this, Music[i])) {
             source->stop();
         }
     }
@@ -360,26 +430,25 @@ void GamePlay::stop_music() {
 
 // 10 holds the bus (it comes to a stop), 0.01 lets it go for driving.
 void GamePlay::set_bus_drag(float drag) {
-    engine::SceneObject* bus_object = live(world(), Player, "Player");
+    engine::SceneObject* bus_object = live(*this, Player);
     if (bus_object == nullptr) {
         return;
     }
     if (auto* body = bus_object->get_component<engine::Rigidbody>()) {
         body->drag = drag;
     } else {
-        world().log().error("Player has no rigid body");
+        world().log().error(fmt::format("{} has no rigid body", engine::field_name(*this, &Player)));
     }
 }
 
 // The bus takes the position, then the rotation, of the level's marker in `markers`.
-void GamePlay::place_bus(const Objects& markers, std::string_view name) {
-    engine::World& w = world();
-    const auto* marker = table_entry(w, markers, L(), name);
+void GamePlay::place_bus(const Objects& markers) {
+    const auto* marker = table_entry(*this, markers, L());
     if (marker == nullptr) {
         return;
     }
-    engine::SceneObject* bus_object = live(w, Player, "Player");
-    engine::SceneObject* place = live(w, *marker, fmt::format("{}[{}]", name, L()));
+    engine::SceneObject* bus_object = live(*this, Player);
+    engine::SceneObject* place = live(*this, *marker);
     if (bus_object != nullptr && place != nullptr) {
         bus_object->set_position(place->position());
         bus_object->set_rotation(place->rotation());
@@ -387,11 +456,10 @@ void GamePlay::place_bus(const Objects& markers, std::string_view name) {
 }
 
 void GamePlay::restore_music() {
-    engine::World& w = world();
     const bool wanted[2] = {m1, m2};
     for (std::size_t i = 0; i < 2; ++i) {
-        const auto* ref = table_entry(w, Music, static_cast<int>(i), "Music");
-        engine::AudioSource* source = ref != nullptr ? live(w, *ref, fmt::format("Music[{}]", i)) : nullptr;
+        const auto* ref = table_entry(*this, Music, static_cast<int>(i));
+        engine::AudioSource* source = ref != nullptr ? live(*this, *ref) : nullptr;
         if (source == nullptr) {
             continue;
         }
@@ -403,7 +471,7 @@ void GamePlay::restore_music() {
     }
 }
 
-void GamePlay::Side_mirror_code() { show(side_mirror, sm, "side_mirror"); }
+void GamePlay::Side_mirror_code() { show(side_mirror, sm); }
 
 void GamePlay::Win() { start_sequence(Win_panel_Code()); }
 
@@ -419,13 +487,13 @@ engine::Sequence GamePlay::Win_panel_Code() {
     // and the log tells of it only once it is.
     w.settings().flush();
     emit_level_event(w, "level_win", L(), level_started_at_, coin);
-    show(Victory_Panel, true, "Victory_Panel");
+    show(Victory_Panel, true);
     co_await engine::wait_game(2.0F);
 
     ask_interstitial();
-    show(Victory_Panel, false, "Victory_Panel");
-    show(Win_Panel, true, "Win_Panel");
-    if (engine::Text* text = live(w, wincointext, "wincointext")) {
+    show(Victory_Panel, false);
+    show(Win_Panel, true);
+    if (engine::Text* text = live(*this, wincointext)) {
         text->set_text(std::to_string(coin));
     }
 }
@@ -437,7 +505,7 @@ engine::Sequence GamePlay::Home_Code() {
     emit_level_event(w, "level_home", L(), level_started_at_, coin);
     w.set_time_scale(1.0F);
     w.state().listener_volume = 1.0F;
-    show(Loading, true, "Loading");
+    show(Loading, true);
     co_await engine::wait_game(2.0F);
     ask_interstitial();
     co_await engine::wait_game(2.0F);
@@ -451,7 +519,7 @@ engine::Sequence GamePlay::Restart_Code() {
     emit_level_event(w, "level_restart", L(), level_started_at_, coin);
     w.state().listener_volume = 1.0F;
     w.set_time_scale(1.0F);
-    show(Loading, true, "Loading");
+    show(Loading, true);
     co_await engine::wait_game(2.0F);
     ask_interstitial();
     co_await engine::wait_game(2.0F);
@@ -466,12 +534,12 @@ void GamePlay::Next() {
 engine::Sequence GamePlay::Next_Code() {
     engine::World& w = world();
     emit_level_event(w, "level_next", L(), level_started_at_, coin);
-    show(Loading, true, "Loading");
+    show(Loading, true);
     co_await engine::wait_game(2.0F);
     ask_interstitial();
     co_await engine::wait_game(2.0F);
     if (L() < 9) {
-        Level_Selection::Level_No = L() + 1;
+        Level_No = L() + 1;
         w.load_scene(w.active_scene());
     } else {
         w.state().listener_volume = 1.0F;

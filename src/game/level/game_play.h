@@ -22,6 +22,8 @@ namespace game {
 
 // Levels in the game, and so entries in every per-level table.
 inline constexpr std::size_t level_count = 10;
+// The middle cut-scenes of a level, each with its own trigger, skip button and tables.
+inline constexpr std::size_t middle_cut_scene_count = 4;
 
 class GamePlay : public engine::Component {
 public:
@@ -194,19 +196,18 @@ private:
     // The level's music track, an index into `Music`: 0 for even level indices, 1 for odd ones
     // (the mask 0x155 over 0 to 9); none past the tenth level.
     [[nodiscard]] static std::optional<std::size_t> level_track();
-    void show(const ObjectRef& ref, bool active, std::string_view name);
-    void show_entry(const Objects& table, bool active, std::string_view name);
+    void show(const ObjectRef& ref, bool active);
+    void show_entry(const Objects& table, bool active);
     void ask_interstitial();
     // Shared steps of the level's events.
     void stop_music();
     void set_bus_drag(float drag);
-    void place_bus(const Objects& markers, std::string_view name);
+    void place_bus(const Objects& markers);
     // The opening of the pickup and the finish: the music stops, the bus is held on the level's
     // marker, its parking point goes and the staged scene's camera takes over.
-    void begin_staged_scene(const Objects& markers, std::string_view marker_name, const Objects& parking,
-                            std::string_view parking_name);
-    void put_first_material(const engine::MaterialRef* material, std::string_view name);
-    void show_weather(bool street_lights, bool rain, const engine::MaterialRef& sky, std::string_view sky_name,
+    void begin_staged_scene(const Objects& markers, const Objects& parking);
+    void put_first_material(const std::vector<engine::MaterialRef>& table, int index);
+    void show_weather(bool street_lights, bool rain, const engine::MaterialRef& sky,
                       float sun);
     // Middle cut-scene k (1 to 4), its skip and its skip by ad.
     [[nodiscard]] engine::Sequence middle_cut_scene(int k);
@@ -216,7 +217,7 @@ private:
     void log_cut_scene(std::string_view kind, std::string_view which);
 
     // The sequence of each middle cut-scene last started, so that its skip ends it and nothing else.
-    std::array<engine::SequenceHandle, 4> middle_runs_{};
+    std::array<engine::SequenceHandle, middle_cut_scene_count> middle_runs_{};
     // Game time at the level's start, from which the level events count their time.
     double level_started_at_ = 0.0;
 };

@@ -1,6 +1,7 @@
 // The four middle cut-scenes of a level and their skips: one mechanism over the family table, with
 // the system's operation names as thin entry points onto it.
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -9,45 +10,51 @@
 #include "engine/physics/colliders.h"
 #include "game/ads/ads_controller.h"
 #include "game/level/game_play.h"
-#include "game/level/level_tables.h"
+#include "game/common/refs.h"
 
 namespace game {
 
 namespace {
 
-// What sets cut-scene k apart from the other three.
+// What sets cut-scene k apart from the other three. Every name an error line needs comes from the
+// registry, so a row holds the members alone.
 struct MiddleCutScene {
     GamePlay::Objects GamePlay::*scenes;
-    std::string_view scenes_name;
     std::vector<float> GamePlay::*durations;
-    std::string_view durations_name;
     GamePlay::Objects GamePlay::*markers;
-    std::string_view markers_name;
     engine::ObjectRef GamePlay::*skip_button;
-    std::string_view skip_button_name;
-    engine::ObjectRef GamePlay::*extra;  // shown with the cut-scene; may be null
-    std::string_view extra_name;
-    bool skip_ends_controller_sequences;
+    engine::ObjectRef GamePlay::*extra = nullptr;  // shown with the cut-scene; may be null
+    bool skip_ends_controller_sequences = false;
     // An object that the skip (not the natural end) also switches off, in one level only.
-    engine::ObjectRef GamePlay::*skip_removes;
-    int skip_removes_in_level;
+    engine::ObjectRef GamePlay::*skip_removes = nullptr;
+    int skip_removes_in_level = -1;
 };
 
-constexpr std::array<MiddleCutScene, 4> family{{
-    {&GamePlay::Middle_Time_Line_1, "Middle_Time_Line_1", &GamePlay::Middle_Time_Line1_Duration,
-     "Middle_Time_Line1_Duration", &GamePlay::middle_timeline_1_player_pos, "middle_timeline_1_player_pos",
-     &GamePlay::Middle_Skip_btn_1, "Middle_Skip_btn_1", nullptr, {}, true, nullptr, -1},
-    {&GamePlay::Middle_Time_Line_2, "Middle_Time_Line_2", &GamePlay::Middle_TimeLine_2_Duration,
-     "Middle_TimeLine_2_Duration", &GamePlay::middle_TimeLine2_player_pos, "middle_TimeLine2_player_pos",
-     &GamePlay::Middle_Skip_Btn_2, "Middle_Skip_Btn_2", &GamePlay::Beach_Character, "Beach_Character", true, nullptr,
-     -1},
-    {&GamePlay::Middle_Time_Line_3, "Middle_Time_Line_3", &GamePlay::Middle_TimeLine_3_Duration,
-     "Middle_TimeLine_3_Duration", &GamePlay::middle_TimeLine3_player_pos, "middle_TimeLine3_player_pos",
-     &GamePlay::Middle_Skip_Btn_3, "Middle_Skip_Btn_3", nullptr, {}, false, &GamePlay::Middle_trigger_3, 1},
-    {&GamePlay::Middle_Time_Line_4, "Middle_Time_Line_4", &GamePlay::Middle_TimeLine_4_Duration,
-     "Middle_TimeLine_4_Duration", &GamePlay::Middle_timeline4_player_pos, "Middle_timeline4_player_pos",
-     &GamePlay::Middle_Skip_Btn_4, "Middle_Skip_Btn_4", nullptr, {}, false, nullptr, -1},
+constexpr std::array<MiddleCutScene, middle_cut_scene_count> family{{
+    {.scenes = &GamePlay::Middle_Time_Line_1,
+     .durations = &GamePlay::Middle_Time_Line1_Duration,
+     .markers = &GamePlay::middle_timeline_1_player_pos,
+     .skip_button = &GamePlay::Middle_Skip_btn_1,
+     .skip_ends_controller_sequences = true},
+    {.scenes = &GamePlay::Middle_Time_Line_2,
+     .durations = &GamePlay::Middle_TimeLine_2_Duration,
+     .markers = &GamePlay::middle_TimeLine2_player_pos,
+     .skip_button = &GamePlay::Middle_Skip_Btn_2,
+     .extra = &GamePlay::Beach_Character,
+     .skip_ends_controller_sequences = true},
+    {.scenes = &GamePlay::Middle_Time_Line_3,
+     .durations = &GamePlay::Middle_TimeLine_3_Duration,
+     .markers = &GamePlay::middle_TimeLine3_player_pos,
+     .skip_button = &GamePlay::Middle_Skip_Btn_3,
+     .skip_removes = &GamePlay::Middle_trigger_3,
+     .skip_removes_in_level = 1},
+    {.scenes = &GamePlay::Middle_Time_Line_4,
+     .durations = &GamePlay::Middle_TimeLine_4_Duration,
+     .markers = &GamePlay::Middle_timeline4_player_pos,
+     .skip_button = &GamePlay::Middle_Skip_Btn_4},
 }};
+static_assert(std::ranges::all_of(family, [](const MiddleCutScene& m) { return m.scenes != nullptr; }),
+              "every middle cut-scene has its row");
 
 const MiddleCutScene& member(int k) { return family[static_cast<std::size_t>(k - 1)]; }
 
@@ -59,35 +66,34 @@ std::string_view middle_name(int k) { return middle_cut_scene_names[static_cast<
 engine::Sequence GamePlay::middle_cut_scene(int k) {
     const MiddleCutScene& m = member(k);
     middle_runs_[static_cast<std::size_t>(k - 1)] = co_await engine::this_sequence();
-    engine::World& w = world();
 
     stop_music();
-    show(side_mirror, false, "side_mirror");
+    show(side_mirror, false);
     set_bus_drag(10.0F);
-    show(this->*m.skip_button, true, m.skip_button_name);
+    show(this->*m.skip_button, true);
     if (m.extra != nullptr) {
-        show(this->*m.extra, true, m.extra_name);
+        show(this->*m.extra, true);
     }
-    place_bus(this->*m.markers, m.markers_name);
-    show_entry(Level_Arrows, false, "Level_Arrows");
-    show_entry(Level_Check_Point, false, "Level_Check_Point");
-    show(Drive_camera, false, "Drive_camera");
-    show(Controllers, false, "Controllers");
-    show_entry(this->*m.scenes, true, m.scenes_name);
+    place_bus(this->*m.markers);
+    show_entry(Level_Arrows, false);
+    show_entry(Level_Check_Point, false);
+    show(Drive_camera, false);
+    show(Controllers, false);
+    show_entry(this->*m.scenes, true);
     log_cut_scene("cutscene_start", middle_name(k));
-    const float* duration = table_entry(w, this->*m.durations, L(), m.durations_name);
+    const float* duration = table_entry(*this, this->*m.durations, L());
     co_await engine::wait_game(duration != nullptr ? *duration : 0.0F);
     log_cut_scene("cutscene_end", middle_name(k));
 
-    show_entry(this->*m.scenes, false, m.scenes_name);
+    show_entry(this->*m.scenes, false);
     if (m.extra != nullptr) {
-        show(this->*m.extra, false, m.extra_name);
+        show(this->*m.extra, false);
     }
-    show(this->*m.skip_button, false, m.skip_button_name);
-    show(Drive_camera, true, "Drive_camera");
-    show(Controllers, true, "Controllers");
-    show_entry(Level_Arrows, true, "Level_Arrows");
-    show_entry(Level_Check_Point, true, "Level_Check_Point");
+    show(this->*m.skip_button, false);
+    show(Drive_camera, true);
+    show(Controllers, true);
+    show_entry(Level_Arrows, true);
+    show_entry(Level_Check_Point, true);
     restore_music();
     co_await engine::wait_game(1.0F);
 
@@ -108,18 +114,18 @@ void GamePlay::middle_skip(int k) {
     middle_runs_[static_cast<std::size_t>(k - 1)] = {};
     log_cut_scene("cutscene_skip", middle_name(k));
 
-    show_entry(this->*m.scenes, false, m.scenes_name);
-    show(this->*m.skip_button, false, m.skip_button_name);
+    show_entry(this->*m.scenes, false);
+    show(this->*m.skip_button, false);
     if (m.extra != nullptr) {
-        show(this->*m.extra, false, m.extra_name);
+        show(this->*m.extra, false);
     }
     if (m.skip_removes != nullptr && L() == m.skip_removes_in_level) {
-        show(this->*m.skip_removes, false, "Middle_trigger_3");
+        show(this->*m.skip_removes, false);
     }
-    show(Drive_camera, true, "Drive_camera");
-    show(Controllers, true, "Controllers");
-    show_entry(Level_Arrows, true, "Level_Arrows");
-    show_entry(Level_Check_Point, true, "Level_Check_Point");
+    show(Drive_camera, true);
+    show(Controllers, true);
+    show_entry(Level_Arrows, true);
+    show_entry(Level_Check_Point, true);
     set_bus_drag(0.01F);
     restore_music();
     Side_mirror_code();
@@ -154,11 +160,11 @@ void GamePlay::Middle_3_Skip_Ad() { middle_skip_ad(3); }
 void GamePlay::Middle_4_Skip_Ad() { middle_skip_ad(4); }
 
 void GamePlay::player_original_drag() {
-    if (engine::SceneObject* bus_object = live(world(), Player, "Player")) {
+    if (engine::SceneObject* bus_object = live(*this, Player)) {
         if (auto* body = bus_object->get_component<engine::Rigidbody>()) {
             body->kinematic = false;
         } else {
-            world().log().error("Player has no rigid body");
+            world().log().error(fmt::format("{} has no rigid body", engine::field_name(*this, &Player)));
         }
     }
 }

@@ -7,7 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/level/game_play.h"
-#include "game/level/level_tables.h"
+#include "game/common/refs.h"
 #include "platform/vehicle/mobile_input.h"
 
 namespace game {
@@ -15,13 +15,13 @@ namespace game {
 void GamePlay::Pause_code() {
     world().state().listener_volume = 0.0F;
     world().set_time_scale(0.0F);
-    show(Pause_panel, true, "Pause_panel");
+    show(Pause_panel, true);
 }
 
 void GamePlay::Resume_code() {
     world().state().listener_volume = 1.0F;
     world().set_time_scale(1.0F);
-    show(Pause_panel, false, "Pause_panel");
+    show(Pause_panel, false);
 }
 
 // Acts on the value read before the increment: tilt, buttons, steering wheel, tilt, ... whatever
@@ -46,32 +46,32 @@ void GamePlay::Steering_control() { platform::set_mobile_input_mode(world(), pla
 void GamePlay::Buttons_control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::buttons); }
 void GamePlay::Gyro_control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::tilt); }
 
-void GamePlay::show_weather(bool street_lights, bool rain, const engine::MaterialRef& sky, std::string_view sky_name,
+void GamePlay::show_weather(bool street_lights, bool rain, const engine::MaterialRef& sky,
                             float sun) {
     engine::World& w = world();
     for (std::size_t i = 0; i < Street_Lights.size(); ++i) {
-        show(Street_Lights[i], street_lights, fmt::format("Street_Lights[{}]", i));
+        show(Street_Lights[i], street_lights);
     }
-    show(Rain_particles, rain, "Rain_particles");
+    show(Rain_particles, rain);
     if (!sky) {
-        w.log().error(fmt::format("{} is not set", sky_name));
+        w.log().error(fmt::format("{} is not set", engine::field_name(*this, &sky)));
     } else {
         w.state().sky = sky;
     }
-    if (engine::Light* light = live(w, directional_light, "directional_light")) {
+    if (engine::Light* light = live(*this, directional_light)) {
         light->intensity = sun;
     }
     w.log().emit("weather", engine::Json{{"sky", sky ? sky->name : std::string()}, {"sun", sun}});
 }
 
-void GamePlay::Day_Code() { show_weather(false, false, Day, "Day", 1.3F); }
-void GamePlay::Night_code() { show_weather(true, false, Night, "Night", 1.0F); }
-void GamePlay::Rain_code() { show_weather(true, true, Rain, "Rain", 0.0F); }
+void GamePlay::Day_Code() { show_weather(false, false, Day, 1.3F); }
+void GamePlay::Night_code() { show_weather(true, false, Night, 1.0F); }
+void GamePlay::Rain_code() { show_weather(true, true, Rain, 0.0F); }
 
 void GamePlay::Song_code() { start_sequence(Song_start()); }
 
 engine::Sequence GamePlay::Song_start() {
-    if (engine::AudioSource* engine_start = live(world(), Start_Engine_sound, "Start_Engine_sound")) {
+    if (engine::AudioSource* engine_start = live(*this, Start_Engine_sound)) {
         engine_start->play();
     }
     co_await engine::wait_game(2.5F);
@@ -84,8 +84,8 @@ void GamePlay::Music_Play() {
     if (!track) {
         return;
     }
-    if (const auto* ref = table_entry(world(), Music, static_cast<int>(*track), "Music")) {
-        if (engine::AudioSource* source = live(world(), *ref, fmt::format("Music[{}]", *track))) {
+    if (const auto* ref = table_entry(*this, Music, static_cast<int>(*track))) {
+        if (engine::AudioSource* source = live(*this, *ref)) {
             source->play();
         }
     }
@@ -98,8 +98,8 @@ void GamePlay::Music_Stop() {
     if (!track) {
         return;
     }
-    if (const auto* ref = table_entry(world(), Music, static_cast<int>(*track), "Music")) {
-        if (engine::AudioSource* source = live(world(), *ref, fmt::format("Music[{}]", *track))) {
+    if (const auto* ref = table_entry(*this, Music, static_cast<int>(*track))) {
+        if (engine::AudioSource* source = live(*this, *ref)) {
             source->stop();
         }
     }
@@ -110,23 +110,23 @@ void GamePlay::Side_mirror_true() { sm = true; }
 void GamePlay::Side_mirror_false() { sm = false; }
 
 void GamePlay::Bus_texture_1() {
-    put_first_material(table_entry(world(), Bus_Texture_material, 0, "Bus_Texture_material"), "Bus_Texture_material");
+    put_first_material(Bus_Texture_material, 0);
 }
 void GamePlay::Bus_texture_2() {
-    put_first_material(table_entry(world(), Bus_Texture_material, 1, "Bus_Texture_material"), "Bus_Texture_material");
+    put_first_material(Bus_Texture_material, 1);
 }
 void GamePlay::Bus_texture_3() {
-    put_first_material(table_entry(world(), Bus_Texture_material, 2, "Bus_Texture_material"), "Bus_Texture_material");
+    put_first_material(Bus_Texture_material, 2);
 }
 
 void GamePlay::Ad_Play() { start_sequence(Interstial_Ad()); }
 
 engine::Sequence GamePlay::Interstial_Ad() {
-    show(Loading, true, "Loading");
+    show(Loading, true);
     co_await engine::wait_game(2.0F);
     ask_interstitial();
     co_await engine::wait_game(2.0F);
-    show(Loading, false, "Loading");
+    show(Loading, false);
 }
 
 }  // namespace game

@@ -68,12 +68,14 @@ public:
     Sound Angry_Sound;
     engine::Handle<engine::Animator> Airport_Door;
 
-    // One row of the trigger table: the tag, compared exactly, what it does, and whether the
-    // volume is removed (fires once) or stays (fires on every entry).
+    // One row of the trigger table: the tag, compared exactly, whether the volume is removed
+    // (fires once) or stays (fires on every entry), the sound it plays from the beginning, and what
+    // else it does, in that order. Most rows only play a sound: they are data, not code.
     struct TriggerRow {
         std::string_view tag;
-        void (*effect)(Player& bus);
-        bool removed;
+        void (*effect)(Player& bus) = nullptr;
+        bool removed = false;
+        Sound Player::*sound = nullptr;
     };
     [[nodiscard]] static std::span<const TriggerRow> trigger_table();
     // Tags with a rule of their own besides the table.
@@ -95,10 +97,9 @@ protected:
     void on_collision_enter(engine::Collider& other) override;
 
 private:
-    void play(const Sound& source, std::string_view name);
-    void show(const ObjectRef& ref, bool active, std::string_view name);
-    [[nodiscard]] engine::Sequence picture(Sound Player::*sound, std::string_view sound_name, ObjectRef Player::*image,
-                                           std::string_view image_name, bool atlantis);
+    void play(const Sound& source);
+    void show(const ObjectRef& ref, bool active);
+    [[nodiscard]] engine::Sequence picture(Sound Player::*sound, ObjectRef Player::*image, bool atlantis);
 };
 
 }  // namespace game

@@ -9,8 +9,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/ads/ads_controller.h"
-#include "game/level/level_tables.h"
-#include "game/shell/saved_state.h"
+#include "game/common/refs.h"
+#include "game/common/saved_state.h"
 #include "game/shell/scene_index.h"
 #include "platform/analytics/analytics.h"
 #include "platform/browser/system_browser.h"
@@ -25,24 +25,43 @@ constexpr std::size_t lock_child = 1;
 
 void Level_Selection::describe(engine::TypeBuilder<Level_Selection>& t) {
     t.field("Level_Buttons", &Level_Selection::Level_Buttons)
+        .about("one button per level, in level order; child 0 of each is the current-level marker, child 1 its lock")
         .field("Sound_slider", &Level_Selection::Sound_slider)
+        .about("the sound volume slider")
         .field("Music_slider", &Level_Selection::Music_slider)
+        .about("the music volume slider")
         .field("Sound", &Level_Selection::Sound)
+        .about("the menu's sound source, whose volume the sound slider sets")
         .field("Music", &Level_Selection::Music)
+        .about("the menu's music source, whose volume the music slider sets")
         .field("Player_Panel", &Level_Selection::Player_Panel)
+        .about("the panel where a first run picks a name and an avatar")
         .field("Main_Menue_Panel", &Level_Selection::Main_Menue_Panel)
+        .about("the main menu panel")
         .field("Loading_Panel", &Level_Selection::Loading_Panel)
+        .about("the loading panel shown while a level loads")
         .field("Player_name", &Level_Selection::Player_name)
+        .about("the field the player types a name into")
         .field("Main_menue_player_text", &Level_Selection::Main_menue_player_text)
+        .about("the main menu's label with the player's name")
         .field("Main_Menue_coin_text", &Level_Selection::Main_Menue_coin_text)
+        .about("the main menu's label with the garage balance")
         .field("Player_green_images", &Level_Selection::Player_green_images)
+        .about("the avatar row of the player panel: one highlight per avatar")
         .field("Complete_profile_player_img", &Level_Selection::Complete_profile_player_img)
+        .about("the avatar row of the profile: one picture per avatar, in the same order")
         .field("Main_menue_player_images", &Level_Selection::Main_menue_player_images)
+        .about("the avatar row of the main menu: one picture per avatar, in the same order")
         .field("Country_green_img", &Level_Selection::Country_green_img)
+        .about("one highlight per country")
         .field("developer_page_url", &Level_Selection::developer_page_url)
+        .about("the address More_Games opens")
         .field("other_game_url", &Level_Selection::other_game_url)
+        .about("the address Main_Menue_Ad opens")
         .field("further_game_url", &Level_Selection::further_game_url)
+        .about("the address Mode_Selection_Ad opens")
         .field("privacy_policy_url", &Level_Selection::privacy_policy_url)
+        .about("the address Privacy_Policy opens")
         .state("a", &Level_Selection::a)
         .static_field("Level_No", &Level_No, 0, 9)  // the ten levels; a set outside them is refused
         .operation<&Level_Selection::Scene_Load>("Scene_Load")
@@ -90,17 +109,17 @@ void Level_Selection::start() {
     a = saved::read(s, saved::Levels);
     unlock(a);
 
-    if (engine::Text* text = live(w, Main_menue_player_text, "Main_menue_player_text")) {
+    if (engine::Text* text = live(*this, Main_menue_player_text)) {
         text->set_text(saved::read(s, saved::name));
     }
     refresh_coin_text();
 
     if (saved::read(s, saved::one) != 0) {
-        set_active(w, Player_Panel, false, "Player_Panel");
-        set_active(w, Main_Menue_Panel, true, "Main_Menue_Panel");
+        set_active(*this, Player_Panel, false);
+        set_active(*this, Main_Menue_Panel, true);
     } else {
-        set_active(w, Player_Panel, true, "Player_Panel");
-        set_active(w, Main_Menue_Panel, false, "Main_Menue_Panel");
+        set_active(*this, Player_Panel, true);
+        set_active(*this, Main_Menue_Panel, false);
         saved::write(s, saved::one, 1);
     }
 
@@ -115,7 +134,7 @@ void Level_Selection::start() {
 void Level_Selection::unlock(int levels) {
     engine::World& w = world();
     if (Level_Buttons.empty()) {
-        w.log().error("Level_Selection: Level_Buttons is empty");
+        w.log().error(fmt::format("Level_Selection: {} is empty", engine::field_name(*this, &Level_Buttons)));
         return;
     }
     const int last = static_cast<int>(Level_Buttons.size()) - 1;
@@ -125,22 +144,23 @@ void Level_Selection::unlock(int levels) {
     }
     const int through = std::clamp(levels, 0, last);
     for (int i = 1; i <= through; ++i) {
-        engine::SceneObject* button = live(w, Level_Buttons[static_cast<std::size_t>(i)], fmt::format("Level_Buttons[{}]", i));
+        engine::SceneObject* button = live(*this, Level_Buttons[static_cast<std::size_t>(i)]);
         engine::SceneObject* previous =
-            live(w, Level_Buttons[static_cast<std::size_t>(i - 1)], fmt::format("Level_Buttons[{}]", i - 1));
+            live(*this, Level_Buttons[static_cast<std::size_t>(i - 1)]);
         if (button == nullptr || previous == nullptr) {
             continue;
         }
         if (auto* widget = button->get_component<engine::Button>()) {
             widget->interactable = true;
         } else {
-            w.log().error(fmt::format("Level_Buttons[{}] has no button", i));
+            w.log().error(fmt::format("{} has no button", engine::field_name(*this, &Level_Buttons[i])));
         }
         engine::SceneObject* lock = button->child(lock_child);
         engine::SceneObject* marker = button->child(marker_child);
         engine::SceneObject* previous_marker = previous->child(marker_child);
         if (lock == nullptr || marker == nullptr || previous_marker == nullptr) {
-            w.log().error(fmt::format("Level_Buttons[{}] or [{}] lacks its marker (child 0) or lock (child 1)", i, i - 1));
+            w.log().error(fmt::format("{} or [{}] lacks its marker (child 0) or lock (child 1)",
+                                      engine::field_name(*this, &Level_Buttons[i]), i - 1));
             continue;
         }
         lock->set_active(false);
@@ -168,24 +188,24 @@ void Level_Selection::update() {
 
 void Level_Selection::Sound_Setting() {
     engine::World& w = world();
-    engine::Slider* slider = live(w, Sound_slider, "Sound_slider");
+    engine::Slider* slider = live(*this, Sound_slider);
     if (slider == nullptr) {
         return;
     }
     saved::write(w.settings(), saved::Sound, slider->value());
-    if (engine::AudioSource* source = live(w, Sound, "Sound")) {
+    if (engine::AudioSource* source = live(*this, Sound)) {
         source->set_volume(saved::read(w.settings(), saved::Sound, slider->value()));
     }
 }
 
 void Level_Selection::Music_Setting() {
     engine::World& w = world();
-    engine::Slider* slider = live(w, Music_slider, "Music_slider");
+    engine::Slider* slider = live(*this, Music_slider);
     if (slider == nullptr) {
         return;
     }
     saved::write(w.settings(), saved::Music, slider->value());
-    if (engine::AudioSource* source = live(w, Music, "Music")) {
+    if (engine::AudioSource* source = live(*this, Music)) {
         source->set_volume(saved::read(w.settings(), saved::Music, slider->value()));
     }
 }
@@ -197,12 +217,11 @@ void Level_Selection::Steering_Control() {
 void Level_Selection::Button_Control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::buttons); }
 void Level_Selection::Tilt_Control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::tilt); }
 
-void Level_Selection::mark_one(const Objects& row, int nbr, std::string_view name) {
-    engine::World& w = world();
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        set_active(w, row[i], false, fmt::format("{}[{}]", name, i));
+void Level_Selection::mark_one(const Objects& row, int nbr) {
+    for (const auto& entry : row) {
+        set_active(*this, entry, false);
     }
-    set_entry_active(w, row, nbr, true, name);
+    set_entry_active(*this, row, nbr, true);
 }
 
 // An avatar that no row holds (a damaged store, a miswired button) is refused whole: nothing is
@@ -217,9 +236,9 @@ void Level_Selection::Profile_selector(int nbr) {
                                   rows[0], rows[1], rows[2]));
         return;
     }
-    mark_one(Player_green_images, nbr, "Player_green_images");
-    mark_one(Complete_profile_player_img, nbr, "Complete_profile_player_img");
-    mark_one(Main_menue_player_images, nbr, "Main_menue_player_images");
+    mark_one(Player_green_images, nbr);
+    mark_one(Complete_profile_player_img, nbr);
+    mark_one(Main_menue_player_images, nbr);
     saved::write(w.settings(), saved::profile_selector, nbr);
     w.settings().flush();
 }
@@ -227,24 +246,25 @@ void Level_Selection::Profile_selector(int nbr) {
 void Level_Selection::Country_selector(int nbr) {
     if (nbr < 0 || static_cast<std::size_t>(nbr) >= Country_green_img.size()) {
         world().log().error(
-            fmt::format("Level_Selection: there is no country {} (Country_green_img holds {})", nbr, Country_green_img.size()));
+            fmt::format("Level_Selection: there is no country {} ({} holds {})", nbr,
+                        engine::field_name(*this, &Country_green_img), Country_green_img.size()));
         return;
     }
-    mark_one(Country_green_img, nbr, "Country_green_img");
+    mark_one(Country_green_img, nbr);
 }
 
-void Level_Selection::open_page(const std::string& address, std::string_view which) {
+void Level_Selection::open_page(const std::string& address) {
     if (address.empty()) {
-        world().log().error(fmt::format("Level_Selection: {} is not set", which));
+        world().log().error(fmt::format("Level_Selection: {} is not set", engine::field_name(*this, &address)));
         return;
     }
     platform::open_url(world(), address);
 }
 
-void Level_Selection::More_Games() { open_page(developer_page_url, "developer_page_url"); }
-void Level_Selection::Main_Menue_Ad() { open_page(other_game_url, "other_game_url"); }
-void Level_Selection::Mode_Selection_Ad() { open_page(further_game_url, "further_game_url"); }
-void Level_Selection::Privacy_Policy() { open_page(privacy_policy_url, "privacy_policy_url"); }
+void Level_Selection::More_Games() { open_page(developer_page_url); }
+void Level_Selection::Main_Menue_Ad() { open_page(other_game_url); }
+void Level_Selection::Mode_Selection_Ad() { open_page(further_game_url); }
+void Level_Selection::Privacy_Policy() { open_page(privacy_policy_url); }
 
 // The runner ends the run and flushes the store.
 void Level_Selection::Yes_exit() { world().request_quit(); }
@@ -280,7 +300,7 @@ void Level_Selection::Scene_Load(int Level) {
 
 engine::Sequence Level_Selection::Load_scene() {
     engine::World& w = world();
-    set_active(w, Loading_Panel, true, "Loading_Panel");
+    set_active(*this, Loading_Panel, true);
     co_await engine::wait_game(2.0F);
 
     ask_interstitial();
@@ -293,18 +313,17 @@ engine::Sequence Level_Selection::Load_scene() {
 void Level_Selection::Ad_Load() { start_sequence(Loading_code()); }
 
 engine::Sequence Level_Selection::Loading_code() {
-    engine::World& w = world();
-    set_active(w, Loading_Panel, true, "Loading_Panel");
+    set_active(*this, Loading_Panel, true);
     co_await engine::wait_game(2.0F);
 
     ask_interstitial();
     co_await engine::wait_game(2.0F);
 
-    set_active(w, Loading_Panel, false, "Loading_Panel");
+    set_active(*this, Loading_Panel, false);
 }
 
 void Level_Selection::refresh_coin_text() {
-    if (engine::Text* text = live(world(), Main_Menue_coin_text, "Main_Menue_coin_text")) {
+    if (engine::Text* text = live(*this, Main_Menue_coin_text)) {
         text->set_text(std::to_string(saved::read(world().settings(), saved::coin_in_menu)));
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/sequence.h"
 #include "engine/core/value.h"
+#include "game/common/level_no.h"
 
 namespace game {
 
@@ -48,8 +49,8 @@ public:
     std::string further_game_url;     // Mode_Selection_Ad
     std::string privacy_policy_url;   // Privacy_Policy
 
-    // The current level index, 0 to 9; starts at 0 at every launch and is never saved.
-    static inline std::int32_t Level_No = 0;
+    // The current level index (game/common/level_no.h), under the menu's name.
+    static inline std::int32_t& Level_No = game::Level_No;
 
     // ---- operations bound to the menu's controls ----
     void Scene_Load(int Level);
@@ -82,9 +83,9 @@ protected:
 private:
     void unlock(int levels);
     // Hides every entry of a row, then shows entry `nbr`.
-    void mark_one(const Objects& row, int nbr, std::string_view name);
+    void mark_one(const Objects& row, int nbr);
     void ask_interstitial();
-    void open_page(const std::string& address, std::string_view which);
+    void open_page(const std::string& address);
 
     std::int32_t a = 0;  // the "Levels" value read at start
 };

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/world.h"
-#include "game/level/level_tables.h"
+#include "game/common/refs.h"
 
 namespace game {
 
@@ -42,7 +42,7 @@ void RAMChecker::start() {
     const GraphicsTier tier = graphics_for_memory(w.device_memory_mb());
 
     // The far clip first, then the quality level, as a device build applies them.
-    if (engine::Camera* camera = live(w, Camera, "RAMChecker.Camera")) {
+    if (engine::Camera* camera = live(*this, Camera)) {
         camera->far_clip = tier.far_clip;
     }
     const auto& presets = w.state().quality_presets;

@@ -22,7 +22,9 @@ struct GraphicsTier {
 class RAMChecker : public engine::Component {
 public:
     static constexpr const char* type_name = "RAMChecker";
-    static void describe(engine::TypeBuilder<RAMChecker>& t) { t.field("Camera", &RAMChecker::Camera); }
+    static void describe(engine::TypeBuilder<RAMChecker>& t) {
+        t.field("Camera", &RAMChecker::Camera).about("the camera whose far clip follows the device's memory");
+    }
 
     engine::Handle<engine::Camera> Camera;
 

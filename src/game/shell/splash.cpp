@@ -2,14 +2,17 @@
 
 #include "engine/core/world.h"
 #include "game/ads/ads_controller.h"
-#include "game/level/level_tables.h"
+#include "game/common/refs.h"
 #include "game/shell/scene_index.h"
 #include "platform/analytics/analytics.h"
 
 namespace game {
 
 void splash::describe(engine::TypeBuilder<splash>& t) {
-    t.field("Loading", &splash::Loading).field("Splash", &splash::Splash);
+    t.field("Loading", &splash::Loading)
+        .about("the loading picture")
+        .field("Splash", &splash::Splash)
+        .about("the splash picture");
 }
 
 void splash::start() { start_sequence(Load_Scene()); }
@@ -23,8 +26,8 @@ engine::Sequence splash::Load_Scene() {
     }
     co_await engine::wait_game(3.0F);
 
-    set_active(w, Splash, false, "Splash");
-    set_active(w, Loading, true, "Loading");
+    set_active(*this, Splash, false);
+    set_active(*this, Loading, true);
     co_await engine::wait_game(2.0F);
 
     if (AdsController* ads = AdsController::reach(w, "ShowInterstitialAd_Admob")) {

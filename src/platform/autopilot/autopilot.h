@@ -39,11 +39,17 @@ public:
     static constexpr const char* type_name = "Autopilot";
     static void describe(engine::TypeBuilder<Autopilot>& t) {
         t.field("routes", &Autopilot::routes)
+            .about("the level routes; each route's children are its waypoints, and only a shown route is followed")
             .field("presses", &Autopilot::presses)
+            .about("the buttons a player presses when they come up, once each time")
             .field("press_delay", &Autopilot::press_delay)
+            .about("how long a button is on screen before it is pressed, in real time", "s")
             .field("cruise_speed", &Autopilot::cruise_speed)
+            .about("the speed on a straight road", "m/s")
             .field("corner_speed", &Autopilot::corner_speed)
+            .about("the speed through a right-angle bend", "m/s")
             .field("look_ahead", &Autopilot::look_ahead)
+            .about("how far along the route the point lies that the bus steers at", "m")
             .property<float>("progress", [](const Autopilot& a) { return a.progress(); });
     }
 

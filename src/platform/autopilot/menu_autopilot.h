@@ -18,11 +18,17 @@ public:
     static constexpr const char* type_name = "MenuAutopilot";
     static void describe(engine::TypeBuilder<MenuAutopilot>& t) {
         t.field("name_field", &MenuAutopilot::name_field)
+            .about("the name field it types into on a first run")
             .field("player_name", &MenuAutopilot::player_name)
+            .about("the name it types")
             .field("first_presses", &MenuAutopilot::first_presses)
+            .about("pressed in order, each when it shows: the way from the player panel to the main menu")
             .field("level_buttons", &MenuAutopilot::level_buttons)
+            .about("the level buttons in level order; the last playable one is pressed")
             .field("quit_presses", &MenuAutopilot::quit_presses)
-            .field("press_delay", &MenuAutopilot::press_delay);
+            .about("pressed in order once a level has been played: the way out of the game")
+            .field("press_delay", &MenuAutopilot::press_delay)
+            .about("how long a button is on screen before it is pressed, in real time", "s");
     }
 
     engine::Handle<engine::InputField> name_field;

@@ -15,7 +15,9 @@ public:
     static constexpr const char* type_name = "CutSceneDirector";
     static void describe(engine::TypeBuilder<CutSceneDirector>& t) {
         t.field("timeline", &CutSceneDirector::timeline)
+            .about("the name of the prepared timeline it plays")
             .field("length", &CutSceneDirector::length)
+            .about("how long the timeline plays; 0 holds the last frame for ever", "s")
             .property<float>("time", [](const CutSceneDirector& d) { return d.time(); })
             .property<bool>("playing", [](const CutSceneDirector& d) { return d.playing(); });
     }

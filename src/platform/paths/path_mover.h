@@ -16,7 +16,9 @@ public:
     static constexpr const char* type_name = "PathMover";
     static void describe(engine::TypeBuilder<PathMover>& t) {
         t.field("waypoints", &PathMover::waypoints)
+            .about("the path, from the first waypoint to the last")
             .field("speed", &PathMover::speed)
+            .about("walking pace", "m/s")
             .property<std::int32_t>("next_waypoint", [](const PathMover& m) { return m.next_waypoint(); })
             .property<bool>("arrived", [](const PathMover& m) { return m.arrived(); });
     }

@@ -14,8 +14,11 @@ public:
     static constexpr const char* type_name = "FollowCamera";
     static void describe(engine::TypeBuilder<FollowCamera>& t) {
         t.field("target", &FollowCamera::target)
+            .about("the object it follows")
             .field("offset", &FollowCamera::offset)
-            .field("look_height", &FollowCamera::look_height);
+            .about("where it sits, in the target's own frame", "m")
+            .field("look_height", &FollowCamera::look_height)
+            .about("how far above the target's origin it looks", "m");
     }
 
     engine::ObjectRef target;

@@ -16,11 +16,17 @@ public:
     static constexpr const char* type_name = "VehicleController";
     static void describe(engine::TypeBuilder<VehicleController>& t) {
         t.field("max_speed", &VehicleController::max_speed)
+            .about("the top speed", "m/s")
             .field("acceleration", &VehicleController::acceleration)
+            .about("the acceleration at full throttle", "m/s²")
             .field("brake_deceleration", &VehicleController::brake_deceleration)
+            .about("the deceleration at full brake", "m/s²")
             .field("max_steer_angle", &VehicleController::max_steer_angle)
+            .about("the front wheels' angle at full lock", "degrees")
             .field("wheelbase", &VehicleController::wheelbase)
+            .about("the distance between the axles; it sets the turning circle", "m")
             .field("controls", &VehicleController::controls)
+            .about("the on-screen driving controls; input counts only while they are shown; none: always")
             .state("throttle", &VehicleController::throttle)
             .state("brake", &VehicleController::brake)
             .state("steer", &VehicleController::steer)
