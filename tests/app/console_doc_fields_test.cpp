@@ -17,8 +17,9 @@
 #include "engine/core/registry.h"
 #include "game/game_types.h"
 
-namespace {
+namespace console_doc_fields_test {
 
+namespace {
 std::string console_doc_text() {
     const auto path = std::filesystem::path(BUSGAME_SOURCE_DATA).parent_path() / "docs" / "console.md";
     std::ifstream in(path);
@@ -94,6 +95,7 @@ std::string console_doc_field_table(const engine::Registry& registry) {
     }
     return table;
 }
+}  // namespace
 
 TEST(ConsoleDocFields, TheNamesTableListsEveryFieldOfEachEngineComponent) {
     const std::string doc = console_doc_text();
@@ -155,4 +157,4 @@ TEST(ConsoleDocFields, AsideNamesInParenthesesAreNotFields) {
     EXPECT_EQ(console_doc_split("BoxCollider, SphereCollider"), (std::vector<std::string>{"BoxCollider", "SphereCollider"}));
 }
 
-}  // namespace
+}  // namespace console_doc_fields_test

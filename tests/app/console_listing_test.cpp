@@ -3,8 +3,7 @@
 
 #include "console_test_world.h"
 
-namespace console_test {
-namespace {
+namespace console_test::console_listing_test {
 
 TEST_F(ConsoleWorld, ListsTheTypesSortedAndATypesOperationsAndFieldsInItsOwnOrder) {
     EXPECT_EQ(run("list ops Board\n"), 0);
@@ -150,5 +149,4 @@ TEST_F(ConsoleWorld, AtATerminalTheConsoleGreetsAndPromptsForEachLine) {
     EXPECT_TRUE(text.ends_with("> > \n")) << text;  // one prompt for the line, one that met the end
 }
 
-}  // namespace
-}  // namespace console_test
+}  // namespace console_test::console_listing_test

@@ -5,8 +5,9 @@
 
 #include "app/console/script.h"
 
-namespace {
+namespace console_parse_test {
 
+namespace {
 using app::console::Command;
 using app::console::ParseError;
 using app::console::Script;
@@ -32,6 +33,7 @@ Script parsed(std::string_view text) {
     }
     return std::get<Script>(std::move(result));
 }
+}  // namespace
 
 struct BadLine {
     const char* line;
@@ -200,4 +202,4 @@ TEST(AScript, ReadsEveryCommandOfTheLanguage) {
     EXPECT_EQ(std::get<float>(std::get<app::console::WriteSetting>(s.commands[1].action).value), 0.5F);
 }
 
-}  // namespace
+}  // namespace console_parse_test

@@ -5,8 +5,7 @@
 
 #include "console_test_world.h"
 
-namespace console_test {
-namespace {
+namespace console_test::console_run_test {
 
 struct Case {
     const char* script;
@@ -323,6 +322,7 @@ TEST_F(ConsoleWorld, TriggerLinesNeedTheBusAndItsCollider) {
     EXPECT_EQ(out.str(), "FAIL line 1: expected the bus to enter /Gate, found no collider on the bus /Bus\n");
 }
 
+namespace {
 // ---- the setup phase and the event log ----------------------------------------------------------
 
 std::vector<std::string> kinds(const engine::EventLog& log) {
@@ -333,6 +333,7 @@ std::vector<std::string> kinds(const engine::EventLog& log) {
     }
     return result;
 }
+}  // namespace
 
 TEST_F(ConsoleWorld, CommandsBeforeTheFirstFrameRunBeforeBegin) {
     EXPECT_EQ(run("setting Level int 3\n\nexpect setting Level = 3\nwait 0\nsetting Level int 4\n"), 0) << out.str();
@@ -379,5 +380,4 @@ TEST_F(ConsoleWorld, EveryCommandThatRunsIsLoggedWithItsLineAndText) {
     EXPECT_EQ(scripted[2].dump(), R"({"ev":"script_failed","line":3,"msg":"expected Board.lives = 4, found 3"})");
 }
 
-}  // namespace
-}  // namespace console_test
+}  // namespace console_test::console_run_test

@@ -4,8 +4,7 @@
 
 #include "console_test_world.h"
 
-namespace console_test {
-namespace {
+namespace console_test::console_target_test {
 
 struct Case {
     const char* line;
@@ -139,5 +138,4 @@ TEST_F(ConsoleWorld, AnAnimatorParameterIsReadAndSetByItsName) {
     EXPECT_TRUE(board().Door->get_bool("DoorOpen"));
 }
 
-}  // namespace
-}  // namespace console_test
+}  // namespace console_test::console_target_test

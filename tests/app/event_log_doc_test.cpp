@@ -15,10 +15,11 @@
 
 #include "app/run_options.h"
 #include "game/shell/level_selection.h"
+#include "game/shell/scene_index.h"
 
 namespace event_log_doc_test {
-namespace {
 
+namespace {
 namespace fs = std::filesystem;
 
 // The documented command line, with the log file it names.
@@ -46,6 +47,7 @@ std::string shell_output(const std::string& command) {
     }
     return out;
 }
+}  // namespace
 
 TEST(EventLogDoc, TheJqLineListsEachLevelsStartAndWin) {
     const std::string line = documented_jq_line();
@@ -56,7 +58,7 @@ TEST(EventLogDoc, TheJqLineListsEachLevelsStartAndWin) {
     const fs::path dir = fs::temp_directory_path() / ("event_log_doc_test_" + std::to_string(getpid()));
     fs::remove_all(dir);
     app::RunOptions options;
-    options.start_scene = 2;
+    options.start_scene = game::scene_index::gameplay;
     options.level = 9;
     options.autoplay = true;
     options.fresh = true;
@@ -79,5 +81,4 @@ TEST(EventLogDoc, TheJqLineListsEachLevelsStartAndWin) {
     fs::remove_all(dir);
 }
 
-}  // namespace
 }  // namespace event_log_doc_test

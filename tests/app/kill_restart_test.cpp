@@ -27,8 +27,8 @@
 #include "game/shell/level_selection.h"
 
 namespace kill_restart_test {
-namespace {
 
+namespace {
 namespace fs = std::filesystem;
 
 // What one killed run left: every whole line it wrote, and how it ended.
@@ -119,6 +119,7 @@ StoredProgress stored_progress(const fs::path& store) {
     progress.coin = stored_int(db.get(), "coin");
     return progress;
 }
+}  // namespace
 
 TEST(KillAndRestart, EveryLevelWonBeforeAKillIsStillWonAfterTheRestart) {
     const fs::path dir = fs::temp_directory_path() / ("kill_restart_test_" + std::to_string(getpid()));
@@ -163,5 +164,4 @@ TEST(KillAndRestart, EveryLevelWonBeforeAKillIsStillWonAfterTheRestart) {
     fs::remove_all(dir);
 }
 
-}  // namespace
 }  // namespace kill_restart_test

@@ -17,8 +17,9 @@
 #include "game/ambience/wpc.h"
 #include "game/game_types.h"
 
-namespace {
+namespace map_test {
 
+namespace {
 using engine::Vec3;
 
 std::size_t count(const std::string& text, const std::string& pattern) {
@@ -65,6 +66,7 @@ struct SmallLevel {
         return wpc;
     }
 };
+}  // namespace
 
 TEST(LevelMap, DrawsTheRoadTheVolumesWithTheirTagsAndTheMarkers) {
     SmallLevel level;
@@ -164,4 +166,4 @@ TEST(LevelMap, RendersAShippedLevelOrNamesTheProblem) {
     EXPECT_NE(out.str().find(": 4 walkers</text>"), std::string::npos) << "the spawners have run";
 }
 
-}  // namespace
+}  // namespace map_test

@@ -15,8 +15,8 @@
 #include "game/shell/level_selection.h"
 
 namespace run_game_store_test {
-namespace {
 
+namespace {
 namespace fs = std::filesystem;
 
 // Standard output and error of one run, and its status.
@@ -39,6 +39,7 @@ RunResult run_captured(const app::RunOptions& options) {
     result.err = err.str();
     return result;
 }
+}  // namespace
 
 class RunnerStore : public ::testing::Test {
 protected:
@@ -85,5 +86,4 @@ TEST_F(RunnerStore, ALevelIndexOutsideTheTenLevelsIsRefused) {
     EXPECT_NE(result.out.find("int from 0 to 9"), std::string::npos) << result.out;
 }
 
-}  // namespace
 }  // namespace run_game_store_test

@@ -11,8 +11,9 @@
 #include "engine/settings/settings_store.h"
 #include "game/game_types.h"
 
-namespace {
+namespace schema_test {
 
+namespace {
 using game::registry;
 
 std::string join(const std::vector<std::string>& lines) {
@@ -22,6 +23,7 @@ std::string join(const std::vector<std::string>& lines) {
     }
     return out;
 }
+}  // namespace
 
 TEST(ShippedData, TheSchemaFileIsTheOneTheRegistryGenerates) {
     std::ifstream in(BUSGAME_SOURCE_DATA "/scene.schema.json");
@@ -54,4 +56,4 @@ TEST(ShippedData, EverySceneLoadsAndBuildsInTurn) {
     }
 }
 
-}  // namespace
+}  // namespace schema_test

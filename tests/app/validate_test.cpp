@@ -9,9 +9,11 @@
 #include "app/scene_source.h"
 #include "game/game_types.h"
 
-namespace {
+namespace validate_test {
 
+namespace {
 namespace fs = std::filesystem;
+}  // namespace
 
 TEST(Validate, TheShippedDataKeepsTheLevelRules) {
     std::ostringstream out;
@@ -41,4 +43,4 @@ TEST(Validate, AMisspeltPickupTagFailsWithTheTagItWasMeantToBe) {
     EXPECT_NE(out.str().find("2 error(s)\n"), std::string::npos) << out.str();
 }
 
-}  // namespace
+}  // namespace validate_test

@@ -6,9 +6,9 @@
 #include "common/test_world.h"
 #include "engine/core/scene_object.h"
 
-namespace engine {
-namespace {
+namespace engine::activation_test {
 
+namespace {
 using fixtures::Recorder;
 using fixtures::TestWorld;
 using ::testing::ElementsAre;
@@ -27,6 +27,7 @@ Tree make_tree(TestWorld& w) {
     w.take_calls();
     return {parent, child, grandchild};
 }
+}  // namespace
 
 TEST(Activation, DeactivatingAParentDisablesEveryComponentBelowItParentsFirst) {
     TestWorld w;
@@ -156,5 +157,4 @@ TEST(Activation, FindsByNameOrTagOnlyObjectsActiveInTheHierarchy) {
     EXPECT_EQ(w.world.find_path("/Parent/Child"), &child) << "paths find inactive objects too";
 }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::activation_test

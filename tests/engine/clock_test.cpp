@@ -5,10 +5,11 @@
 #include "common/test_world.h"
 #include "engine/core/clock.h"
 
-namespace engine {
-namespace {
+namespace engine::clock_test {
 
+namespace {
 using fixtures::TestWorld;
+}  // namespace
 
 TEST(Clock, TheFirstFrameStandsAtTimeZeroAndEachLaterOneAddsASixtieth) {
     TestWorld w;
@@ -69,5 +70,4 @@ TEST(Clock, AChangeOfTimeScaleIsLoggedOnce) {
     EXPECT_EQ(w.world.time_scale(), 1.0F);
 }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::clock_test

@@ -6,12 +6,13 @@
 #include "common/test_world.h"
 #include "engine/core/scene_object.h"
 
-namespace engine {
-namespace {
+namespace engine::destroy_test {
 
+namespace {
 using fixtures::Recorder;
 using fixtures::TestWorld;
 using ::testing::ElementsAre;
+}  // namespace
 
 TEST(Destroy, TakesEffectAtTheEndOfTheFrameAndHandlesAnswerGoneOnlyThen) {
     TestWorld w;
@@ -169,5 +170,4 @@ TEST(Destroy, ATemplateNeverWokenIsDestroyedWithoutCallbacks) {
     EXPECT_TRUE(w.world.objects().empty());
 }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::destroy_test

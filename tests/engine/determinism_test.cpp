@@ -11,9 +11,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/colliders.h"
 
-namespace engine {
-namespace {
+namespace engine::determinism_test {
 
+namespace {
 using fixtures::Recorder;
 using fixtures::TestWorld;
 
@@ -98,6 +98,7 @@ std::string run(std::uint64_t seed) {
     w.world.shut_down();
     return out.str();
 }
+}  // namespace
 
 TEST(Determinism, TheSameSeedGivesTheSameEventLogByteForByte) {
     const std::string first = run(7);
@@ -112,5 +113,4 @@ TEST(Determinism, TheSameSeedGivesTheSameEventLogByteForByte) {
 
 TEST(Determinism, AnotherSeedGivesAnotherRun) { EXPECT_NE(run(7), run(8)); }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::determinism_test

@@ -7,8 +7,8 @@
 #include "engine/core/event_log.h"
 
 namespace event_log_test {
-namespace {
 
+namespace {
 using engine::Json;
 
 // The line a single detail becomes, without the stamp.
@@ -21,6 +21,7 @@ std::string written_value(const Json& value) {
     const std::string key = "\"v\":";
     return line.substr(line.find(key) + key.size(), line.size() - line.find(key) - key.size() - 2);
 }
+}  // namespace
 
 TEST(EventLogNumbers, FloatsAreWrittenAtTheirOwnPrecision) {
     struct Case {
@@ -95,5 +96,4 @@ TEST(EventLogReading, ReadsBackWhatTheLogWrote) {
     EXPECT_EQ(read.events[0]["f"], 12);
 }
 
-}  // namespace
 }  // namespace event_log_test

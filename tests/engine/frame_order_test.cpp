@@ -7,9 +7,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/colliders.h"
 
-namespace engine {
-namespace {
+namespace engine::frame_order_test {
 
+namespace {
 using fixtures::Recorder;
 using fixtures::TestWorld;
 using ::testing::ElementsAre;
@@ -20,6 +20,7 @@ Sequence mark_every_frame(TestWorld& w, std::string what) {
         w.mark(what);
     }
 }
+}  // namespace
 
 TEST(FrameOrder, OneFrameRunsItsStepsInTheWrittenOrder) {
     TestWorld w;
@@ -183,5 +184,4 @@ TEST(FrameOrder, PostedTasksRunAtTheEndOfTheFrameAndTasksTheyPostWaitForTheNext)
     EXPECT_THAT(w.take_calls(), ElementsAre("second"));
 }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::frame_order_test

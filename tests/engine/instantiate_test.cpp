@@ -6,12 +6,13 @@
 #include "common/test_world.h"
 #include "engine/core/scene_object.h"
 
-namespace engine {
-namespace {
+namespace engine::instantiate_test {
 
+namespace {
 using fixtures::Recorder;
 using fixtures::TestWorld;
 using ::testing::ElementsAre;
+}  // namespace
 
 // Refers to objects and components in every way a field can.
 class Linker : public Component {
@@ -164,5 +165,4 @@ TEST_F(Copies, ACopyPlacedInsideItsOwnOriginalCopiesTheOriginalTreeOnce) {
     EXPECT_EQ(w.world.objects().size(), 6U);
 }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::instantiate_test

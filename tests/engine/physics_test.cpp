@@ -7,12 +7,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/colliders.h"
 
-namespace engine {
-namespace {
+namespace engine::physics_test {
 
+namespace {
 using fixtures::Recorder;
 using fixtures::TestWorld;
 using ::testing::ElementsAre;
+}  // namespace
 
 // ---- overlaps -----------------------------------------------------------------------------------
 
@@ -24,10 +25,12 @@ struct Shape {
     Vec3 scale{1.0F};
 };
 
+namespace {
 Shape box_at(Vec3 p, Vec3 euler = Vec3{0.0F}, Vec3 size = Vec3{1.0F}) { return {false, p, euler, size, Vec3{1.0F}}; }
 Shape sphere_at(Vec3 p, float radius, Vec3 scale = Vec3{1.0F}) {
     return {true, p, Vec3{0.0F}, Vec3{radius}, scale};
 }
+}  // namespace
 
 struct OverlapCase {
     const char* name;
@@ -37,6 +40,7 @@ struct OverlapCase {
 };
 void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 
+namespace {
 Collider& make_shape(TestWorld& w, const Shape& s) {
     SceneObject& o = w.object("Shape");
     o.set_position(s.position);
@@ -51,6 +55,7 @@ Collider& make_shape(TestWorld& w, const Shape& s) {
     c.size = s.size;
     return c;
 }
+}  // namespace
 
 class Overlap : public ::testing::TestWithParam<OverlapCase> {};
 
@@ -63,9 +68,11 @@ TEST_P(Overlap, AgreesBothWaysRound) {
     EXPECT_EQ(b.overlaps(a), c.overlap);
 }
 
+namespace {
 const Shape unit_box = box_at(Vec3{0.0F});
 // A thin bar along the diagonal y = x: its bounding box covers far more than it does.
 const Shape diagonal_bar = box_at(Vec3{0.0F}, {0.0F, 0.0F, 45.0F}, {4.0F, 0.2F, 1.0F});
+}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, Overlap,
@@ -306,5 +313,4 @@ TEST(Collisions, TwoMovingBodiesDoNotCollide) {
     EXPECT_THAT(w.take_calls(), ElementsAre("A.awake", "A.on_enable", "B.awake", "B.on_enable", "A.start", "B.start"));
 }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::physics_test

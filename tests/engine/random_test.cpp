@@ -8,9 +8,9 @@
 
 #include "engine/core/random.h"
 
-namespace engine {
-namespace {
+namespace engine::random_test {
 
+namespace {
 // A mix of every kind of draw, so that any draw that used another source would show.
 std::vector<float> draws(Random& r) {
     std::vector<float> out;
@@ -23,6 +23,7 @@ std::vector<float> draws(Random& r) {
     }
     return out;
 }
+}  // namespace
 
 TEST(Random, TheSameSeedGivesTheSameSequence) {
     Random a(42);
@@ -65,10 +66,12 @@ TEST(Random, PointsInsideTheUnitSphereStayInsideAndFillIt) {
     EXPECT_EQ(octants.size(), 8U);
 }
 
+namespace {
 struct IntRange {
     int min;
     int max;
 };
+}  // namespace
 
 TEST(Random, AnIntegerRangeIncludesItsMinimumAndExcludesItsMaximum) {
     Random r(5);
@@ -121,5 +124,4 @@ TEST(Random, AFloatRangeStaysWithinItsEnds) {
     EXPECT_GT(highest, 2.99F);
 }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::random_test

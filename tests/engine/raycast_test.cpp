@@ -9,11 +9,13 @@
 #include "engine/physics/plane_collider.h"
 #include "engine/physics/raycast.h"
 
-namespace {
+namespace raycast_test {
 
+namespace {
 using engine::Vec3;
 
 const Vec3 down{0.0F, -1.0F, 0.0F};
+}  // namespace
 
 class Raycast : public ::testing::Test {
 protected:
@@ -150,4 +152,4 @@ TEST_F(Raycast, IgnoresDisabledShapesAndShapesOnInactiveObjects) {
     EXPECT_TRUE(cast({0.0F, 5.0F, 0.0F}, down, 10.0F));
 }
 
-}  // namespace
+}  // namespace raycast_test

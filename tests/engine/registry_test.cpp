@@ -10,13 +10,14 @@
 #include "engine/core/binding.h"
 #include "engine/core/scene_object.h"
 
-namespace engine {
-namespace {
+namespace engine::registry_test {
 
+namespace {
 using fixtures::Recorder;
 using fixtures::TestWorld;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+}  // namespace
 
 class Partner : public Component {
 public:
@@ -347,5 +348,4 @@ TEST(RegistryMisuse, AddingAComponentOfAnUnregisteredTypeFailsLoudly) {
     EXPECT_TRUE(o.components().empty());
 }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::registry_test

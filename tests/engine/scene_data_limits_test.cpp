@@ -18,9 +18,9 @@
 // Scene data that would crash, hang or exhaust the loader: each is refused with an error line
 // naming the file, the line and column and the pointer.
 
-namespace engine {
-namespace {
+namespace engine::scene_data_limits_test {
 
+namespace {
 namespace fs = std::filesystem;
 namespace limits = scene_data::limits;
 using LimitErrors = std::vector<std::string>;
@@ -83,6 +83,7 @@ std::string only_error(const LimitErrors& errors) {
     EXPECT_EQ(errors.size(), 1U) << ::testing::PrintToString(errors);
     return errors.empty() ? std::string() : errors.front();
 }
+}  // namespace
 
 TEST(SceneDataLimits, DeepNestingIsRefusedAtTheDepthLimitWhereverItStands) {
     struct Case {
@@ -237,5 +238,4 @@ TEST(SceneDataLimits, AnIncludeThatLinksOutOfTheDataFolderIsRefused) {
     fs::remove_all(outside);
 }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::scene_data_limits_test

@@ -16,9 +16,9 @@
 #include "engine/scene_data/schema.h"
 #include "engine/settings/settings_store.h"
 
-namespace engine {
-namespace {
+namespace engine::scene_data_test {
 
+namespace {
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 using Errors = std::vector<std::string>;
@@ -171,6 +171,7 @@ T* component_at(const World& world, std::string_view path) {
     SceneObject* o = world.find_path(path);
     return o != nullptr ? o->get_component<T>() : nullptr;
 }
+}  // namespace
 
 // ---- building --------------------------------------------------------------------------------
 
@@ -431,10 +432,12 @@ TEST(SceneData, IncludesSpliceTheObjectsOfAnotherFileInPlace) {
     EXPECT_EQ(component_at<Probe>(world, "/Route/Stop_2")->target.get(), world.find_path("/Marker"));
 }
 
+namespace {
 // ---- errors ----------------------------------------------------------------------------------
 
 // A scene file whose "objects" are `objects`.
 std::string scene_with(const std::string& objects) { return R"({"scene": 0, "objects": )" + objects + "}"; }
+}  // namespace
 
 struct BrokenCase {
     const char* what;
@@ -452,7 +455,9 @@ TEST_P(BrokenData, IsRejectedWithTheFileThePointerAndWhatIsWrong) {
     EXPECT_EQ(loaded.library, nullptr);
 }
 
+namespace {
 const std::string probe_on_a = R"([{"name": "A", "components": [{"type": "Probe", "fields": )";
+}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
     SceneData, BrokenData,
@@ -691,5 +696,4 @@ TEST(SceneData, TheSchemaGivesEachDesignerFieldItsDefaultAndWhatItMeans) {
     EXPECT_EQ(defs["Light.fields"]["properties"]["intensity"]["description"], "brightness; 0 is off");
 }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::scene_data_test

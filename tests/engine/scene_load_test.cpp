@@ -6,9 +6,9 @@
 #include "common/test_world.h"
 #include "engine/core/scene_object.h"
 
-namespace engine {
-namespace {
+namespace engine::scene_load_test {
 
+namespace {
 using fixtures::Recorder;
 using fixtures::TestWorld;
 using ::testing::ElementsAre;
@@ -28,6 +28,7 @@ std::vector<std::int64_t> frames_of(const std::vector<Json>& events) {
     }
     return frames;
 }
+}  // namespace
 
 TEST(SceneLoad, KeptObjectsSurviveAndEverythingElseIsDestroyed) {
     TestWorld w;
@@ -132,12 +133,14 @@ TEST(SceneLoad, TheLastRequestBeforeALoadAppliesWins) {
     EXPECT_EQ(w.world.find_path("/Scene1"), nullptr);
 }
 
+namespace {
 Sequence ticks(TestWorld& w, std::string name) {
     for (;;) {
         co_await next_frame();
         w.mark(name);
     }
 }
+}  // namespace
 
 TEST(SceneLoad, SequencesOfKeptHostsRunOnAndThoseOfTheOldSceneEnd) {
     TestWorld w;
@@ -183,5 +186,4 @@ TEST(SceneLoad, ObjectsCreatedAfterALoadBelongToTheActiveScene) {
     EXPECT_EQ(w.world.find_path("/Root"), nullptr);
 }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::scene_load_test

@@ -9,9 +9,9 @@
 #include "common/test_world.h"
 #include "engine/core/scene_object.h"
 
-namespace engine {
-namespace {
+namespace engine::sequence_test {
 
+namespace {
 using fixtures::LiveCounter;
 using fixtures::Recorder;
 using fixtures::TestWorld;
@@ -38,6 +38,7 @@ Sequence frames_of(const World& world, detail::WaitAwaiter wait, std::vector<std
         ends.push_back(world.clock().frame());
     }
 }
+}  // namespace
 
 class Sequences : public ::testing::Test {
 protected:
@@ -196,6 +197,7 @@ TEST_F(Sequences, AHostOnAnInactiveObjectCannotStartOne) {
     EXPECT_THAT(w.errors()[0], ::testing::HasSubstr("/Host"));
 }
 
+namespace {
 Sequence stops_itself(TestWorld& w, Recorder& host, SequenceHandle& own) {
     co_await next_frame();
     w.mark("stopping");
@@ -211,6 +213,7 @@ Sequence stops_its_host(TestWorld& w, Recorder& host) {
     co_await next_frame();
     w.mark("after stop");
 }
+}  // namespace
 
 TEST_F(Sequences, ASequenceThatStopsItselfFromItsBodyEndsSafely) {
     SequenceHandle own;
@@ -230,6 +233,7 @@ TEST_F(Sequences, ASequenceThatStopsItsHostsSequencesEndsThemAllInThatPass) {
     EXPECT_THAT(w.take_calls(), ElementsAre("before", "stopping all", "other", "other", "other"));
 }
 
+namespace {
 Sequence deactivates_own_host(TestWorld& w, Recorder& host, LiveCounter& counter) {
     const LiveCounter::Token token = counter.token();
     co_await next_frame();
@@ -237,6 +241,7 @@ Sequence deactivates_own_host(TestWorld& w, Recorder& host, LiveCounter& counter
     co_await next_frame();
     w.mark("after deactivation");
 }
+}  // namespace
 
 TEST_F(Sequences, ASequenceThatDeactivatesItsOwnHostEndsAndReleasesItsFrame) {
     LiveCounter counter;
@@ -247,11 +252,13 @@ TEST_F(Sequences, ASequenceThatDeactivatesItsOwnHostEndsAndReleasesItsFrame) {
     EXPECT_THAT(w.take_calls(), ElementsAre("Host.on_disable"));
 }
 
+namespace {
 Sequence starts_another(TestWorld& w, Recorder& host) {
     co_await next_frame();
     host.start_sequence(every_frame(w, "started inside"));
     w.mark("outer");
 }
+}  // namespace
 
 TEST_F(Sequences, ASequenceStartedFromABodyRunsAtOnceAndResumesOnTheNextFrame) {
     host.start_sequence(starts_another(w, host));
@@ -261,6 +268,7 @@ TEST_F(Sequences, ASequenceStartedFromABodyRunsAtOnceAndResumesOnTheNextFrame) {
     EXPECT_THAT(w.take_calls(), ElementsAre("started inside"));
 }
 
+namespace {
 Sequence inner(TestWorld& w, std::string name, int frames, LiveCounter& counter) {
     const LiveCounter::Token token = counter.token();
     w.mark(name + ".in");
@@ -285,6 +293,7 @@ Sequence outer(TestWorld& w, LiveCounter& counter) {
     co_await next_frame();
     w.mark("outer.done");
 }
+}  // namespace
 
 TEST_F(Sequences, AnAwaitedSequenceRunsInPlaceOfTheOuterOneUntilItEnds) {
     LiveCounter counter;
@@ -304,6 +313,7 @@ TEST_F(Sequences, AnAwaitedSequenceRunsInPlaceOfTheOuterOneUntilItEnds) {
     EXPECT_EQ(w.world.scheduler().count(), 0U);
 }
 
+namespace {
 Sequence holds(LiveCounter::Token token, LiveCounter& counter) {
     const LiveCounter::Token local = counter.token();
     (void)token;
@@ -311,6 +321,7 @@ Sequence holds(LiveCounter::Token token, LiveCounter& counter) {
         co_await wait_game(1.0F);
     }
 }
+}  // namespace
 
 // Each way a sequence can end before its body finished; every one must release the frame.
 class EndedEarly : public ::testing::TestWithParam<const char*> {};
@@ -489,6 +500,7 @@ TEST_F(OwnedSequences, AnOwnerOnAnInactiveObjectCannotHaveOneStarted) {
     EXPECT_THAT(w.errors()[0], ::testing::HasSubstr("owner SequenceOwnerTally of /OwnerParent/Owner is inactive"));
 }
 
+namespace {
 Sequence ticks_an_owner_it_names(TestWorld& w, SequenceOwnerTally* owner, LiveCounter::Token /*token*/) {
     for (;;) {
         co_await next_frame();
@@ -496,6 +508,7 @@ Sequence ticks_an_owner_it_names(TestWorld& w, SequenceOwnerTally* owner, LiveCo
         w.mark("ticked");
     }
 }
+}  // namespace
 
 TEST_F(OwnedSequences, ABodyThatIsNoOperationNamesItsOwnerWhenStarted) {
     const SequenceHandle h = host.start_sequence(ticks_an_owner_it_names(w, owner, counter.token()), *owner);
@@ -507,6 +520,7 @@ TEST_F(OwnedSequences, ABodyThatIsNoOperationNamesItsOwnerWhenStarted) {
     EXPECT_EQ(owner->ticks, 1);
 }
 
+namespace {
 Sequence awaits_an_owners_operation(TestWorld& w, SequenceOwnerTally* owner, LiveCounter::Token /*token*/) {
     w.mark("awaiting");
     co_await owner->tick_for(3);
@@ -516,6 +530,7 @@ Sequence awaits_an_owners_operation(TestWorld& w, SequenceOwnerTally* owner, Liv
         w.mark("own step");
     }
 }
+}  // namespace
 
 TEST_F(OwnedSequences, AnAwaitedOperationTiesTheWholeSequenceToItsOwnerOnlyWhileItRuns) {
     const SequenceHandle while_inner = host.start_sequence(awaits_an_owners_operation(w, owner, counter.token()));
@@ -536,6 +551,7 @@ TEST_F(OwnedSequences, AnAwaitedOperationTiesTheWholeSequenceToItsOwnerOnlyWhile
     EXPECT_THAT(w.take_calls(), ElementsAre("own step"));
 }
 
+namespace {
 Sequence throws_after_a_frame(TestWorld& w) {
     co_await next_frame();
     w.mark("throwing");
@@ -546,6 +562,7 @@ Sequence awaits_a_thrower(TestWorld& w) {
     co_await throws_after_a_frame(w);
     w.mark("went on after the error");
 }
+}  // namespace
 
 TEST_F(Sequences, ASequenceThatThrowsEndsWithAnErrorLineAndTheOneAwaitingItGoesNoFurther) {
     host.start_sequence(awaits_a_thrower(w));
@@ -558,5 +575,4 @@ TEST_F(Sequences, ASequenceThatThrowsEndsWithAnErrorLineAndTheOneAwaitingItGoesN
     EXPECT_EQ(w.world.scheduler().count(), 1U);
 }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::sequence_test

@@ -16,11 +16,12 @@
 
 #include "engine/settings/settings_store.h"
 
-namespace engine {
-namespace {
+namespace engine::settings_store_test {
 
+namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+}  // namespace
 
 class TempDir {
 public:
@@ -45,6 +46,7 @@ private:
     fs::path path_;
 };
 
+namespace {
 std::string read_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -92,6 +94,7 @@ bool identical(const std::optional<SettingValue>& got, const SettingValue& want)
 }
 
 const float nan = std::numeric_limits<float>::quiet_NaN();
+}  // namespace
 
 // --- The contract every store keeps -------------------------------------------------------------
 
@@ -225,6 +228,7 @@ TEST_F(SqliteStoreTest, ValuesSurviveReopenBitForBit) {
     EXPECT_TRUE(errors_.empty());
 }
 
+namespace {
 // The header's change counter moves once per committed write transaction.
 std::uint32_t change_counter(const fs::path& path) {
     const std::string header = read_bytes(path);
@@ -234,6 +238,7 @@ std::uint32_t change_counter(const fs::path& path) {
     }
     return counter;
 }
+}  // namespace
 
 TEST_F(SqliteStoreTest, FlushWritesEverythingInOneTransaction) {
     auto store = open();
@@ -326,6 +331,7 @@ TEST_F(SqliteStoreTest, EmptyFileIsAFreshStore) {
     EXPECT_EQ(store->flush(), 1);
 }
 
+namespace {
 void make_db(const fs::path& path, const std::string& sql) {
     const Db db = open_raw(path);
     exec_raw(db.get(), sql);
@@ -338,6 +344,7 @@ std::string garbage() {
     }
     return bytes;
 }
+}  // namespace
 
 TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
     const std::string good_schema = "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);";
@@ -458,5 +465,4 @@ TEST_F(SqliteStoreTest, AStoreLinkedOutOfItsFolderIsRefused) {
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::settings_store_test

@@ -7,12 +7,14 @@
 
 #include "engine/scene_data/suggest.h"
 
-namespace {
+namespace suggest_test {
 
+namespace {
 using engine::scene_data::nearest_name;
 
 const std::vector<std::string_view> suggest_test_tags{"Pick_Point", "End_Point", "AC", "Day", "Air_port_Door ",
                                                       "Middle_TimeLine_1", "Middle_TimeLine_2"};
+}  // namespace
 
 struct SuggestCase {
     std::string_view word;
@@ -47,4 +49,4 @@ TEST(EditDistance, CountsInsertsDeletesReplacementsAndSwaps) {
     EXPECT_EQ(edit_distance("abc", "ca"), 3U);  // a swap is not followed by edits inside it
 }
 
-}  // namespace
+}  // namespace suggest_test

@@ -6,9 +6,9 @@
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 
-namespace engine {
-namespace {
+namespace engine::transform_test {
 
+namespace {
 using fixtures::TestWorld;
 
 void expect_near(const Vec3& a, const Vec3& b, float tolerance = 1e-4F) {
@@ -16,6 +16,7 @@ void expect_near(const Vec3& a, const Vec3& b, float tolerance = 1e-4F) {
     EXPECT_NEAR(a.y, b.y, tolerance);
     EXPECT_NEAR(a.z, b.z, tolerance);
 }
+}  // namespace
 
 TEST(Transform, AChildsWorldPlaceFollowsItsParentsPlaceTurnAndScale) {
     TestWorld w;
@@ -110,5 +111,4 @@ TEST(Transform, SlerpClampsAndTakesTheShortWay) {
     EXPECT_NEAR(std::abs(glm::dot(slerp(from, to, -1.0F), from)), 1.0F, 1e-5F);
 }
 
-}  // namespace
-}  // namespace engine
+}  // namespace engine::transform_test

@@ -12,8 +12,9 @@
 #include "game/ambience/lightning.h"
 #include "game/ambience/scene_effects.h"
 
-namespace {
+namespace ambience_effects_test {
 
+namespace {
 using engine::Vec3;
 using game_test::AmbienceWorld;
 
@@ -67,6 +68,7 @@ struct Storm {
         return out;
     }
 };
+}  // namespace
 
 TEST(Lightning, FlashesThundersAndGoesDarkOnTheFramesItsSeededDrawsGive) {
     const std::vector<std::string> clips{"thunder_a", "thunder_b", "thunder_c"};
@@ -154,6 +156,7 @@ TEST(Lightning, DisablingAndEnablingTheComponentNeverRunsTwoLoops) {
     EXPECT_EQ(toggled.flashes().size(), once.flashes().size());
 }
 
+namespace {
 // ---- facing the camera -------------------------------------------------------------------------
 
 struct Billboard {
@@ -175,6 +178,7 @@ struct Billboard {
         }
     }
 };
+}  // namespace
 
 TEST(LookAtCamera, FacesTheSceneMainCameraWhenNoneIsSet) {
     Billboard b(false, false);
@@ -262,4 +266,4 @@ TEST(LockRotation, KeepsTheWorldRotationItWasCreatedWithUnderATurningParent) {
     EXPECT_NEAR(sign.position().y, 3.0F * std::cos(glm::radians(5.0F)), 1e-4F) << "it still rides with its parent";
 }
 
-}  // namespace
+}  // namespace ambience_effects_test

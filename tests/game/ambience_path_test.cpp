@@ -11,8 +11,9 @@
 #include "engine/physics/plane_collider.h"
 #include "game/ambience/wpc.h"
 
-namespace {
+namespace ambience_path_test {
 
+namespace {
 using engine::DrawShape;
 using engine::Vec3;
 using game::WPC;
@@ -22,6 +23,7 @@ using Points = std::vector<std::optional<Vec3>>;
 const Vec3 A{0.0F, 0.0F, 0.0F};
 const Vec3 B{10.0F, 0.0F, 0.0F};
 const Vec3 C{10.0F, 0.0F, 10.0F};
+}  // namespace
 
 struct PreviewCase {
     std::string name;
@@ -106,6 +108,7 @@ TEST(PathPreview, NoStraightLineTouchesANullEntry) {
     EXPECT_EQ(lines, expected);
 }
 
+namespace {
 // Curve from waypoint i to i+1: its lines, in order.
 std::vector<engine::DrawCommand> curve(const engine::DebugDraw& draw, std::size_t markers, std::size_t index,
                                        std::size_t segments) {
@@ -113,6 +116,7 @@ std::vector<engine::DrawCommand> curve(const engine::DebugDraw& draw, std::size_
     const auto begin = cmds.begin() + static_cast<std::ptrdiff_t>(2 * markers + index * segments);
     return {begin, begin + static_cast<std::ptrdiff_t>(segments)};
 }
+}  // namespace
 
 TEST(PathPreview, BezierCurvesJoinTheWaypointsAndLeaveEachAlongItsNeighbourToNeighbourDirection) {
     AmbienceWorld w;
@@ -257,4 +261,4 @@ TEST(SnapToGroundTriggers, TriggerVolumesAreNotGround) {
     EXPECT_EQ(path.SnapToGround({1.0F, 10.0F, 1.0F}), (Vec3{1.0F, 0.5F, 1.0F}));
 }
 
-}  // namespace
+}  // namespace ambience_path_test

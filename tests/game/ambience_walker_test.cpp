@@ -12,8 +12,9 @@
 #include "engine/core/random.h"
 #include "game/ambience/waypoint_walker.h"
 
-namespace {
+namespace ambience_walker_test {
 
+namespace {
 using engine::Vec3;
 using game::WaypointWalker;
 using game_test::AmbienceWorld;
@@ -31,6 +32,7 @@ std::vector<std::string> walker_lines(const AmbienceWorld& w) {
     }
     return out;
 }
+}  // namespace
 
 // ---- spawning ----------------------------------------------------------------------------------
 
@@ -249,6 +251,7 @@ TEST(StartChecks, ASpawnerUnderAnInactiveLevelRootDoesNotStartUntilItsLevelIsSho
     EXPECT_EQ(walker.spawnedPrefabs.size(), 1U);
 }
 
+namespace {
 // ---- walking -----------------------------------------------------------------------------------
 
 // The targets a lone walker takes, in order, over `seconds`.
@@ -263,6 +266,7 @@ std::vector<int> targets_taken(AmbienceWorld& w, WaypointWalker& walker, double 
     }
     return taken;
 }
+}  // namespace
 
 TEST(Walking, GoesBackAndForthAlongThePathWithoutWrapping) {
     AmbienceWorld w;
@@ -410,6 +414,7 @@ TEST(Activation, AHiddenWalkerKeepsItsPlaceAndTargetAndGoesOnWhenThePlayerReturn
     EXPECT_GT(walker.spawnedPrefabs[0]->position().z, at.z);
 }
 
+namespace {
 // ---- avoidance ---------------------------------------------------------------------------------
 
 // Two walkers heading along +z, placed by hand, the first at the origin.
@@ -431,6 +436,7 @@ struct Pair {
         return walker->spawnedPrefabs[0]->position() - P0;
     }
 };
+}  // namespace
 
 TEST(Avoidance, WalkersOneUnitApartPushEachOtherWithWeightThreeQuarters) {
     Pair pair({1.0F, 0.0F, 0.0F});
@@ -482,6 +488,7 @@ TEST(Avoidance, SeesTheWalkersBeforeItAsThisPassLeftThem) {
         << "no push from a hidden walker";
 }
 
+namespace {
 // ---- the grid search -----------------------------------------------------------------------------
 
 std::vector<Vec3> crowd_positions(WaypointWalker::NeighbourSearch search, int frames) {
@@ -514,6 +521,7 @@ std::vector<Vec3> crowd_positions(WaypointWalker::NeighbourSearch search, int fr
     }
     return out;
 }
+}  // namespace
 
 TEST(AvoidanceGrid, GivesTheSamePositionsToTheLastBitAsThePairwisePass) {
     const auto pairwise = crowd_positions(WaypointWalker::NeighbourSearch::pairwise, 300);
@@ -523,4 +531,4 @@ TEST(AvoidanceGrid, GivesTheSamePositionsToTheLastBitAsThePairwisePass) {
     EXPECT_EQ(std::memcmp(pairwise.data(), grid.data(), pairwise.size() * sizeof(Vec3)), 0);
 }
 
-}  // namespace
+}  // namespace ambience_walker_test

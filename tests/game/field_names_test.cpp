@@ -11,9 +11,11 @@
 #include "game/level/player.h"
 #include "level_world.h"
 
-namespace {
+namespace field_names_test {
 
+namespace {
 using game::GamePlay;
+}  // namespace
 
 struct FieldNamesCase {
     const char* what;
@@ -65,4 +67,4 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-}  // namespace
+}  // namespace field_names_test

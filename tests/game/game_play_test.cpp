@@ -9,14 +9,12 @@
 #include "game/shell/level_selection.h"
 #include "level_world.h"
 
-namespace {
+namespace game_play_test {
 
+namespace {
 using game::GamePlay;
 using game::Level_Selection;
 using game_test::LevelWorld;
-
-constexpr int gameplay_scene = 2;
-constexpr int menu_scene = 1;
 
 std::string level_path(int index, std::string_view part = {}) {
     std::string p = "/Levels/Level_" + std::to_string(index + 1);
@@ -29,6 +27,7 @@ void expect_route_guidance(const LevelWorld& w, int level, bool shown) {
         EXPECT_EQ(w.shown(level_path(level, part)), shown) << part;
     }
 }
+}  // namespace
 
 TEST(LevelStart, PutsTheBusOnTheLevelsMarkerAndSetsTheWorldUp) {
     LevelWorld w;
@@ -36,7 +35,7 @@ TEST(LevelStart, PutsTheBusOnTheLevelsMarkerAndSetsTheWorldUp) {
     GamePlay::coin = 700;
     w.world.set_time_scale(0.0F);
     w.world.state().listener_volume = 0.0F;
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
 
     const engine::SceneObject& marker = w.at(level_path(3, "Start_Pos"));
     EXPECT_EQ(w.at("/Bus").position(), marker.position());
@@ -69,7 +68,7 @@ TEST(LevelStart, LoadsTheSavedCoinBalance) {
     LevelWorld w;
     GamePlay::coin = 700;
     w.world.settings().set_int("coin", 2500);
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
     EXPECT_EQ(GamePlay::coin, 2500);
 }
 
@@ -77,7 +76,7 @@ TEST(LevelStart, ChoosesTheMusicTrackByTheLevelsParity) {
     for (int level = 0; level < 10; ++level) {
         LevelWorld w;
         Level_Selection::Level_No = level;
-        w.start_scene(gameplay_scene);
+        w.start_scene(game::scene_index::gameplay);
         EXPECT_EQ(w.game_play().m1, level % 2 == 0) << level;
         EXPECT_EQ(w.game_play().m2, level % 2 == 1) << level;
     }
@@ -86,7 +85,7 @@ TEST(LevelStart, ChoosesTheMusicTrackByTheLevelsParity) {
 TEST(LevelStart, KeepsThePlayersVolumesAndWritesTheSlidersBack) {
     LevelWorld w;
     w.world.settings().set_float("Sound", 0.25F);
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
 
     auto* sound_slider = w.at("/Canvas/Pause_panel/Sound_Slider").get_component<engine::Slider>();
     auto* music_slider = w.at("/Canvas/Pause_panel/Music_Slider").get_component<engine::Slider>();
@@ -106,13 +105,13 @@ TEST(LevelStart, KeepsThePlayersVolumesAndWritesTheSlidersBack) {
 TEST(LevelStart, AsksForBothBannersThroughTheRegisteredFacade) {
     LevelWorld w;
     w.add_facade();
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
     EXPECT_EQ(w.ad_requests(), (std::vector<std::string>{"ShowBannerAd_Admob(0)", "ShowBannerAd_Admob(1)"}));
 }
 
 TEST(LevelStart, GoesOnWithoutAFacadeAndSaysWhatItSkipped) {
     LevelWorld w;
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
     EXPECT_TRUE(w.ad_requests().empty());
     bool said = false;
     for (const auto& line : w.log.lines()) {
@@ -126,7 +125,7 @@ TEST(LevelStart, GoesOnWithoutAFacadeAndSaysWhatItSkipped) {
 TEST(StartCutScene, HandsOverTheRouteAtItsDurationAndTheEngineControlOneSecondLater) {
     LevelWorld w;
     Level_Selection::Level_No = 0;  // its start cut-scene lasts 8 seconds
-    w.start_scene(gameplay_scene);  // frame 0
+    w.start_scene(game::scene_index::gameplay);  // frame 0
     w.step(479);
     expect_route_guidance(w, 0, false);
     EXPECT_TRUE(w.shown(level_path(0, "Start_Time_Line")));
@@ -145,7 +144,7 @@ TEST(StartCutScene, HandsOverTheRouteAtItsDurationAndTheEngineControlOneSecondLa
 
 TEST(StartCutScene, ASkipShowsEverythingAtOnceAndEndsTheControllersSequences) {
     LevelWorld w;
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
     w.step(60);
     w.game_play().Win();  // a second sequence under the controller
     w.at("/Canvas/Start_Skip_Btn").get_component<engine::Button>()->click();
@@ -167,7 +166,7 @@ TEST(StartCutScene, ASkipShowsEverythingAtOnceAndEndsTheControllersSequences) {
 TEST(StartCutScene, ASkipByAdWithNoAdChangesNothing) {
     LevelWorld w;
     w.add_facade();
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
     w.game_play().Start_Skip_Ad();
     w.step();
     EXPECT_TRUE(w.shown("/Canvas/Start_Skip_Btn"));
@@ -177,7 +176,7 @@ TEST(StartCutScene, ASkipByAdWithNoAdChangesNothing) {
 
 TEST(Driving, BeginsHalfASecondAfterTheCameraHandOver) {
     LevelWorld w;
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
     w.game_play().Start_Skip_Code();
     w.at("/Canvas/Start_eng").get_component<engine::Button>()->click();  // bound to camera_Active
     w.step(29);
@@ -193,7 +192,7 @@ TEST(Win, AddsTheBonusSavesProgressAndShowsTheWholeBalance) {
     w.add_facade();
     Level_Selection::Level_No = 4;
     w.world.settings().set_int("coin", 2500);
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
     w.game_play().Win();
 
     EXPECT_EQ(w.world.state().listener_volume, 0.0F);
@@ -215,14 +214,14 @@ TEST(Win, NeverLowersTheProgress) {
     LevelWorld w;
     w.world.settings().set_int("Levels", 5);
     Level_Selection::Level_No = 1;
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
     w.game_play().Win();
     EXPECT_EQ(w.world.settings().get_int("Levels", 0), 5);
 }
 
 TEST(LeavingALevel, HomeFromThePausePanelStillReachesTheMenu) {
     LevelWorld w;
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
     w.world.set_time_scale(0.0F);  // paused
     w.at("/Canvas/Pause_panel").set_active(true);
     w.at("/Canvas/Pause_panel/Home").get_component<engine::Button>()->click();
@@ -230,15 +229,15 @@ TEST(LeavingALevel, HomeFromThePausePanelStillReachesTheMenu) {
     EXPECT_EQ(w.world.time_scale(), 1.0F);
     EXPECT_EQ(w.world.state().listener_volume, 1.0F);
     w.step(239);
-    EXPECT_EQ(w.world.active_scene(), gameplay_scene);
+    EXPECT_EQ(w.world.active_scene(), game::scene_index::gameplay);
     w.step();
-    EXPECT_EQ(w.world.active_scene(), menu_scene);
+    EXPECT_EQ(w.world.active_scene(), game::scene_index::menu);
 }
 
 TEST(LeavingALevel, RestartStartsTheSameLevelAfreshAndTheStaticsCarryOver) {
     LevelWorld w;
     Level_Selection::Level_No = 6;
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
     w.game_play().Win();
     w.step(120);
     GamePlay::clickCounter = 2;
@@ -247,7 +246,7 @@ TEST(LeavingALevel, RestartStartsTheSameLevelAfreshAndTheStaticsCarryOver) {
     w.run_seconds(4.0);
     w.step();  // the new scene's first frame
 
-    EXPECT_EQ(w.world.active_scene(), gameplay_scene);
+    EXPECT_EQ(w.world.active_scene(), game::scene_index::gameplay);
     EXPECT_NE(&w.game_play(), before);
     EXPECT_EQ(Level_Selection::Level_No, 6);
     EXPECT_EQ(GamePlay::coin, 1000);
@@ -259,26 +258,26 @@ TEST(LeavingALevel, RestartStartsTheSameLevelAfreshAndTheStaticsCarryOver) {
 TEST(LeavingALevel, NextStartsTheFollowingLevel) {
     LevelWorld w;
     Level_Selection::Level_No = 3;
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
     w.game_play().Next();
     EXPECT_EQ(w.log.analytics_events().back(), "user_Move_To_Next_Level");
     w.run_seconds(4.0);
     w.step();
     EXPECT_EQ(Level_Selection::Level_No, 4);
-    EXPECT_EQ(w.world.active_scene(), gameplay_scene);
+    EXPECT_EQ(w.world.active_scene(), game::scene_index::gameplay);
     EXPECT_TRUE(w.shown(level_path(4)));
 }
 
 TEST(LeavingALevel, NextAfterTheLastLevelGoesToTheMenuAndKeepsTheIndex) {
     LevelWorld w;
     Level_Selection::Level_No = 9;
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
     w.world.set_time_scale(0.5F);
     w.game_play().Next();
     w.run_seconds(8.0);
-    EXPECT_EQ(w.world.active_scene(), menu_scene);
+    EXPECT_EQ(w.world.active_scene(), game::scene_index::menu);
     EXPECT_EQ(Level_Selection::Level_No, 9);
     EXPECT_EQ(w.world.time_scale(), 1.0F);
 }
 
-}  // namespace
+}  // namespace game_play_test

@@ -9,19 +9,20 @@
 #include "game/garage/customizationscript.h"
 #include "level_world.h"
 
-namespace {
+namespace garage_test {
 
+namespace {
 using game::customizationscript;
 using game_test::LevelWorld;
 
-constexpr int menu_scene = 1;
 const std::string panel = "/Canvas/Garage_Panel";
+}  // namespace
 
 class Garage : public ::testing::Test {
 protected:
     // The menu, then the garage opened as the player opens it; its start runs on the next frame.
     void open(LevelWorld& w) {
-        w.start_scene(menu_scene);
+        w.start_scene(game::scene_index::menu);
         w.at("/Canvas/Main_Menue_Panel").set_active(true);
         w.at("/Canvas/Main_Menue_Panel/Garage_Button").get_component<engine::Button>()->click();
         w.step();
@@ -101,7 +102,7 @@ TEST_F(Garage, ABoughtBusStaysBoughtAfterARestartTheFifthIncluded) {
     garage(w).BuyMethodpaint();
     ASSERT_EQ(setting(w, "coin"), 0);
 
-    w.start_scene(menu_scene);  // the garage closes with its scene
+    w.start_scene(game::scene_index::menu);  // the garage closes with its scene
     open(w);
     EXPECT_EQ(customizationscript::carNumber, 2) << "the bus last bought is shown again";
     for (const int bus : {2, 5}) {
@@ -150,6 +151,7 @@ TEST_F(Garage, PaintPreviewsOnEveryBodyAndIsRecordedByAPurchase) {
     EXPECT_TRUE(logged(w, "purchasered"));
 }
 
+namespace {
 struct FamilyCase {
     const char* name;
     void (customizationscript::*preview)(const std::string&);
@@ -175,6 +177,7 @@ const FamilyCase families[] = {
     {"interior lights", &customizationscript::ButtonFunctiointeriorlights, &customizationscript::interiorlightsapply,
      "btn8", "Interior_Lights/Interior_Light", 8, "ilights6", ""},
 };
+}  // namespace
 
 TEST_F(Garage, EveryFamilyPreviewsAndBuysItsLastVariant) {
     for (const FamilyCase& f : families) {
@@ -300,4 +303,4 @@ TEST_F(Garage, ClosingRefreshesTheMenusBalance) {
     EXPECT_EQ(text(w, "/Canvas/Main_Menue_Panel/Coin_Text"), "500");
 }
 
-}  // namespace
+}  // namespace garage_test

@@ -7,20 +7,19 @@
 #include "game/level/level_rules.h"
 #include "level_world.h"
 
-namespace {
+namespace level_content_test {
 
+namespace {
 using game_test::LevelWorld;
 namespace level_rules = game::level_rules;
 
-constexpr int gameplay_scene = 2;
-
 struct Content : LevelWorld {
-    Content() { start_scene(gameplay_scene); }
+    Content() { start_scene(game::scene_index::gameplay); }
 };
 
 // The shipped gameplay scene against one level rule: no line at all.
 void expect_rule_holds(void (*rule)(const engine::scene_data::SceneModel&, engine::scene_data::Errors&)) {
-    const engine::scene_data::SceneModel* scene = game_test::shipped_scenes()->model(gameplay_scene);
+    const engine::scene_data::SceneModel* scene = game_test::shipped_scenes()->model(game::scene_index::gameplay);
     ASSERT_NE(scene, nullptr);
     engine::scene_data::Errors errors;
     rule(*scene, errors);
@@ -28,6 +27,7 @@ void expect_rule_holds(void (*rule)(const engine::scene_data::SceneModel&, engin
         ADD_FAILURE() << e;
     }
 }
+}  // namespace
 
 TEST(LevelContent, EveryTagIsKnownAndEveryTagOfTheTableAndWaterIsOnAVolume) {
     expect_rule_holds(&level_rules::tags_are_known);
@@ -88,4 +88,4 @@ TEST(LevelContent, ThePickupCannotBeEnteredTwiceByTheBusItHasJustParked) {
     EXPECT_TRUE(w.shown("/Bus/Bus_Sit_Pessengers"));
 }
 
-}  // namespace
+}  // namespace level_content_test

@@ -13,9 +13,11 @@
 #include "game/game_types.h"
 #include "game/level/level_rules.h"
 
-namespace {
+namespace level_rules_test {
 
+namespace {
 namespace fs = std::filesystem;
+}  // namespace
 
 // One edit of a shipped file: every `from` replaced by `to`, in order.
 struct RulesEdit {
@@ -29,6 +31,7 @@ struct RulesCase {
     std::vector<std::string> expected;  // each the text of exactly one error line, or a part of it
 };
 
+namespace {
 // A copy of the shipped data with the case's edits, removed afterwards.
 class EditedDataForRules {
 public:
@@ -62,6 +65,7 @@ public:
 private:
     fs::path path_;
 };
+}  // namespace
 
 class BrokenLevelRule : public ::testing::TestWithParam<RulesCase> {};
 
@@ -118,4 +122,4 @@ INSTANTIATE_TEST_SUITE_P(
                   {R"(ambience/templates.json:161:37: /0/children/7/tag: unknown tag "Wtaer"; did you mean "Water"?)"}}),
     [](const ::testing::TestParamInfo<RulesCase>& param) { return param.param.name; });
 
-}  // namespace
+}  // namespace level_rules_test

@@ -17,14 +17,13 @@
 #include "level_world.h"
 
 namespace level_story_test {
-namespace {
 
+namespace {
 using game::customizationscript;
 using game::GamePlay;
 using game::Level_Selection;
 using game_test::LevelWorld;
 
-constexpr int story_gameplay = 2;
 constexpr int story_menu = 1;
 constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
 
@@ -40,12 +39,13 @@ std::vector<std::string> story(const LevelWorld& w, const std::vector<std::strin
     }
     return out;
 }
+}  // namespace
 
 TEST(LevelStory, AWinIsSavedBeforeTheLogTellsOfIt) {
     LevelWorld w;
     Level_Selection::Level_No = 4;
     w.world.settings().set_int("coin", 2500);
-    w.start_scene(story_gameplay);
+    w.start_scene(game::scene_index::gameplay);
     const auto starts = w.events("level_start");
     ASSERT_EQ(starts.size(), 1U);
     EXPECT_EQ(starts[0]["level"], 4);
@@ -79,7 +79,7 @@ TEST(LevelStory, LeavingALevelSaysHowWithTheLevelAndTheBalance) {
         LevelWorld w;
         Level_Selection::Level_No = 6;
         w.world.settings().set_int("coin", 700);
-        w.start_scene(story_gameplay);
+        w.start_scene(game::scene_index::gameplay);
         w.run_seconds(2.0);
         (w.game_play().*way.press)();
         const auto told = w.events(way.event);
@@ -95,7 +95,7 @@ TEST(LevelStory, TheBalanceSaturatesAtTheTopOfTheIntRange) {
         SCOPED_TRACE(balance);
         LevelWorld w;
         w.world.settings().set_int("coin", balance);
-        w.start_scene(story_gameplay);
+        w.start_scene(game::scene_index::gameplay);
         w.game_play().Win();
         EXPECT_EQ(GamePlay::coin, top);
         EXPECT_EQ(w.world.settings().get_int("coin", 0), top) << "a wrapped, negative balance must never be saved";
@@ -107,14 +107,14 @@ TEST(LevelStory, TheStartCutSceneStartsAndEndsOrIsSkipped) {
     const std::vector<std::string> kinds{"cutscene_start", "cutscene_skip", "cutscene_end"};
     {
         LevelWorld w;
-        w.start_scene(story_gameplay);
+        w.start_scene(game::scene_index::gameplay);
         w.run_seconds(30.0);
         EXPECT_EQ(story(w, kinds), (std::vector<std::string>{"cutscene_start", "cutscene_end"}));
         EXPECT_EQ(w.events("cutscene_end")[0]["cutscene"], "start");
     }
     {
         LevelWorld w;
-        w.start_scene(story_gameplay);
+        w.start_scene(game::scene_index::gameplay);
         w.game_play().Start_Skip_Code();
         w.run_seconds(30.0);
         EXPECT_EQ(story(w, kinds), (std::vector<std::string>{"cutscene_start", "cutscene_skip"}))
@@ -209,5 +209,4 @@ TEST_F(GaragePurchases, AFailedPurchaseTellsNothing) {
     EXPECT_TRUE(w.events("purchase").empty());
 }
 
-}  // namespace
 }  // namespace level_story_test

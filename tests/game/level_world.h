@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/components/animator.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/ui.h"
 #include "engine/core/registry.h"
@@ -114,6 +115,9 @@ public:
     [[nodiscard]] engine::SceneObject& bus() const { return at("/Bus"); }
     [[nodiscard]] engine::Rigidbody& body() const { return *bus().get_component<engine::Rigidbody>(); }
     [[nodiscard]] game::Player& player() const { return *bus().get_component<game::Player>(); }
+    // The driving camera and the controls are both up: the player drives.
+    [[nodiscard]] bool has_control() const { return shown("/Drive_camera") && shown("/Canvas/Controllers"); }
+    [[nodiscard]] bool door_open() const { return at("/Bus/Door").get_component<engine::Animator>()->get_bool("DoorOpen"); }
     [[nodiscard]] engine::AudioSource& sound(std::string_view path) const {
         return *at(path).get_component<engine::AudioSource>();
     }

@@ -9,13 +9,12 @@
 #include "game/shell/level_selection.h"
 #include "level_world.h"
 
-namespace {
+namespace middle_cut_scene_test {
 
+namespace {
 using game::GamePlay;
 using game::Level_Selection;
 using game_test::LevelWorld;
-
-constexpr int gameplay_scene = 2;
 
 // The four middle cut-scenes of level index 0, as the player meets them.
 struct Member {
@@ -41,7 +40,7 @@ const std::array<Member, 4> family{{
 struct Driving : LevelWorld {
     explicit Driving(int level = 0) {
         Level_Selection::Level_No = level;
-        start_scene(gameplay_scene);
+        start_scene(game::scene_index::gameplay);
         start_driving();
         game_play().Music_Play();
         game_play().sm = true;
@@ -49,8 +48,8 @@ struct Driving : LevelWorld {
     }
     [[nodiscard]] int music_plays() { return sound("/Sounds/Music_1").plays(); }
     void begin(const Member& m) { player().start_sequence((game_play().*m.start)()); }
-    [[nodiscard]] bool has_control() const { return shown("/Drive_camera") && shown("/Canvas/Controllers"); }
 };
+}  // namespace
 
 TEST(MiddleCutScene, HoldsTheBusGivesControlBackAtItsDurationAndReleasesItASecondLater) {
     for (const Member& m : family) {
@@ -212,4 +211,4 @@ TEST(MiddleCutScene, PlayerOriginalDragHandsTheBusBackToPhysics) {
     EXPECT_FALSE(w.body().kinematic);
 }
 
-}  // namespace
+}  // namespace middle_cut_scene_test

@@ -10,15 +10,15 @@
 #include "game/shell/level_selection.h"
 #include "level_world.h"
 
-namespace {
+namespace options_test {
 
+namespace {
 using game::GamePlay;
 using game::Level_Selection;
 using game_test::LevelWorld;
 
-constexpr int gameplay_scene = 2;
-
 using Driving = game_test::DrivingWorld;
+}  // namespace
 
 TEST(Pause, StopsGameTimeAndSoundAndResumeBringsThemBack) {
     Driving w;
@@ -41,7 +41,7 @@ TEST(Pause, StopsGameTimeAndSoundAndResumeBringsThemBack) {
 TEST(ControlMode, TheButtonCyclesTiltButtonsSteeringFromLaunchWhateverWasChosen) {
     LevelWorld w;
     w.world.state().input_mode = "tilt";  // the menu chose tilt already
-    w.start_scene(gameplay_scene);
+    w.start_scene(game::scene_index::gameplay);
     const std::vector<std::string> expected{"tilt", "buttons", "steering_wheel", "tilt", "buttons"};
     const std::vector<int> counters{1, 2, 0, 1, 2};
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -182,10 +182,11 @@ TEST(AdPlay, ShowsLoadingAsksForAnInterstitialAndHidesLoadingAgain) {
     EXPECT_FALSE(w.shown("/Canvas/Loading"));
 }
 
+namespace {
 // The shake camera of the scene, shown and past its first frame.
 struct Shaking : LevelWorld {
     Shaking() {
-        start_scene(gameplay_scene);
+        start_scene(game::scene_index::gameplay);
         game_play().Start_Skip_Code();  // shows the shake camera
         step();
         rest = camera().local_position();
@@ -194,6 +195,7 @@ struct Shaking : LevelWorld {
     [[nodiscard]] bool off_rest() const { return camera().local_position() != rest; }
     engine::Vec3 rest;
 };
+}  // namespace
 
 TEST(CameraShake, APauseKeepsItJitteringAndItEndsHalfASecondOfPlayAfterItBegan) {
     Shaking w;
@@ -224,4 +226,4 @@ TEST(CameraShake, PinsTheCameraToItsRestingPlaceWheneverItDoesNotShake) {
     EXPECT_FALSE(w.off_rest());
 }
 
-}  // namespace
+}  // namespace options_test

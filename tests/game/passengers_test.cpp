@@ -7,21 +7,20 @@
 #include "level_world.h"
 #include "platform/paths/path_mover.h"
 
-namespace {
+namespace passengers_test {
 
+namespace {
 using game::GamePlay;
 using game::Level_Selection;
 using game_test::LevelWorld;
 
-
 struct Driving : game_test::DrivingWorld {
     using DrivingWorld::DrivingWorld;
-    [[nodiscard]] bool has_control() const { return shown("/Drive_camera") && shown("/Canvas/Controllers"); }
-    [[nodiscard]] bool door_open() const { return at("/Bus/Door").get_component<engine::Animator>()->get_bool("DoorOpen"); }
     [[nodiscard]] platform::PathMover& mover(int i) const {
         return *at("/Bus_Station/Passengers/Passenger_" + std::to_string(i + 1)).get_component<platform::PathMover>();
     }
 };
+}  // namespace
 
 TEST(Pickup, ReturnsControlAtTwentyNineAndAHalfSecondsAndReleasesTheBusAFrameLater) {
     Driving w;
@@ -178,4 +177,4 @@ TEST(SeatBelt, StopsTheWarningAndShowsTheNoticeForOneAndAHalfSeconds) {
     EXPECT_EQ(warning.plays(), 1) << "the code never starts the warning";
 }
 
-}  // namespace
+}  // namespace passengers_test

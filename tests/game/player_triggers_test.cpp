@@ -11,13 +11,13 @@
 #include "game/shell/level_selection.h"
 #include "level_world.h"
 
-namespace {
+namespace player_triggers_test {
 
+namespace {
 using game::GamePlay;
 using game::Level_Selection;
 using game::Player;
 using game_test::LevelWorld;
-
 
 struct Driving : game_test::DrivingWorld {
     using DrivingWorld::DrivingWorld;
@@ -98,6 +98,7 @@ std::vector<Row> rows() {
         {"Wrong_way", stays, voice("Wrong_Way_Sound")},
     };
 }
+}  // namespace
 
 TEST(TriggerTable, HasThirtyNineDistinctTagsInTheOrderTheyAreCompared) {
     const auto table = Player::trigger_table();
@@ -294,4 +295,4 @@ TEST(Collision, TwoHitsRunTwoReactionsAndTheFirstOnesEndHidesTheEmoji) {
     EXPECT_TRUE(w.playing("Angry_Sound")) << "the sound plays on";
 }
 
-}  // namespace
+}  // namespace player_triggers_test

@@ -10,11 +10,13 @@
 #include "game/level/game_play.h"
 #include "level_world.h"
 
-namespace {
+namespace sequence_owner_test {
 
+namespace {
 using game_test::DrivingWorld;
 
 constexpr const char* owner_test_pick_point = "/Levels/Level_1/Start_Parking_Point/Pick_Point";
+}  // namespace
 
 struct OwnerGoneCase {
     const char* name;
@@ -56,7 +58,7 @@ TEST(SequenceOwner, TheControllersStopAllLeavesThePickupItOwnsButDoesNotHostRunn
     w.enter(w.at(owner_test_pick_point));
     w.game_play().stop_all_sequences();
     w.run_seconds(7.5);
-    EXPECT_TRUE(w.at("/Bus/Door").get_component<engine::Animator>()->get_bool("DoorOpen"));
+    EXPECT_TRUE(w.door_open());
     EXPECT_EQ(w.world.scheduler().count(w.player()), 1U);
 }
 
@@ -65,7 +67,7 @@ TEST(SequenceOwner, DisablingTheControllerLeavesThePickupRunning) {
     w.enter(w.at(owner_test_pick_point));
     w.game_play().set_enabled(false);
     w.run_seconds(7.5);
-    EXPECT_TRUE(w.at("/Bus/Door").get_component<engine::Animator>()->get_bool("DoorOpen"));
+    EXPECT_TRUE(w.door_open());
 }
 
 TEST(SequenceOwner, TheBusesOwnReactionsGoOnWhenTheControllerGoes) {
@@ -92,4 +94,4 @@ TEST(SequenceOwner, EachControllerSequenceTheBusStartsEndsWithTheController) {
     }
 }
 
-}  // namespace
+}  // namespace sequence_owner_test

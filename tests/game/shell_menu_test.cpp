@@ -8,19 +8,18 @@
 #include "game/shell/level_selection.h"
 #include "shell_world.h"
 
-namespace {
+namespace shell_menu_test {
 
+namespace {
 using game::Level_Selection;
+using game_test::main_panel;
 using game_test::ShellWorld;
 
-constexpr int menu_scene = 1;
-constexpr int gameplay_scene = 2;
 constexpr int buttons = 10;
 constexpr int avatars = 4;
 constexpr int countries = 5;
 
 const std::string player_panel = "/Canvas/Player_Panel";
-const std::string main_panel = "/Canvas/Main_Menue_Panel";
 
 std::string level_button(int i) { return main_panel + "/Levels/Level_" + std::to_string(i + 1); }
 
@@ -54,11 +53,12 @@ engine::SettingValue stored(const ShellWorld& w, std::string_view key) {
     auto v = w.store->get(key);
     return v ? *v : engine::SettingValue(std::string("<absent>"));
 }
+}  // namespace
 
 TEST(MenuStart, OnAnEmptyStoreShowsTheFirstRunPanelWithOnlyTheFirstLevelPlayable) {
     ShellWorld w;
     w.add_facade();
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
 
     EXPECT_EQ(w.text(main_panel + "/Player_Text"), "Player");
     EXPECT_EQ(w.text(main_panel + "/Coin_Text"), "0");
@@ -82,8 +82,8 @@ TEST(MenuStart, OnAnEmptyStoreShowsTheFirstRunPanelWithOnlyTheFirstLevelPlayable
 
 TEST(MenuStart, FromTheSecondStartOnShowsTheMainMenuPanel) {
     ShellWorld w;
-    w.start_scene(menu_scene);
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
+    w.start_scene(game::scene_index::menu);
     EXPECT_FALSE(w.shown(player_panel));
     EXPECT_TRUE(w.shown(main_panel));
 }
@@ -92,7 +92,7 @@ TEST(MenuStart, ShowsTheSavedNameAndCoins) {
     ShellWorld w;
     w.world.settings().set_string("name", "Mariam");
     w.world.settings().set_int("coin", 10000);
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     EXPECT_EQ(w.text(main_panel + "/Player_Text"), "Mariam");
     EXPECT_EQ(w.text(main_panel + "/Coin_Text"), "10000");
 }
@@ -110,7 +110,7 @@ TEST_P(MenuUnlock, MakesTheEarnedButtonsPlayableWithTheMarkerOnTheLastOfThem) {
     ShellWorld w;
     w.world.settings().set_int("one", 1);
     w.world.settings().set_int("Levels", c.levels);
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     for (int i = 0; i < buttons; ++i) {
         EXPECT_EQ(playable(w, i), i <= c.last_playable) << i;
         EXPECT_EQ(locked(w, i), i > c.last_playable) << i;
@@ -133,7 +133,7 @@ TEST(MenuLevelChoice, SetsTheLevelAndLoadsTheGameplaySceneFourSecondsLaterBehind
     w.add_facade();
     w.world.settings().set_int("one", 1);
     w.world.settings().set_int("Levels", 5);
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     const std::size_t requests_at_start = w.ad_requests().size();
 
     ASSERT_TRUE(w.click(level_button(4)));
@@ -149,32 +149,32 @@ TEST(MenuLevelChoice, SetsTheLevelAndLoadsTheGameplaySceneFourSecondsLaterBehind
     w.step();  // 4 s
     const auto loads = w.events("scene_load_requested");
     ASSERT_EQ(loads.size(), 2U);
-    EXPECT_EQ(loads[1]["index"], gameplay_scene);
+    EXPECT_EQ(loads[1]["index"], game::scene_index::gameplay);
     EXPECT_EQ(loads[1]["async"], true);
     EXPECT_EQ(w.log.analytics_events(), std::vector<std::string>{"user_Move_From_Main_Menue_To_GamePlay"});
 
     w.step(engine::World::async_load_frames);
-    EXPECT_EQ(w.world.active_scene(), gameplay_scene);
+    EXPECT_EQ(w.world.active_scene(), game::scene_index::gameplay);
     EXPECT_EQ(Level_Selection::Level_No, 4);
     EXPECT_EQ(w.ad_requests().size(), requests_at_start + 1 + 2) << "one interstitial, then the level's banners";
 }
 
 TEST(MenuLevelChoice, RefusesALevelTheMenuHasNoButtonFor) {
     ShellWorld w;
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     Level_Selection* menu = w.world.find_component<Level_Selection>();
     for (int level : {-1, buttons}) {
         menu->Scene_Load(level);
         EXPECT_EQ(Level_Selection::Level_No, 0);
     }
     w.run_seconds(5);
-    EXPECT_EQ(w.world.active_scene(), menu_scene);
+    EXPECT_EQ(w.world.active_scene(), game::scene_index::menu);
     EXPECT_EQ(w.count_lines("there is no level"), 2);
 }
 
 TEST(MenuName, TypingANameStoresAndShowsItAndClearingTheFieldKeepsIt) {
     ShellWorld w;
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     auto* field = w.at(player_panel + "/Player_name").get_component<engine::InputField>();
 
     field->set_text("Ali");
@@ -193,13 +193,13 @@ TEST(MenuName, TypingANameStoresAndShowsItAndClearingTheFieldKeepsIt) {
     EXPECT_EQ(stored(w, "name"), engine::SettingValue(std::string("Ali")));
     EXPECT_EQ(w.text(main_panel + "/Player_Text"), "Ali");
 
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     EXPECT_EQ(w.text(main_panel + "/Player_Text"), "Ali");
 }
 
 TEST(MenuName, StoresTheDefaultNameTooWhenThePlayerTypesIt) {
     ShellWorld w;
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     w.at(player_panel + "/Player_name").get_component<engine::InputField>()->set_text("Player");
     w.step();
     EXPECT_EQ(stored(w, "name"), engine::SettingValue(std::string("Player")));
@@ -208,12 +208,12 @@ TEST(MenuName, StoresTheDefaultNameTooWhenThePlayerTypesIt) {
 TEST(MenuAvatar, ThePickedAvatarIsMarkedInAllThreeRowsAfterARestart) {
     for (int avatar = 0; avatar < avatars; ++avatar) {
         ShellWorld w;
-        w.start_scene(menu_scene);
+        w.start_scene(game::scene_index::menu);
         ASSERT_TRUE(w.click(player_panel + "/Avatars/Avatar_" + std::to_string(avatar + 1)));
         EXPECT_EQ(stored(w, "profile_selector"), engine::SettingValue(avatar));
         EXPECT_FALSE(w.events("settings_flushed").empty()) << "the choice is flushed at once";
 
-        w.start_scene(menu_scene);
+        w.start_scene(game::scene_index::menu);
         for (auto row : avatar_rows) {
             EXPECT_EQ(marked_avatars(w, row), std::vector<int>{avatar}) << row(avatar);
         }
@@ -222,7 +222,7 @@ TEST(MenuAvatar, ThePickedAvatarIsMarkedInAllThreeRowsAfterARestart) {
 
 TEST(MenuAvatar, PickingAnotherAvatarMovesTheMark) {
     ShellWorld w;
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     w.click(player_panel + "/Avatars/Avatar_2");
     w.click(player_panel + "/Avatars/Avatar_4");
     for (auto row : avatar_rows) {
@@ -233,7 +233,7 @@ TEST(MenuAvatar, PickingAnotherAvatarMovesTheMark) {
 TEST(MenuAvatar, AStoredAvatarThatNoRowHoldsMarksNothingAndIsLeftAsItWas) {
     ShellWorld w;
     w.world.settings().set_int("profile_selector", avatars);
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     for (auto row : avatar_rows) {
         EXPECT_TRUE(marked_avatars(w, row).empty());
     }
@@ -243,7 +243,7 @@ TEST(MenuAvatar, AStoredAvatarThatNoRowHoldsMarksNothingAndIsLeftAsItWas) {
 
 TEST(MenuCountry, MarksOneCountryAndIsForgottenAtTheNextStart) {
     ShellWorld w;
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     for (int i = 0; i < countries; ++i) {
         EXPECT_FALSE(w.shown(country_mark(i))) << "none highlighted at start";
     }
@@ -252,7 +252,7 @@ TEST(MenuCountry, MarksOneCountryAndIsForgottenAtTheNextStart) {
     for (int i = 0; i < countries; ++i) {
         EXPECT_EQ(w.at(country_mark(i)).active_self(), i == 4) << i;
     }
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     for (int i = 0; i < countries; ++i) {
         EXPECT_FALSE(w.at(country_mark(i)).active_self()) << i;
     }
@@ -260,7 +260,7 @@ TEST(MenuCountry, MarksOneCountryAndIsForgottenAtTheNextStart) {
 
 TEST(MenuPanels, TheButtonAfterThePlayerPanelLeadsToTheMainMenuPanel) {
     ShellWorld w;
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     ASSERT_TRUE(w.click(player_panel + "/Continue"));
     EXPECT_FALSE(w.shown(player_panel));
     EXPECT_TRUE(w.shown(main_panel));
@@ -269,7 +269,7 @@ TEST(MenuPanels, TheButtonAfterThePlayerPanelLeadsToTheMainMenuPanel) {
 
 TEST(MenuVolume, TheSlidersApplyTheirValueAndTheStoredOneSurvivesARestart) {
     ShellWorld w;
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     const std::string settings = main_panel + "/Settings_Panel";
     w.at(settings + "/Sound_Slider").get_component<engine::Slider>()->set_value(0.25F);
     w.at(settings + "/Music_Slider").get_component<engine::Slider>()->set_value(0.5F);
@@ -278,7 +278,7 @@ TEST(MenuVolume, TheSlidersApplyTheirValueAndTheStoredOneSurvivesARestart) {
     EXPECT_FLOAT_EQ(w.at("/Sounds/Sound").get_component<engine::AudioSource>()->volume, 0.25F);
     EXPECT_FLOAT_EQ(w.at("/Sounds/Music").get_component<engine::AudioSource>()->volume, 0.5F);
 
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     EXPECT_FLOAT_EQ(w.at(settings + "/Sound_Slider").get_component<engine::Slider>()->value(), 0.25F);
     EXPECT_FLOAT_EQ(w.at(settings + "/Music_Slider").get_component<engine::Slider>()->value(), 0.5F);
     EXPECT_EQ(stored(w, "Sound"), engine::SettingValue(0.25F));
@@ -290,7 +290,7 @@ TEST(MenuVolume, TheSlidersApplyTheirValueAndTheStoredOneSurvivesARestart) {
 TEST(MenuControls, EachControlButtonSetsTheVehicleInputModeAndStoresNothing) {
     ShellWorld w;
     w.world.settings().set_int("one", 1);
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     const auto settings_written = w.events("setting").size();
     ASSERT_TRUE(w.click(main_panel + "/Settings_Button"));
     const std::pair<const char*, const char*> cases[] = {
@@ -306,7 +306,7 @@ TEST(MenuAds, TheBannerButtonsAndTheAdButtonGoThroughTheFacade) {
     ShellWorld w;
     w.add_facade();
     w.world.settings().set_int("one", 1);
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     ASSERT_TRUE(w.click(main_panel + "/Banner_Off_Button"));
     ASSERT_TRUE(w.click(main_panel + "/Banner_On_Button"));
     EXPECT_EQ(w.ad_requests().at(2), "HideBannerAd_Admob(2)");
@@ -319,14 +319,14 @@ TEST(MenuAds, TheBannerButtonsAndTheAdButtonGoThroughTheFacade) {
     EXPECT_TRUE(w.shown("/Canvas/Loading_Panel"));
     w.step(120);
     EXPECT_FALSE(w.shown("/Canvas/Loading_Panel"));
-    EXPECT_EQ(w.world.active_scene(), menu_scene);
+    EXPECT_EQ(w.world.active_scene(), game::scene_index::menu);
     EXPECT_EQ(w.ad_requests().size(), 5U);
 }
 
 TEST(MenuAds, WithNoFacadeEveryRequestIsSkippedWithALineAndTheMenuGoesOn) {
     ShellWorld w;
     w.world.settings().set_int("one", 1);
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     EXPECT_EQ(w.count_lines("no ad facade is registered; ShowBannerAd_Admob skipped"), 1);
     w.click(main_panel + "/Banner_Off_Button");
     EXPECT_EQ(w.count_lines("no ad facade is registered; HideBannerAd_Admob skipped"), 1);
@@ -334,14 +334,14 @@ TEST(MenuAds, WithNoFacadeEveryRequestIsSkippedWithALineAndTheMenuGoesOn) {
     w.run_seconds(4);
     EXPECT_EQ(w.count_lines("no ad facade is registered; ShowInterstitialAd_Admob skipped"), 1);
     w.step(engine::World::async_load_frames);
-    EXPECT_EQ(w.world.active_scene(), gameplay_scene);
+    EXPECT_EQ(w.world.active_scene(), game::scene_index::gameplay);
     EXPECT_TRUE(w.ad_requests().empty());
 }
 
 TEST(MenuExit, TheExitConfirmationQuitsTheApp) {
     ShellWorld w;
     w.world.settings().set_int("one", 1);
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     ASSERT_TRUE(w.click(main_panel + "/Exit_Button"));
     ASSERT_TRUE(w.click(main_panel + "/Exit_Panel/No"));
     EXPECT_FALSE(w.world.quit_requested());
@@ -350,4 +350,4 @@ TEST(MenuExit, TheExitConfirmationQuitsTheApp) {
     EXPECT_TRUE(w.world.quit_requested());
 }
 
-}  // namespace
+}  // namespace shell_menu_test

@@ -7,12 +7,11 @@
 #include "platform/browser/system_browser.h"
 #include "shell_world.h"
 
+namespace shell_pages_test {
+
 namespace {
-
+using game_test::main_panel;
 using game_test::ShellWorld;
-
-constexpr int menu_scene = 1;
-const std::string main_panel = "/Canvas/Main_Menue_Panel";
 
 std::vector<std::string> opened(const ShellWorld& w) {
     std::vector<std::string> out;
@@ -21,11 +20,12 @@ std::vector<std::string> opened(const ShellWorld& w) {
     }
     return out;
 }
+}  // namespace
 
 TEST(MenuPages, EachPageButtonOpensTheAddressItsSettingHolds) {
     ShellWorld w;
     w.world.settings().set_int("one", 1);
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     const game::Level_Selection& menu = *w.world.find_component<game::Level_Selection>();
     const std::pair<const char*, std::string> cases[] = {
         {"More_Games_Button", menu.developer_page_url},
@@ -44,7 +44,7 @@ TEST(MenuPages, EachPageButtonOpensTheAddressItsSettingHolds) {
 
 TEST(MenuPages, AnUnsetAddressOpensNothing) {
     ShellWorld w;
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     auto& menu = *w.world.find_component<game::Level_Selection>();
     menu.privacy_policy_url.clear();
     menu.Privacy_Policy();
@@ -81,4 +81,4 @@ TEST(SystemBrowser, RecordsAnOpenedPageAndRefusesAnotherWithAnErrorLine) {
     EXPECT_EQ(w.log.lines()[0].level, engine::LogLevel::error);
 }
 
-}  // namespace
+}  // namespace shell_pages_test

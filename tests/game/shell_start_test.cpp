@@ -9,16 +9,16 @@
 #include "game/shell/scene_load.h"
 #include "shell_world.h"
 
-namespace {
+namespace shell_start_test {
 
+namespace {
 using game_test::ShellWorld;
 
-constexpr int start_scene = 0;
-constexpr int menu_scene = 1;
+}  // namespace
 
 TEST(Splash, ShowsTheSplashThenTheLoadingScreenAndReachesTheMenuSevenSecondsAfterTheFirstFrame) {
     ShellWorld w;
-    w.start_scene(start_scene);  // frame 0, time 0
+    w.start_scene(game::scene_index::start);  // frame 0, time 0
     EXPECT_EQ((std::vector<std::string>{"ShowBannerAd_Admob(0)", "ShowBannerAd_Admob(1)"}), w.ad_requests());
     EXPECT_TRUE(w.shown("/Canvas/Splash"));
     EXPECT_FALSE(w.shown("/Canvas/Loading"));
@@ -33,14 +33,14 @@ TEST(Splash, ShowsTheSplashThenTheLoadingScreenAndReachesTheMenuSevenSecondsAfte
     EXPECT_EQ(w.ad_requests().back(), "ShowInterstitialAd_Admob");
 
     w.step(119);  // frame 419
-    EXPECT_EQ(w.world.active_scene(), start_scene);
+    EXPECT_EQ(w.world.active_scene(), game::scene_index::start);
     EXPECT_TRUE(w.log.analytics_events().empty());
     w.step();  // frame 420: 7 s
-    EXPECT_EQ(w.world.active_scene(), menu_scene);
+    EXPECT_EQ(w.world.active_scene(), game::scene_index::menu);
 
     const auto loads = w.events("scene_load_requested");
     ASSERT_EQ(loads.size(), 2U);
-    EXPECT_EQ(loads[1]["index"], menu_scene);
+    EXPECT_EQ(loads[1]["index"], game::scene_index::menu);
     EXPECT_EQ(loads[1]["f"], 420);
 
     w.run_seconds(10);
@@ -51,11 +51,11 @@ TEST(Splash, ShowsTheSplashThenTheLoadingScreenAndReachesTheMenuSevenSecondsAfte
 
 TEST(Splash, LogsItsEventJustBeforeTheMenuIsLoaded) {
     ShellWorld w;
-    w.start_scene(start_scene);
+    w.start_scene(game::scene_index::start);
     w.run_seconds(7);
     std::vector<std::string> order;
     for (const auto& e : w.log.recorded()) {
-        if (e["ev"] == "analytics" || (e["ev"] == "scene_load_requested" && e["index"] == menu_scene)) {
+        if (e["ev"] == "analytics" || (e["ev"] == "scene_load_requested" && e["index"] == game::scene_index::menu)) {
             order.push_back(e["ev"].get<std::string>() + "@" + e["f"].dump());
         }
     }
@@ -64,9 +64,9 @@ TEST(Splash, LogsItsEventJustBeforeTheMenuIsLoaded) {
 
 TEST(StartScene, KeepsTheFacadeAndTheKeepAliveObjectsIntoTheMenu) {
     ShellWorld w;
-    w.start_scene(start_scene);
+    w.start_scene(game::scene_index::start);
     w.run_seconds(7);
-    ASSERT_EQ(w.world.active_scene(), menu_scene);
+    ASSERT_EQ(w.world.active_scene(), game::scene_index::menu);
     for (const char* kept : {"/AdsController", "/AdsController/BlackBackgroundImage", "/PluginManager", "/EventSystem"}) {
         EXPECT_NE(w.world.find_path(kept), nullptr) << kept;
     }
@@ -81,8 +81,8 @@ TEST(StartScene, KeepsTheFacadeAndTheKeepAliveObjectsIntoTheMenu) {
 // Neither keep-alive component looks for an earlier copy; the facade does.
 TEST(StartScene, LoadedAgainLeavesASecondCopyOfEachKeepAliveObjectButOneFacade) {
     ShellWorld w;
-    w.start_scene(start_scene);
-    w.start_scene(start_scene);
+    w.start_scene(game::scene_index::start);
+    w.start_scene(game::scene_index::start);
     w.step();
     auto count = [&w](const char* type) { return w.world.components_of(*w.world.registry().find(type)).size(); };
     EXPECT_EQ(count("PluginManager"), 2U);
@@ -96,23 +96,23 @@ TEST(KeepAlive, ActsAtCreationOrAtTheFirstFrame) {
     ShellWorld w;
     w.world.create_object("Plugins").add_component<game::PluginManager>();
     w.world.create_object("Kept").add_component<game::DontDestroyOnLoad>();
-    w.world.load_scene(menu_scene);
+    w.world.load_scene(game::scene_index::menu);
     w.step();
     EXPECT_NE(w.world.find_path("/Plugins"), nullptr);
     EXPECT_EQ(w.world.find_path("/Kept"), nullptr);
 
     w.world.create_object("Kept").add_component<game::DontDestroyOnLoad>();
     w.step();  // its first frame
-    w.start_scene(menu_scene);
+    w.start_scene(game::scene_index::menu);
     EXPECT_NE(w.world.find_path("/Kept"), nullptr);
 }
 
 TEST(SceneLoad, SendsWhicheverSceneHoldsItToTheMenuOnItsFirstFrame) {
     ShellWorld w;
-    w.start_scene(2);
+    w.start_scene(game::scene_index::gameplay);
     w.world.create_object("Loader").add_component<game::SceneLoad>();
     w.step();
-    EXPECT_EQ(w.world.active_scene(), menu_scene);
+    EXPECT_EQ(w.world.active_scene(), game::scene_index::menu);
 }
 
 struct MemoryCase {
@@ -127,7 +127,7 @@ class RAMCheckerTable : public testing::TestWithParam<MemoryCase> {};
 TEST_P(RAMCheckerTable, SetsTheFarClipThenTheQualityLevelFromTheDeviceMemory) {
     const MemoryCase c = GetParam();
     ShellWorld w(c.memory_mb);
-    w.start_scene(start_scene);
+    w.start_scene(game::scene_index::start);
     EXPECT_FLOAT_EQ(w.at("/Main Camera").get_component<engine::Camera>()->far_clip, c.far_clip);
     EXPECT_EQ(w.world.state().quality_level, c.quality_level);
     const auto set = w.events("quality_level");
@@ -154,4 +154,4 @@ TEST(RAMChecker, LeavesTheQualityLevelAloneWhenTheProjectLacksThePreset) {
     EXPECT_EQ(w.count_lines("no quality preset 3"), 1);
 }
 
-}  // namespace
+}  // namespace shell_start_test

@@ -16,8 +16,9 @@
 #include "platform/vehicle/follow_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 
-namespace {
+namespace stand_ins_test {
 
+namespace {
 using game_test::LevelWorld;
 
 // A flat world with one bus: a rigid body driven by the vehicle controller.
@@ -43,6 +44,7 @@ struct Road {
     engine::Rigidbody* body = nullptr;
     platform::VehicleController* vehicle = nullptr;
 };
+}  // namespace
 
 TEST(Vehicle, DragTenBringsTheBusToAStopWithinAboutASecond) {
     Road r;
@@ -168,7 +170,7 @@ TEST(Autopilot, PlaysALevelFromItsStartCutSceneToTheWinAndGoesOnWithNext) {
     LevelWorld w;
     w.world.service<platform::AutopilotSwitch>().set(true);
     game::Level_Selection::Level_No = 0;
-    w.start_scene(2);
+    w.start_scene(game::scene_index::gameplay);
     for (int frame = 0; frame < 60 * 300 && !w.shown("/Canvas/Win_Panel"); ++frame) {
         w.step();
     }
@@ -194,10 +196,10 @@ TEST(Autopilot, PlaysALevelFromItsStartCutSceneToTheWinAndGoesOnWithNext) {
 
 TEST(Autopilot, SwitchedOffItLeavesTheBusStanding) {
     LevelWorld w;
-    w.start_scene(2);
+    w.start_scene(game::scene_index::gameplay);
     w.run_seconds(30.0);
     EXPECT_TRUE(w.shown("/Canvas/Start_eng")) << "nobody pressed start";
     EXPECT_EQ(w.bus().position(), w.at("/Levels/Level_1/Start_Pos").position());
 }
 
-}  // namespace
+}  // namespace stand_ins_test
