@@ -152,10 +152,6 @@ TEST(LevelStory, TheBusTellsWhatItEntersLeavesAndHits) {
 
 class GaragePurchases : public ::testing::Test {
 protected:
-    void SetUp() override {
-        customizationscript::carNumber = 0;
-        customizationscript::carNumberIndex = 0;
-    }
     static customizationscript& open_garage(LevelWorld& w) {
         w.start_scene(story_menu);
         w.at("/Canvas/Main_Menue_Panel").set_active(true);
@@ -195,6 +191,43 @@ TEST_F(GaragePurchases, EveryPurchaseIsSavedBeforeTheLogTellsOfIt) {
     EXPECT_EQ(bought[1]["choice"], "hood2");
     EXPECT_EQ(bought[2]["item"], "interior lights");
     EXPECT_EQ(bought[2]["choice"], "btn4");
+}
+
+// The purchase tells what the apply applied: a value past the family's variants (grill lights
+// have three) is remembered by the preview but applies nothing, so the purchase names no choice.
+TEST_F(GaragePurchases, APurchaseNamesTheVariantThatWasApplied) {
+    struct Case {
+        void (customizationscript::*preview)(const std::string&);
+        const char* value;
+        void (customizationscript::*buy)();
+        const char* choice;  // null: the purchase names none
+        const char* record;  // the record key the apply sets; null: none is set
+    };
+    for (const Case& c : {
+             Case{&customizationscript::ButtonFunctiongrilllights, "btn3", &customizationscript::BuyMethodgrills,
+                  "btn3", "grill2"},
+             Case{&customizationscript::ButtonFunctiongrilllights, "btn5", &customizationscript::BuyMethodgrills,
+                  nullptr, nullptr},
+             Case{&customizationscript::ButtonFunctionsteelframes, "btn4",
+                  &customizationscript::BuyMethodsteelgrillframe, nullptr, nullptr},
+             Case{&customizationscript::ButtonFunctionmonumants, "btn4", &customizationscript::BuyMethodmounumats,
+                  "btn4", "monmnt3"},
+             Case{&customizationscript::ButtonFunctionhood, "btn1", &customizationscript::BuyMethodhoods, nullptr,
+                  nullptr},
+         }) {
+        SCOPED_TRACE(c.value);
+        LevelWorld w;
+        customizationscript& g = open_garage(w);
+        (g.*c.preview)(c.value);
+        (g.*c.buy)();
+        const auto bought = w.events("purchase");
+        ASSERT_EQ(bought.size(), 1U);
+        EXPECT_EQ(bought[0]["choice"], c.choice != nullptr ? engine::Json(c.choice) : engine::Json());
+        if (c.record != nullptr) {
+            EXPECT_EQ(w.world.settings().get_int(c.record, 0), 1);
+        }
+        EXPECT_EQ(w.world.settings().get_int("car1", 0), 1) << "the bus is recorded either way";
+    }
 }
 
 TEST_F(GaragePurchases, AFailedPurchaseTellsNothing) {
