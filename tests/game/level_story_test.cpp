@@ -122,6 +122,50 @@ TEST(LevelStory, TheStartCutSceneStartsAndEndsOrIsSkipped) {
     }
 }
 
+// A skip is told only while its cut-scene plays: a reward that arrives in the second after the
+// cut-scene's end, or long after, still hands the bus back but tells of no skip; a second skip
+// tells nothing either.
+TEST(LevelStory, ASkipIsToldOnlyWhileItsCutScenePlays) {
+    struct Moment {
+        const char* what;
+        double past_end;  // seconds past the cut-scene's end when the skips come; negative: before it
+        int skips;
+        bool told;
+    };
+    const Moment moments[] = {
+        {"while it plays", -1.0, 1, true},
+        {"twice while it plays", -1.0, 2, true},
+        {"in the second after its end", 0.5, 1, false},
+        {"long after its end", 5.0, 1, false},
+    };
+    const std::vector<std::string> kinds{"cutscene_start", "cutscene_skip", "cutscene_end"};
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        {
+            LevelWorld w;
+            w.start_scene(game::scene_index::gameplay);
+            w.run_seconds(w.game_play().Start_Time_Line_Duration.at(0) + m.past_end);
+            for (int i = 0; i < m.skips; ++i) {
+                w.game_play().Start_Skip_Code();
+            }
+            EXPECT_EQ(story(w, kinds), (std::vector<std::string>{"cutscene_start", m.told ? "cutscene_skip"
+                                                                                         : "cutscene_end"}));
+        }
+        {
+            game_test::DrivingWorld w;
+            const std::size_t before = w.log.recorded().size();
+            w.enter(w.volume("Middle", "Middle_TimeLine_2"));
+            w.run_seconds(w.game_play().Middle_TimeLine_2_Duration.at(0) + m.past_end);
+            for (int i = 0; i < m.skips; ++i) {
+                w.game_play().Middle_2_skip_btn();
+            }
+            EXPECT_EQ(story(w, kinds, before), (std::vector<std::string>{"cutscene_start", m.told ? "cutscene_skip"
+                                                                                                 : "cutscene_end"}));
+            EXPECT_TRUE(w.has_control()) << "every skip hands the bus back";
+        }
+    }
+}
+
 TEST(LevelStory, AMiddleCutSceneIsNamedByItsNumber) {
     game_test::DrivingWorld w;
     const std::size_t before = w.log.recorded().size();
