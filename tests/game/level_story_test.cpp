@@ -166,6 +166,21 @@ TEST(LevelStory, ASkipIsToldOnlyWhileItsCutScenePlays) {
     }
 }
 
+// Started again while its earlier run goes on, a cut-scene plays until the later run ends: the
+// earlier run's end does not make a skip in between tell of nothing.
+TEST(LevelStory, ASkipOfACutSceneStartedAgainIsTold) {
+    game_test::DrivingWorld w;
+    const std::size_t before = w.log.recorded().size();
+    const double duration = w.game_play().Middle_TimeLine_2_Duration.at(0);
+    w.player().start_sequence(w.game_play().Middle_TimeLine_2_Code());
+    w.run_seconds(1.0);
+    w.player().start_sequence(w.game_play().Middle_TimeLine_2_Code());
+    w.run_seconds(duration - 0.5);  // past the earlier run's end, before the later one's
+    w.game_play().Middle_2_skip_btn();
+    EXPECT_EQ(story(w, {"cutscene_start", "cutscene_skip", "cutscene_end"}, before),
+              (std::vector<std::string>{"cutscene_start", "cutscene_start", "cutscene_end", "cutscene_skip"}));
+}
+
 TEST(LevelStory, AMiddleCutSceneIsNamedByItsNumber) {
     game_test::DrivingWorld w;
     const std::size_t before = w.log.recorded().size();

@@ -408,7 +408,8 @@ void customizationscript::ButtonFunctiointeriorlights(const std::string& button)
 void customizationscript::interiorlightsapply() {
     const AccessoryFamily& f = family(Family::interior_lights);
     if (const std::optional<std::string_view> applied = apply(f)) {
-        save_purchase(world(), part_purchase(f, applied, carNumber, saved::read(world().settings(), saved::coin_in_menu)));
+        engine::World& w = world();
+        save_purchase(w, part_purchase(f, applied, carNumber, saved::read(w.settings(), saved::coin_in_menu)));
     }
 }
 void customizationscript::ButtonFunctiongcurtains(const std::string& button) { preview(family(Family::curtains), button); }

@@ -262,6 +262,14 @@ bool GamePlay::still_playing(const CutSceneRun& run) const {
     return run.playing && world().scheduler().running(run.sequence);
 }
 
+// A cut-scene started again while its earlier run goes on belongs to the later run: the earlier
+// one's end says nothing about it.
+void GamePlay::end_of_play(CutSceneRun& run, engine::SequenceHandle self) {
+    if (run.sequence == self) {
+        run.playing = false;
+    }
+}
+
 void GamePlay::awake() { instance = handle<GamePlay>(); }
 
 // The level start, in this order; a later step may rely on an earlier one (the sliders are
@@ -313,7 +321,8 @@ void GamePlay::start() {
 }
 
 engine::Sequence GamePlay::Start_Level_Code() {
-    start_run_ = {co_await engine::this_sequence(), true};
+    const engine::SequenceHandle self = co_await engine::this_sequence();
+    start_run_ = {self, true};
     show(Controllers, false);
     show(Drive_camera, false);
     show(Start_eng, false);
@@ -326,7 +335,7 @@ engine::Sequence GamePlay::Start_Level_Code() {
     log_cut_scene("cutscene_start", "start");
     const float* duration = table_entry(*this, Start_Time_Line_Duration, L());
     co_await engine::wait_game(duration != nullptr ? *duration : 0.0F);
-    start_run_.playing = false;
+    end_of_play(start_run_, self);
     log_cut_scene("cutscene_end", "start");
 
     show_entry(Start_Time_Line, false);

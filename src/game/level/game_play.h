@@ -229,6 +229,8 @@ private:
     // A skip skips something only while the cut-scene plays: a reward that comes after its end,
     // or after its sequence was ended some other way, tells of no skip.
     [[nodiscard]] bool still_playing(const CutSceneRun& run) const;
+    // The cut-scene of the sequence `self` reached its natural end.
+    static void end_of_play(CutSceneRun& run, engine::SequenceHandle self);
 
     [[nodiscard]] CutSceneRun& middle_run(int k) { return middle_runs_.at(static_cast<std::size_t>(k - 1)); }
 

@@ -332,13 +332,15 @@ void per_level_tables_are_complete(const SceneModel& scene, Errors& errors) {
 
 void sounds_exist(const SceneModel& scene, Errors& errors) {
     with_game_play(scene, [&](const ComponentData&) {
-        for (const std::string_view type : {std::string_view(GamePlay::type_name), std::string_view(Player::type_name)}) {
+        for (const std::string_view type :
+             {std::string_view(GamePlay::type_name), std::string_view(Player::type_name)}) {
             const Found owner = find_component(scene, type);
             if (owner.component == nullptr) {
                 continue;
             }
             for (const FieldSetting& f : owner.component->fields) {
-                if (f.field->type.kind != engine::ValueKind::component || f.field->type.ref_type != engine::AudioSource::type_name) {
+                if (f.field->type.kind != engine::ValueKind::component ||
+                    f.field->type.ref_type != engine::AudioSource::type_name) {
                     continue;
                 }
                 std::vector<const DataValue*> refs;

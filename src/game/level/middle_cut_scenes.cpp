@@ -17,7 +17,7 @@ namespace game {
 namespace {
 
 // What sets cut-scene k apart from the other three. Every name an error line needs comes from the
-// registry, so a row holds the members alone.
+// registry, so a row holds the members alone, and the name the event log gives the cut-scene.
 struct MiddleCutScene {
     std::string_view name;  // what the event log calls it
     GamePlay::Objects GamePlay::*scenes;
@@ -68,7 +68,8 @@ const MiddleCutScene& member(int k) { return family[static_cast<std::size_t>(k -
 
 engine::Sequence GamePlay::middle_cut_scene(int k) {
     const MiddleCutScene& m = member(k);
-    middle_run(k) = {co_await engine::this_sequence(), true};
+    const engine::SequenceHandle self = co_await engine::this_sequence();
+    middle_run(k) = {self, true};
 
     stop_music();
     show(side_mirror, false);
@@ -86,7 +87,7 @@ engine::Sequence GamePlay::middle_cut_scene(int k) {
     log_cut_scene("cutscene_start", m.name);
     const float* duration = table_entry(*this, this->*m.durations, L());
     co_await engine::wait_game(duration != nullptr ? *duration : 0.0F);
-    middle_run(k).playing = false;
+    end_of_play(middle_run(k), self);
     log_cut_scene("cutscene_end", m.name);
 
     show_entry(this->*m.scenes, false);
