@@ -1,5 +1,6 @@
 // A reference the scene data left empty, or a table too short for the level, is named in the error
-// line by the registry's name of the field (an entry by its index), never by a second spelling.
+// line by its type and the registry's name of the field (an entry by its index), never by a
+// second spelling.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "game/level/game_play.h"
 #include "game/level/player.h"
+#include "game/shell/ram_checker.h"
 #include "level_world.h"
 
 namespace field_names_test {
@@ -38,19 +40,19 @@ INSTANTIATE_TEST_SUITE_P(
     Driving, FieldNamesInErrorLines,
     ::testing::Values(
         FieldNamesCase{"an object", [](auto& w) { w.game_play().Pause_panel = {}; w.game_play().Pause_code(); },
-                       "Pause_panel is not set or gone"},
+                       "GamePlay.Pause_panel is not set or gone"},
         FieldNamesCase{"an entry of a list",
                        [](auto& w) {
                            w.game_play().Music.at(0) = {};
                            w.game_play().Music_Play();
                        },
-                       "Music[0] is not set or gone"},
+                       "GamePlay.Music[0] is not set or gone"},
         FieldNamesCase{"a per-level table too short",
                        [](auto& w) {
                            w.game_play().Level_materials.clear();
                            w.game_play().ChangeFirstMaterial();
                        },
-                       "Level_materials has no entry 0 (it holds 0)"},
+                       "GamePlay.Level_materials has no entry 0 (it holds 0)"},
         FieldNamesCase{"a material", [](auto& w) { w.game_play().Night = nullptr; w.game_play().Night_code(); },
                        "Night is not set"},
         FieldNamesCase{"a field of the bus",
@@ -58,7 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
                            w.player().Angry_Sound = {};
                            w.player().start_sequence(w.player().Angry_Code());
                        },
-                       "Angry_Sound is not set or gone"}),
+                       "Player.Angry_Sound is not set or gone"},
+        FieldNamesCase{"a field of a shell component",
+                       [](auto& w) {
+                           w.world.create_object("Eye").template add_component<game::RAMChecker>();
+                           w.step();
+                       },
+                       "RAMChecker.Camera is not set or gone"}),
     [](const auto& case_info) {
         std::string name = case_info.param.what;
         for (char& c : name) {

@@ -67,6 +67,27 @@ private:
 };
 }  // namespace
 
+namespace {
+// A list field as the shipped files write it, one entry a line, `indent` spaces before its key,
+// up to the key that follows: cutting it out leaves the file well formed.
+std::string rules_list_field(const std::string& key, const std::vector<std::string>& entries, int indent) {
+    const std::string pad(static_cast<std::size_t>(indent), ' ');
+    std::string text = "\"" + key + "\": [\n";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        text += pad + "  \"" + entries[i] + (i + 1 < entries.size() ? "\",\n" : "\"\n");
+    }
+    return text + pad + "],\n" + pad;
+}
+
+std::vector<std::string> rules_level_roots() {
+    std::vector<std::string> roots;
+    for (int level = 1; level <= 10; ++level) {
+        roots.push_back("/Levels/Level_" + std::to_string(level));
+    }
+    return roots;
+}
+}  // namespace
+
 class BrokenLevelRule : public ::testing::TestWithParam<RulesCase> {};
 
 TEST_P(BrokenLevelRule, IsReportedOnceWhereTheDesignerCanFixIt) {
@@ -110,6 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
         RulesCase{"a_hole_in_a_per_level_table",
                   {{"scene2.json", {{R"("/Levels/Level_4/Drop_Pessengers")", "null"}}}},
                   {"GamePlay.Drop_Pessengers entry 3 is empty"}},
+        // A table left out entirely is as broken as one with a hole, and without the level roots
+        // no level could be won: both rules say so.
+        RulesCase{"the_level_roots_left_out",
+                  {{"scene2.json", {{rules_list_field("Levels", rules_level_roots(), 12), ""}}}},
+                  {"/objects/0/components/0: GamePlay.Levels is not set on /GameController; it needs 10 entries",
+                   "GamePlay.Levels is not set, so no level has its pickup and finish; none could be won"}},
+        RulesCase{"a_garage_table_left_out",
+                  {{"garage/garage_panel.json",
+                    {{rules_list_field("campos",
+                                       {"/Canvas/Garage_Panel/Camera_Anchors/Grill_View",
+                                        "/Canvas/Garage_Panel/Camera_Anchors/Original_View",
+                                        "/Canvas/Garage_Panel/Camera_Anchors/Interior_View",
+                                        "/Canvas/Garage_Panel/Camera_Anchors/Hood_View"},
+                                       8),
+                      ""}}}},
+                  {"customizationscript.campos is not set on /Canvas/Garage_Panel; it needs 4 entries"}},
         RulesCase{"a_sound_without_a_clip",
                   {{"scene2.json", {{R"("clip": "al_bashra", )", ""}}}},
                   {"Player.Al_Bashra: the audio source on /Sounds/Voices/Al_Bashra has no clip"}},

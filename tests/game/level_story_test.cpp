@@ -122,6 +122,65 @@ TEST(LevelStory, TheStartCutSceneStartsAndEndsOrIsSkipped) {
     }
 }
 
+// A skip is told only while its cut-scene plays: a reward that arrives in the second after the
+// cut-scene's end, or long after, still hands the bus back but tells of no skip; a second skip
+// tells nothing either.
+TEST(LevelStory, ASkipIsToldOnlyWhileItsCutScenePlays) {
+    struct Moment {
+        const char* what;
+        double past_end;  // seconds past the cut-scene's end when the skips come; negative: before it
+        int skips;
+        bool told;
+    };
+    const Moment moments[] = {
+        {"while it plays", -1.0, 1, true},
+        {"twice while it plays", -1.0, 2, true},
+        {"in the second after its end", 0.5, 1, false},
+        {"long after its end", 5.0, 1, false},
+    };
+    const std::vector<std::string> kinds{"cutscene_start", "cutscene_skip", "cutscene_end"};
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        {
+            LevelWorld w;
+            w.start_scene(game::scene_index::gameplay);
+            w.run_seconds(w.game_play().Start_Time_Line_Duration.at(0) + m.past_end);
+            for (int i = 0; i < m.skips; ++i) {
+                w.game_play().Start_Skip_Code();
+            }
+            EXPECT_EQ(story(w, kinds), (std::vector<std::string>{"cutscene_start", m.told ? "cutscene_skip"
+                                                                                         : "cutscene_end"}));
+        }
+        {
+            game_test::DrivingWorld w;
+            const std::size_t before = w.log.recorded().size();
+            w.enter(w.volume("Middle", "Middle_TimeLine_2"));
+            w.run_seconds(w.game_play().Middle_TimeLine_2_Duration.at(0) + m.past_end);
+            for (int i = 0; i < m.skips; ++i) {
+                w.game_play().Middle_2_skip_btn();
+            }
+            EXPECT_EQ(story(w, kinds, before), (std::vector<std::string>{"cutscene_start", m.told ? "cutscene_skip"
+                                                                                                 : "cutscene_end"}));
+            EXPECT_TRUE(w.has_control()) << "every skip hands the bus back";
+        }
+    }
+}
+
+// Started again while its earlier run goes on, a cut-scene plays until the later run ends: the
+// earlier run's end does not make a skip in between tell of nothing.
+TEST(LevelStory, ASkipOfACutSceneStartedAgainIsTold) {
+    game_test::DrivingWorld w;
+    const std::size_t before = w.log.recorded().size();
+    const double duration = w.game_play().Middle_TimeLine_2_Duration.at(0);
+    w.player().start_sequence(w.game_play().Middle_TimeLine_2_Code());
+    w.run_seconds(1.0);
+    w.player().start_sequence(w.game_play().Middle_TimeLine_2_Code());
+    w.run_seconds(duration - 0.5);  // past the earlier run's end, before the later one's
+    w.game_play().Middle_2_skip_btn();
+    EXPECT_EQ(story(w, {"cutscene_start", "cutscene_skip", "cutscene_end"}, before),
+              (std::vector<std::string>{"cutscene_start", "cutscene_start", "cutscene_end", "cutscene_skip"}));
+}
+
 TEST(LevelStory, AMiddleCutSceneIsNamedByItsNumber) {
     game_test::DrivingWorld w;
     const std::size_t before = w.log.recorded().size();
@@ -152,10 +211,6 @@ TEST(LevelStory, TheBusTellsWhatItEntersLeavesAndHits) {
 
 class GaragePurchases : public ::testing::Test {
 protected:
-    void SetUp() override {
-        customizationscript::carNumber = 0;
-        customizationscript::carNumberIndex = 0;
-    }
     static customizationscript& open_garage(LevelWorld& w) {
         w.start_scene(story_menu);
         w.at("/Canvas/Main_Menue_Panel").set_active(true);
@@ -195,6 +250,43 @@ TEST_F(GaragePurchases, EveryPurchaseIsSavedBeforeTheLogTellsOfIt) {
     EXPECT_EQ(bought[1]["choice"], "hood2");
     EXPECT_EQ(bought[2]["item"], "interior lights");
     EXPECT_EQ(bought[2]["choice"], "btn4");
+}
+
+// The purchase tells what the apply applied: a value past the family's variants (grill lights
+// have three) is remembered by the preview but applies nothing, so the purchase names no choice.
+TEST_F(GaragePurchases, APurchaseNamesTheVariantThatWasApplied) {
+    struct Case {
+        void (customizationscript::*preview)(const std::string&);
+        const char* value;
+        void (customizationscript::*buy)();
+        const char* choice;  // null: the purchase names none
+        const char* record;  // the record key the apply sets; null: none is set
+    };
+    for (const Case& c : {
+             Case{&customizationscript::ButtonFunctiongrilllights, "btn3", &customizationscript::BuyMethodgrills,
+                  "btn3", "grill2"},
+             Case{&customizationscript::ButtonFunctiongrilllights, "btn5", &customizationscript::BuyMethodgrills,
+                  nullptr, nullptr},
+             Case{&customizationscript::ButtonFunctionsteelframes, "btn4",
+                  &customizationscript::BuyMethodsteelgrillframe, nullptr, nullptr},
+             Case{&customizationscript::ButtonFunctionmonumants, "btn4", &customizationscript::BuyMethodmounumats,
+                  "btn4", "monmnt3"},
+             Case{&customizationscript::ButtonFunctionhood, "btn1", &customizationscript::BuyMethodhoods, nullptr,
+                  nullptr},
+         }) {
+        SCOPED_TRACE(c.value);
+        LevelWorld w;
+        customizationscript& g = open_garage(w);
+        (g.*c.preview)(c.value);
+        (g.*c.buy)();
+        const auto bought = w.events("purchase");
+        ASSERT_EQ(bought.size(), 1U);
+        EXPECT_EQ(bought[0]["choice"], c.choice != nullptr ? engine::Json(c.choice) : engine::Json());
+        if (c.record != nullptr) {
+            EXPECT_EQ(w.world.settings().get_int(c.record, 0), 1);
+        }
+        EXPECT_EQ(w.world.settings().get_int("car1", 0), 1) << "the bus is recorded either way";
+    }
 }
 
 TEST_F(GaragePurchases, AFailedPurchaseTellsNothing) {

@@ -1,6 +1,7 @@
 #include "engine/scene_data/schema.h"
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -14,6 +15,13 @@ using nlohmann::json;
 
 json def_ref(const std::string& def) { return json{{"$ref", "#/$defs/" + def}}; }
 
+// "an AudioSource", "a Text": type names are English words run together, so the first letter says
+// which article reads right.
+std::string with_article(std::string_view noun) {
+    const bool vowel = !noun.empty() && std::string_view("AEIOUaeiou").find(noun.front()) != std::string_view::npos;
+    return fmt::format("{} {}", vowel ? "an" : "a", noun);
+}
+
 json element_shape(const FieldType& type) {
     switch (type.kind) {
         case ValueKind::boolean: return json{{"type", "boolean"}};
@@ -25,7 +33,7 @@ json element_shape(const FieldType& type) {
         case ValueKind::object: return def_ref("object_ref");
         case ValueKind::component: {
             json shape = def_ref("component_ref");
-            shape["description"] = fmt::format("the path of an object with a {}", type.ref_type);
+            shape["description"] = fmt::format("the path of an object with {}", with_article(type.ref_type));
             return shape;
         }
         case ValueKind::material: return def_ref("material_ref");

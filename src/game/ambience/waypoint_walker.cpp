@@ -30,7 +30,7 @@ void WaypointWalker::describe(engine::TypeBuilder<WaypointWalker>& t) {
         .field("moveSpeed", &WaypointWalker::moveSpeed)
         .about("how fast a walker walks, and how fast it turns", "m/s")
         .field("numberOfClones", &WaypointWalker::numberOfClones)
-        .about("how many walkers it makes")
+        .about("the most walkers it makes; fewer when its valid waypoints times its valid templates are fewer")
         .field("player", &WaypointWalker::player)
         .about("the object whose distance wakes the walkers")
         .field("activationRange", &WaypointWalker::activationRange)

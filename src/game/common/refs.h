@@ -3,6 +3,7 @@
 // or a missing reference is a design error of the scene data: it writes an error line naming the
 // field and does nothing else, never a crash.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,12 +49,19 @@ inline void set_entry_active(engine::World& world, const std::vector<engine::Obj
     }
 }
 
-// The same for a field of `owner` (or an entry of one): the registry names it in the error line, so
-// no caller spells a field's name a second time. The name is looked up only when a line is written.
+// How an error line names a field of `owner` (or an entry of one): by the owner's type and the
+// registry's name, "GamePlay.Music[1]", so that fields of the same name on different types
+// ("Sound", "Music", "Loading") can be told apart and no caller spells a name a second time.
+[[nodiscard]] inline std::string owned_field_name(const engine::Component& owner, const void* member) {
+    const std::string name = owner.type().name_of(&owner, member);
+    return name.empty() ? engine::field_name(owner, member) : fmt::format("{}.{}", owner.type().name, name);
+}
+
+// The same as above for a field of `owner`; the name is looked up only when a line is written.
 template <class T>
 [[nodiscard]] const T* table_entry(const engine::Component& owner, const std::vector<T>& table, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= table.size()) {
-        return table_entry(owner.world(), table, index, engine::field_name(owner, &table));
+        return table_entry(owner.world(), table, index, owned_field_name(owner, &table));
     }
     return &table[static_cast<std::size_t>(index)];
 }
@@ -62,7 +70,7 @@ template <class T>
 [[nodiscard]] T* live(const engine::Component& owner, const engine::Handle<T>& ref) {
     T* target = ref.get();
     if (target == nullptr) {
-        return live(owner.world(), ref, engine::field_name(owner, &ref));
+        return live(owner.world(), ref, owned_field_name(owner, &ref));
     }
     return target;
 }

@@ -26,8 +26,8 @@ struct AccessoryFamily {
     std::span<const std::string_view> values{};          // button values in variant order; the first `count`
     std::span<const std::string_view> records{};         // record key per value; empty: nothing recorded
     std::string_view number_key{};                       // bus number stored by a purchase; empty: none
-    // The family's own apply operation, which its Buy runs; null: nothing to apply.
-    void (customizationscript::*apply_operation)() = nullptr;
+    // A choice whose apply writes it to the log (the first hood); empty: none.
+    std::string_view logged_choice{};
     bool clears_first_variant = false;  // interior lights hide light 1 before showing another
 
     [[nodiscard]] constexpr std::span<const std::string_view> buttons() const { return values.first(count); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -46,13 +47,12 @@ int index_of(std::span<const std::string_view> values, std::string_view value) {
     return -1;
 }
 
-// A part costs nothing; what was bought is the family's remembered choice (null: nothing applied).
-engine::Json part_purchase(const customizationscript& garage, const AccessoryFamily& f, int bus, std::int32_t coins) {
-    const std::string* choice = f.choice != nullptr ? &(garage.*f.choice) : nullptr;
-    const bool known = choice != nullptr && index_of(f.values, *choice) >= 0;
+// A part costs nothing; what was bought is the choice the apply applied (null: nothing applied).
+engine::Json part_purchase(const AccessoryFamily& f, std::optional<std::string_view> applied, int bus,
+                           std::int32_t coins) {
     return engine::Json{{"item", f.label},
                         {"bus", bus},
-                        {"choice", known ? engine::Json(*choice) : engine::Json()},
+                        {"choice", applied ? engine::Json(*applied) : engine::Json()},
                         {"price", 0},
                         {"coins", coins}};
 }
@@ -64,22 +64,22 @@ const AccessoryFamily& customizationscript::family(Family which) {
     static constexpr std::array<AccessoryFamily, 7> table{{
         {.label = "hoods", .count = 4, .variants = &S::hoods, .locks = &S::lockhoods, .choice = &S::hoodaply,
          .values = hood_values, .records = saved::hood_records, .number_key = saved::hoods.name,
-         .apply_operation = &S::hoodapply},
+         .logged_choice = hood_values[0]},
         {.label = "grill lights", .count = 3, .variants = &S::grillights, .locks = &S::lockgrilllights,
          .choice = &S::grills, .values = button_values, .records = saved::grill_records,
-         .number_key = saved::grills.name, .apply_operation = &S::grilllightsapply},
+         .number_key = saved::grills.name},
         {.label = "steel grill frames", .count = 3, .variants = &S::steelframes, .locks = &S::locksteelframe,
          .choice = &S::steelgrillframe, .values = button_values, .records = saved::steel_frame_records,
-         .number_key = saved::grills.name, .apply_operation = &S::steelgrillframeapply},
+         .number_key = saved::grills.name},
         {.label = "monuments", .count = 4, .variants = &S::monuments, .locks = &S::lockmonumants,
          .choice = &S::monumants, .values = button_values, .records = saved::monument_records,
-         .number_key = saved::grills.name, .apply_operation = &S::mounumatseapply},
+         .number_key = saved::grills.name},
         {.label = "headlight frames", .count = 4, .variants = &S::headlightframes, .locks = &S::lockheadlights,
          .choice = &S::headkilights, .values = button_values, .records = saved::headlight_records,
-         .number_key = saved::grills.name, .apply_operation = &S::headlightsapply},
+         .number_key = saved::grills.name},
         {.label = "interior lights", .count = 8, .variants = &S::interior_lights, .locks = &S::lockinteriorlights,
          .choice = &S::ligtinterior, .values = button_values, .records = saved::interior_light_records,
-         .apply_operation = &S::interiorlightsapply, .clears_first_variant = true},
+         .clears_first_variant = true},
         {.label = "curtains", .count = 3, .variants = &S::curtains, .values = button_values},
     }};
     static_assert(std::ranges::all_of(table, [](const AccessoryFamily& f) { return f.consistent(); }),
@@ -96,7 +96,8 @@ void customizationscript::describe(engine::TypeBuilder<customizationscript>& t) 
         .field("coinstext", &S::coinstext)
         .about("the price tag that holds CoinsCars")
         .field("TotalCoins", &S::TotalCoins)
-        .about("the garage balance, shown after each bus purchase")
+        .about("the coin balance earned by playing, which the garage pays from; shown as it opens and after each "
+               "bus purchase")
         .field("notEnoughMsg", &S::notEnoughMsg)
         .about("the message that the balance is too small")
         .field("SelectBtn", &S::SelectBtn)
@@ -133,7 +134,7 @@ void customizationscript::describe(engine::TypeBuilder<customizationscript>& t) 
         .about("the curtain variants in the bus model, in button order; previewed only")
         .field("cam", &S::cam)
         .about("the garage camera the camera buttons move")
-        .table("campos", &S::campos, 4)
+        .table("campos", &S::campos, camera_values.size())
         .about("the camera's viewpoints: grill, original place, interior, hood")
         .state("truckpaint", &S::truckpaint)
         .state("hoodaply", &S::hoodaply)
@@ -336,10 +337,10 @@ void customizationscript::preview(const AccessoryFamily& f, const std::string& b
     }
 }
 
-void customizationscript::apply(const AccessoryFamily& f) {
+std::optional<std::string_view> customizationscript::apply(const AccessoryFamily& f) {
     const int k = f.choice != nullptr ? index_of(f.buttons(), this->*f.choice) : -1;
     if (k < 0) {
-        return;
+        return std::nullopt;
     }
     engine::World& w = world();
     w.settings().set_int(f.records[static_cast<std::size_t>(k)], 1);
@@ -350,6 +351,11 @@ void customizationscript::apply(const AccessoryFamily& f) {
         set_entry_active(*this, this->*f.variants, 0, false);
     }
     show_variant(f, k);
+    const std::string_view applied = f.buttons()[static_cast<std::size_t>(k)];
+    if (applied == f.logged_choice) {
+        w.log().info(std::string(applied));
+    }
+    return applied;
 }
 
 void customizationscript::buy(const AccessoryFamily& f) {
@@ -365,40 +371,35 @@ void customizationscript::buy(const AccessoryFamily& f) {
     set_active(*this, coinstext, false);
     w.settings().set_int(saved::car(1), 1);
     carNumberIndex = carNumber;
-    if (f.apply_operation != nullptr) {
-        (this->*f.apply_operation)();
-    }
+    // Every apply operation is `apply` on its family's row, so this is the family's own apply; the
+    // purchase tells what it applied, which a choice beyond the family's variants is not.
+    const std::optional<std::string_view> applied = apply(f);
     w.log().info(fmt::format("carNumberIndex {}", carNumberIndex));
     w.settings().set_int(f.number_key, carNumberIndex);
     w.log().info(fmt::format("PaintPrefs {}", w.settings().get_int(f.number_key, 0)));
-    save_purchase(w, part_purchase(*this, f, carNumber, saved::read(w.settings(), saved::coin_in_menu)));
+    save_purchase(w, part_purchase(f, applied, carNumber, saved::read(w.settings(), saved::coin_in_menu)));
 }
 
 void customizationscript::ButtonFunctionhood(const std::string& button) { preview(family(Family::hoods), button); }
-void customizationscript::hoodapply() {
-    apply(family(Family::hoods));
-    if (hoodaply == "hood1") {
-        world().log().info("hood1");
-    }
-}
+void customizationscript::hoodapply() { (void)apply(family(Family::hoods)); }
 void customizationscript::BuyMethodhoods() { buy(family(Family::hoods)); }
 void customizationscript::ButtonFunctiongrilllights(const std::string& button) {
     preview(family(Family::grill_lights), button);
 }
-void customizationscript::grilllightsapply() { apply(family(Family::grill_lights)); }
+void customizationscript::grilllightsapply() { (void)apply(family(Family::grill_lights)); }
 void customizationscript::BuyMethodgrills() { buy(family(Family::grill_lights)); }
 void customizationscript::ButtonFunctionsteelframes(const std::string& button) {
     preview(family(Family::steel_frames), button);
 }
-void customizationscript::steelgrillframeapply() { apply(family(Family::steel_frames)); }
+void customizationscript::steelgrillframeapply() { (void)apply(family(Family::steel_frames)); }
 void customizationscript::BuyMethodsteelgrillframe() { buy(family(Family::steel_frames)); }
 void customizationscript::ButtonFunctionmonumants(const std::string& button) { preview(family(Family::monuments), button); }
-void customizationscript::mounumatseapply() { apply(family(Family::monuments)); }
+void customizationscript::mounumatseapply() { (void)apply(family(Family::monuments)); }
 void customizationscript::BuyMethodmounumats() { buy(family(Family::monuments)); }
 void customizationscript::ButtonFunctionheadlightframe(const std::string& button) {
     preview(family(Family::headlight_frames), button);
 }
-void customizationscript::headlightsapply() { apply(family(Family::headlight_frames)); }
+void customizationscript::headlightsapply() { (void)apply(family(Family::headlight_frames)); }
 void customizationscript::BuyMethodheadlights() { buy(family(Family::headlight_frames)); }
 void customizationscript::ButtonFunctiointeriorlights(const std::string& button) {
     preview(family(Family::interior_lights), button);
@@ -406,9 +407,9 @@ void customizationscript::ButtonFunctiointeriorlights(const std::string& button)
 // Interior lights have no buy operation: their apply is bound to the buy button, so it is the purchase.
 void customizationscript::interiorlightsapply() {
     const AccessoryFamily& f = family(Family::interior_lights);
-    apply(f);
-    if (index_of(f.values, this->*f.choice) >= 0) {
-        save_purchase(world(), part_purchase(*this, f, carNumber, saved::read(world().settings(), saved::coin_in_menu)));
+    if (const std::optional<std::string_view> applied = apply(f)) {
+        engine::World& w = world();
+        save_purchase(w, part_purchase(f, applied, carNumber, saved::read(w.settings(), saved::coin_in_menu)));
     }
 }
 void customizationscript::ButtonFunctiongcurtains(const std::string& button) { preview(family(Family::curtains), button); }

@@ -4,7 +4,9 @@
 // recorded in the saved state.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/components/rendering.h"
@@ -97,7 +99,9 @@ private:
 
     void choose_paint(const PaintColour& colour, const std::string& name);
     void preview(const AccessoryFamily& family, const std::string& button);
-    void apply(const AccessoryFamily& family);
+    // Applies the remembered choice; returns the button value applied, none when the choice
+    // matches none of the family's variants.
+    [[nodiscard]] std::optional<std::string_view> apply(const AccessoryFamily& family);
     void buy(const AccessoryFamily& family);
     void show_variant(const AccessoryFamily& family, int index);
     // The bus's offer shown as owned: no price, no buy button, no lock, the select button.

@@ -1,6 +1,7 @@
 #include "game/level/game_play.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -154,7 +155,7 @@ void GamePlay::describe(engine::TypeBuilder<GamePlay>& t) {
         .about("the engine start sound")
         .field("joy_sound", &GamePlay::joy_sound)
         .about("the sound of a paid toll")
-        .table("Music", &GamePlay::Music, 2)
+        .table("Music", &GamePlay::Music, music_track_count)
         .about("the two music tracks; each level plays one of them")
         .field("Day", &GamePlay::Day)
         .about("the sky material of the day")
@@ -183,7 +184,7 @@ void GamePlay::describe(engine::TypeBuilder<GamePlay>& t) {
         .about("the camera that shakes when the engine starts")
         .table("Level_materials", &GamePlay::Level_materials, n)
         .about("the bus body's material; one per level")
-        .table("Bus_Texture_material", &GamePlay::Bus_Texture_material, 3)
+        .table("Bus_Texture_material", &GamePlay::Bus_Texture_material, bus_texture_count)
         .about("the three bus paints the paint buttons choose from")
         .static_field("instance", &instance)
         .static_field("clickCounter", &clickCounter)
@@ -257,6 +258,18 @@ void GamePlay::log_cut_scene(std::string_view kind, std::string_view which) {
     world().log().emit(kind, engine::Json{{"cutscene", which}, {"level", L()}});
 }
 
+bool GamePlay::still_playing(const CutSceneRun& run) const {
+    return run.playing && world().scheduler().running(run.sequence);
+}
+
+// A cut-scene started again while its earlier run goes on belongs to the later run: the earlier
+// one's end says nothing about it.
+void GamePlay::end_of_play(CutSceneRun& run, engine::SequenceHandle self) {
+    if (run.sequence == self) {
+        run.playing = false;
+    }
+}
+
 void GamePlay::awake() { instance = handle<GamePlay>(); }
 
 // The level start, in this order; a later step may rely on an earlier one (the sliders are
@@ -308,6 +321,8 @@ void GamePlay::start() {
 }
 
 engine::Sequence GamePlay::Start_Level_Code() {
+    const engine::SequenceHandle self = co_await engine::this_sequence();
+    start_run_ = {self, true};
     show(Controllers, false);
     show(Drive_camera, false);
     show(Start_eng, false);
@@ -320,6 +335,7 @@ engine::Sequence GamePlay::Start_Level_Code() {
     log_cut_scene("cutscene_start", "start");
     const float* duration = table_entry(*this, Start_Time_Line_Duration, L());
     co_await engine::wait_game(duration != nullptr ? *duration : 0.0F);
+    end_of_play(start_run_, self);
     log_cut_scene("cutscene_end", "start");
 
     show_entry(Start_Time_Line, false);
@@ -335,8 +351,12 @@ engine::Sequence GamePlay::Start_Level_Code() {
 }
 
 void GamePlay::Start_Skip_Code() {
+    const bool skipped = still_playing(start_run_);
+    start_run_.playing = false;
     stop_all_sequences();
-    log_cut_scene("cutscene_skip", "start");
+    if (skipped) {
+        log_cut_scene("cutscene_skip", "start");
+    }
     show_entry(End_Parking_Point, true);
     show_entry(Start_Parking_Point, true);
     show(Start_Skip_Btn, false);
@@ -456,8 +476,9 @@ void GamePlay::place_bus(const Objects& markers) {
 }
 
 void GamePlay::restore_music() {
-    const bool wanted[2] = {m1, m2};
-    for (std::size_t i = 0; i < 2; ++i) {
+    const std::array<bool, music_track_count> wanted{m1, m2};
+    static_assert(wanted.size() == 2, "one flag per music track: m1 and m2");
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
         const auto* ref = table_entry(*this, Music, static_cast<int>(i));
         engine::AudioSource* source = ref != nullptr ? live(*this, *ref) : nullptr;
         if (source == nullptr) {

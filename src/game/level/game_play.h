@@ -24,6 +24,10 @@ namespace game {
 inline constexpr std::size_t level_count = 10;
 // The middle cut-scenes of a level, each with its own trigger, skip button and tables.
 inline constexpr std::size_t middle_cut_scene_count = 4;
+// The music tracks: each level plays one, and a flag (m1, m2) says whether it is on.
+inline constexpr std::size_t music_track_count = 2;
+// The bus paints, one material each, chosen by Bus_texture_1 to Bus_texture_3.
+inline constexpr std::size_t bus_texture_count = 3;
 
 class GamePlay : public engine::Component {
 public:
@@ -92,7 +96,7 @@ public:
     engine::Handle<engine::AudioSource> Sound;
     engine::Handle<engine::AudioSource> Start_Engine_sound;
     engine::Handle<engine::AudioSource> joy_sound;
-    std::vector<engine::Handle<engine::AudioSource>> Music;  // 2
+    std::vector<engine::Handle<engine::AudioSource>> Music;  // music_track_count
     engine::MaterialRef Day;
     engine::MaterialRef Rain;
     engine::MaterialRef Night;
@@ -108,7 +112,7 @@ public:
     ObjectRef side_mirror;
     ObjectRef shake_camera;
     std::vector<engine::MaterialRef> Level_materials;
-    std::vector<engine::MaterialRef> Bus_Texture_material;  // 3
+    std::vector<engine::MaterialRef> Bus_Texture_material;  // bus_texture_count
 
     // ---- statics: they outlive the scene ----
     static inline engine::Handle<GamePlay> instance;
@@ -216,8 +220,23 @@ private:
     // A cut-scene's start, skip or end in the event log; `which` is "start" or "middle_1" to "middle_4".
     void log_cut_scene(std::string_view kind, std::string_view which);
 
-    // The sequence of each middle cut-scene last started, so that its skip ends it and nothing else.
-    std::array<engine::SequenceHandle, middle_cut_scene_count> middle_runs_{};
+    // A cut-scene's sequence, which runs on a little past the cut-scene's end (it hands the bus
+    // back a second later), and whether the cut-scene still plays.
+    struct CutSceneRun {
+        engine::SequenceHandle sequence;
+        bool playing = false;
+    };
+    // A skip skips something only while the cut-scene plays: a reward that comes after its end,
+    // or after its sequence was ended some other way, tells of no skip.
+    [[nodiscard]] bool still_playing(const CutSceneRun& run) const;
+    // The cut-scene of the sequence `self` reached its natural end.
+    static void end_of_play(CutSceneRun& run, engine::SequenceHandle self);
+
+    [[nodiscard]] CutSceneRun& middle_run(int k) { return middle_runs_.at(static_cast<std::size_t>(k - 1)); }
+
+    CutSceneRun start_run_;
+    // Each middle cut-scene last started, so that its skip ends its sequence and nothing else.
+    std::array<CutSceneRun, middle_cut_scene_count> middle_runs_{};
     // Game time at the level's start, from which the level events count their time.
     double level_started_at_ = 0.0;
 };

@@ -8,7 +8,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/components/audio_source.h"
 #include "engine/scene_data/suggest.h"
+#include "game/level/game_play.h"
 #include "game/level/player.h"
 
 namespace game::level_rules {
@@ -112,14 +114,73 @@ Where tag_place(const SceneModel& scene, const Node& node) {
 
 // Runs `rule` when the scene has the level controller.
 void with_game_play(const SceneModel& scene, const std::function<void(const ComponentData&)>& rule) {
-    if (const Found play = find_component(scene, "GamePlay"); play.component != nullptr) {
+    if (const Found play = find_component(scene, GamePlay::type_name); play.component != nullptr) {
         rule(*play.component);
     }
 }
 
-const std::vector<DataValue>* table(const ComponentData& component, std::string_view name) {
-    const FieldSetting* f = field(component, name);
+// The registry's name of a field of the level controller, asked through its member, so that a
+// renamed field cannot quietly turn a rule off: the rules read whatever the registry calls it.
+template <class M>
+std::string play_name(const ComponentData& play, M GamePlay::*member) {
+    static const GamePlay layout;  // only where its members live is read, never their values
+    return play.type->name_of(&layout, &(layout.*member));
+}
+
+template <class M>
+const FieldSetting* field(const ComponentData& play, M GamePlay::*member) {
+    return field(play, play_name(play, member));
+}
+
+// "GamePlay.Levels", as the error lines name a field.
+template <class M>
+std::string play_label(const ComponentData& play, M GamePlay::*member) {
+    return fmt::format("{}.{}", play.type->name, play_name(play, member));
+}
+
+template <class M>
+const std::vector<DataValue>* table(const ComponentData& play, M GamePlay::*member) {
+    const FieldSetting* f = field(play, member);
     return f != nullptr && f->value.kind == DataValue::Kind::list ? &f->value.items : nullptr;
+}
+
+// Where a component is written: the place of the fields it sets, or the scene file when it sets none.
+Where component_place(const SceneModel& scene, const ComponentData& component) {
+    for (const FieldSetting& f : component.fields) {
+        const std::string& pointer = f.value.where.pointer;
+        if (const auto at = pointer.rfind("/fields/"); at != std::string::npos) {
+            return Where{f.value.where.file, pointer.substr(0, at)};
+        }
+    }
+    return Where{scene_file(scene), ""};
+}
+
+// Each table the type requires a number of entries of and the component leaves unset: the game
+// reads every entry, so a missing table is no smaller fault than an empty entry.
+void tables_are_set(const SceneModel& scene, NodeId node, const ComponentData& c, Errors& errors) {
+    for (const engine::FieldInfo& f : c.type->fields) {
+        if (f.required_entries == 0 || field(c, f.name) != nullptr) {
+            continue;
+        }
+        errors.add(component_place(scene, c),
+                   fmt::format("{}.{} is not set on {}; it needs {} entries and the game reads every one",
+                               c.type->name, f.name, path_of(scene, node), f.required_entries));
+    }
+}
+
+// Each entry of the component's tables names something.
+void entries_are_set(const ComponentData& c, Errors& errors) {
+    for (const FieldSetting& f : c.fields) {
+        if (f.field->required_entries == 0) {
+            continue;
+        }
+        for (std::size_t i = 0; i < f.value.items.size(); ++i) {
+            if (f.value.items[i].null) {
+                errors.add(f.value.items[i].where, fmt::format("{}.{} entry {} is empty; the game reads every entry",
+                                                               c.type->name, f.field->name, i));
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -160,12 +221,17 @@ void every_trigger_is_placed(const SceneModel& scene, Errors& errors) {
 
 void each_level_has_its_stops(const SceneModel& scene, Errors& errors) {
     with_game_play(scene, [&](const ComponentData& play) {
-        const auto* levels = table(play, "Levels");
-        const auto* starts = table(play, "Start_Parking_Point");
-        const auto* ends = table(play, "End_Parking_Point");
+        const auto* levels = table(play, &GamePlay::Levels);
+        const auto* starts = table(play, &GamePlay::Start_Parking_Point);
+        const auto* ends = table(play, &GamePlay::End_Parking_Point);
         if (levels == nullptr) {
+            errors.add(component_place(scene, play),
+                       fmt::format("{} is not set, so no level has its pickup and finish; none could be won",
+                                   play_label(play, &GamePlay::Levels)));
             return;
         }
+        const std::string start_name = play_name(play, &GamePlay::Start_Parking_Point);
+        const std::string end_name = play_name(play, &GamePlay::End_Parking_Point);
         for (std::size_t level = 0; level < levels->size(); ++level) {
             const DataValue& root = (*levels)[level];
             if (root.null || root.node == no_node) {
@@ -206,22 +272,23 @@ void each_level_has_its_stops(const SceneModel& scene, Errors& errors) {
                     }
                 }
             };
-            inside(pick_tag, starts, "Start_Parking_Point");
-            inside(end_tag, ends, "End_Parking_Point");
+            inside(pick_tag, starts, start_name);
+            inside(end_tag, ends, end_name);
         }
     });
 }
 
 void middle_trigger_3_stands_apart(const SceneModel& scene, Errors& errors) {
     with_game_play(scene, [&](const ComponentData& play) {
-        const FieldSetting* trigger = field(play, "Middle_trigger_3");
+        const FieldSetting* trigger = field(play, &GamePlay::Middle_trigger_3);
         if (trigger == nullptr || trigger->value.null || trigger->value.node == no_node) {
-            errors.add(trigger != nullptr ? trigger->value.where : Where{scene_file(scene), ""},
-                       "GamePlay.Middle_trigger_3 names no object; skipping middle cut-scene 3 in level 2 needs it");
+            errors.add(trigger != nullptr ? trigger->value.where : component_place(scene, play),
+                       fmt::format("{} names no object; skipping middle cut-scene 3 in level 2 needs it",
+                                   play_label(play, &GamePlay::Middle_trigger_3)));
             return;
         }
         const NodeId node = trigger->value.node;
-        const auto* levels = table(play, "Levels");
+        const auto* levels = table(play, &GamePlay::Levels);
         for (std::size_t level = 0; levels != nullptr && level < levels->size(); ++level) {
             const NodeId root = (*levels)[level].node;
             if (root != no_node && (node == root || below(scene, node, root))) {
@@ -243,40 +310,37 @@ void middle_trigger_3_stands_apart(const SceneModel& scene, Errors& errors) {
 }
 
 void per_level_tables_are_complete(const SceneModel& scene, Errors& errors) {
-    with_game_play(scene, [&](const ComponentData& play) {
-        const auto* lights = table(play, "Street_Lights");
-        if (lights == nullptr || lights->empty()) {
-            errors.add(lights != nullptr ? field(play, "Street_Lights")->value.where : Where{scene_file(scene), ""},
-                       "GamePlay.Street_Lights is empty; day, night and rain switch the street lights");
+    for (NodeId id = 0; id < scene.nodes.size(); ++id) {
+        const Node& node = scene.nodes[id];
+        if (node.is_template) {
+            continue;
         }
-        for (const Node& node : scene.nodes) {
-            for (const ComponentData& c : node.components) {
-                for (const FieldSetting& f : c.fields) {
-                    if (node.is_template || f.field->required_entries == 0) {
-                        continue;
-                    }
-                    for (std::size_t i = 0; i < f.value.items.size(); ++i) {
-                        if (f.value.items[i].null) {
-                            errors.add(f.value.items[i].where,
-                                       fmt::format("{}.{} entry {} is empty; the game reads every entry", c.type->name,
-                                                   f.field->name, i));
-                        }
-                    }
-                }
-            }
+        for (const ComponentData& c : node.components) {
+            tables_are_set(scene, id, c, errors);
+            entries_are_set(c, errors);
+        }
+    }
+    with_game_play(scene, [&](const ComponentData& play) {
+        const FieldSetting* lights = field(play, &GamePlay::Street_Lights);
+        if (lights == nullptr || lights->value.items.empty()) {
+            errors.add(lights != nullptr ? lights->value.where : component_place(scene, play),
+                       fmt::format("{} is empty; day, night and rain switch the street lights",
+                                   play_label(play, &GamePlay::Street_Lights)));
         }
     });
 }
 
 void sounds_exist(const SceneModel& scene, Errors& errors) {
     with_game_play(scene, [&](const ComponentData&) {
-        for (const std::string_view type : {"GamePlay", "Player"}) {
+        for (const std::string_view type :
+             {std::string_view(GamePlay::type_name), std::string_view(Player::type_name)}) {
             const Found owner = find_component(scene, type);
             if (owner.component == nullptr) {
                 continue;
             }
             for (const FieldSetting& f : owner.component->fields) {
-                if (f.field->type.kind != engine::ValueKind::component || f.field->type.ref_type != "AudioSource") {
+                if (f.field->type.kind != engine::ValueKind::component ||
+                    f.field->type.ref_type != engine::AudioSource::type_name) {
                     continue;
                 }
                 std::vector<const DataValue*> refs;
@@ -296,7 +360,8 @@ void sounds_exist(const SceneModel& scene, Errors& errors) {
                     std::size_t skip = ref->ordinal;  // "/Sounds:AudioSource#1" is the second one
                     const auto audio = std::find_if(source.components.begin(), source.components.end(),
                                                     [&](const ComponentData& c) {
-                                                        return c.type->name == "AudioSource" && skip-- == 0;
+                                                        return c.type->name == engine::AudioSource::type_name &&
+                                                               skip-- == 0;
                                                     });
                     const FieldSetting* clip = audio != source.components.end() ? field(*audio, "clip") : nullptr;
                     const std::string* text = clip != nullptr ? clip->value.plain.as<std::string>() : nullptr;

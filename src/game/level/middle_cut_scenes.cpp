@@ -17,8 +17,9 @@ namespace game {
 namespace {
 
 // What sets cut-scene k apart from the other three. Every name an error line needs comes from the
-// registry, so a row holds the members alone.
+// registry, so a row holds the members alone, and the name the event log gives the cut-scene.
 struct MiddleCutScene {
+    std::string_view name;  // what the event log calls it
     GamePlay::Objects GamePlay::*scenes;
     std::vector<float> GamePlay::*durations;
     GamePlay::Objects GamePlay::*markers;
@@ -31,41 +32,44 @@ struct MiddleCutScene {
 };
 
 constexpr std::array<MiddleCutScene, middle_cut_scene_count> family{{
-    {.scenes = &GamePlay::Middle_Time_Line_1,
+    {.name = "middle_1",
+     .scenes = &GamePlay::Middle_Time_Line_1,
      .durations = &GamePlay::Middle_Time_Line1_Duration,
      .markers = &GamePlay::middle_timeline_1_player_pos,
      .skip_button = &GamePlay::Middle_Skip_btn_1,
      .skip_ends_controller_sequences = true},
-    {.scenes = &GamePlay::Middle_Time_Line_2,
+    {.name = "middle_2",
+     .scenes = &GamePlay::Middle_Time_Line_2,
      .durations = &GamePlay::Middle_TimeLine_2_Duration,
      .markers = &GamePlay::middle_TimeLine2_player_pos,
      .skip_button = &GamePlay::Middle_Skip_Btn_2,
      .extra = &GamePlay::Beach_Character,
      .skip_ends_controller_sequences = true},
-    {.scenes = &GamePlay::Middle_Time_Line_3,
+    {.name = "middle_3",
+     .scenes = &GamePlay::Middle_Time_Line_3,
      .durations = &GamePlay::Middle_TimeLine_3_Duration,
      .markers = &GamePlay::middle_TimeLine3_player_pos,
      .skip_button = &GamePlay::Middle_Skip_Btn_3,
      .skip_removes = &GamePlay::Middle_trigger_3,
      .skip_removes_in_level = 1},
-    {.scenes = &GamePlay::Middle_Time_Line_4,
+    {.name = "middle_4",
+     .scenes = &GamePlay::Middle_Time_Line_4,
      .durations = &GamePlay::Middle_TimeLine_4_Duration,
      .markers = &GamePlay::Middle_timeline4_player_pos,
      .skip_button = &GamePlay::Middle_Skip_Btn_4},
 }};
-static_assert(std::ranges::all_of(family, [](const MiddleCutScene& m) { return m.scenes != nullptr; }),
-              "every middle cut-scene has its row");
+static_assert(std::ranges::all_of(family,
+                                   [](const MiddleCutScene& m) { return m.scenes != nullptr && !m.name.empty(); }),
+              "every middle cut-scene has its row and its name");
 
 const MiddleCutScene& member(int k) { return family[static_cast<std::size_t>(k - 1)]; }
-
-constexpr std::array<std::string_view, 4> middle_cut_scene_names{"middle_1", "middle_2", "middle_3", "middle_4"};
-std::string_view middle_name(int k) { return middle_cut_scene_names[static_cast<std::size_t>(k - 1)]; }
 
 }  // namespace
 
 engine::Sequence GamePlay::middle_cut_scene(int k) {
     const MiddleCutScene& m = member(k);
-    middle_runs_[static_cast<std::size_t>(k - 1)] = co_await engine::this_sequence();
+    const engine::SequenceHandle self = co_await engine::this_sequence();
+    middle_run(k) = {self, true};
 
     stop_music();
     show(side_mirror, false);
@@ -80,10 +84,11 @@ engine::Sequence GamePlay::middle_cut_scene(int k) {
     show(Drive_camera, false);
     show(Controllers, false);
     show_entry(this->*m.scenes, true);
-    log_cut_scene("cutscene_start", middle_name(k));
+    log_cut_scene("cutscene_start", m.name);
     const float* duration = table_entry(*this, this->*m.durations, L());
     co_await engine::wait_game(duration != nullptr ? *duration : 0.0F);
-    log_cut_scene("cutscene_end", middle_name(k));
+    end_of_play(middle_run(k), self);
+    log_cut_scene("cutscene_end", m.name);
 
     show_entry(this->*m.scenes, false);
     if (m.extra != nullptr) {
@@ -102,17 +107,21 @@ engine::Sequence GamePlay::middle_cut_scene(int k) {
 }
 
 // Every step runs whenever the skip is called, also after the cut-scene ended by itself: a
-// reward may arrive late, and handing the bus back twice does no harm.
+// reward may arrive late, and handing the bus back twice does no harm. Only the log tells the
+// difference: it tells of a skip only when the cut-scene still played.
 void GamePlay::middle_skip(int k) {
     const MiddleCutScene& m = member(k);
+    const bool skipped = still_playing(middle_run(k));
     if (m.skip_ends_controller_sequences) {
         stop_all_sequences();
     }
     // Only the skipped cut-scene's own sequence ends: the pickup, the finish and the reactions
     // running beside it under the bus's component go on.
-    world().scheduler().stop(middle_runs_[static_cast<std::size_t>(k - 1)]);
-    middle_runs_[static_cast<std::size_t>(k - 1)] = {};
-    log_cut_scene("cutscene_skip", middle_name(k));
+    world().scheduler().stop(middle_run(k).sequence);
+    middle_run(k) = {};
+    if (skipped) {
+        log_cut_scene("cutscene_skip", m.name);
+    }
 
     show_entry(this->*m.scenes, false);
     show(this->*m.skip_button, false);

@@ -109,15 +109,15 @@ void GamePlay::Music_Stop() {
 void GamePlay::Side_mirror_true() { sm = true; }
 void GamePlay::Side_mirror_false() { sm = false; }
 
-void GamePlay::Bus_texture_1() {
-    put_first_material(Bus_Texture_material, 0);
-}
-void GamePlay::Bus_texture_2() {
-    put_first_material(Bus_Texture_material, 1);
-}
-void GamePlay::Bus_texture_3() {
-    put_first_material(Bus_Texture_material, 2);
-}
+namespace {
+// The paint buttons, in the order of Bus_Texture_material's entries: one entry per button.
+enum PaintButton : int { bus_texture_1, bus_texture_2, bus_texture_3, paint_button_count };
+static_assert(paint_button_count == bus_texture_count, "one paint button per bus paint");
+}  // namespace
+
+void GamePlay::Bus_texture_1() { put_first_material(Bus_Texture_material, bus_texture_1); }
+void GamePlay::Bus_texture_2() { put_first_material(Bus_Texture_material, bus_texture_2); }
+void GamePlay::Bus_texture_3() { put_first_material(Bus_Texture_material, bus_texture_3); }
 
 void GamePlay::Ad_Play() { start_sequence(Interstial_Ad()); }
 

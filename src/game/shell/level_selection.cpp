@@ -45,7 +45,7 @@ void Level_Selection::describe(engine::TypeBuilder<Level_Selection>& t) {
         .field("Main_menue_player_text", &Level_Selection::Main_menue_player_text)
         .about("the main menu's label with the player's name")
         .field("Main_Menue_coin_text", &Level_Selection::Main_Menue_coin_text)
-        .about("the main menu's label with the garage balance")
+        .about("the main menu's label with the coin balance earned by playing")
         .field("Player_green_images", &Level_Selection::Player_green_images)
         .about("the avatar row of the player panel: one highlight per avatar")
         .field("Complete_profile_player_img", &Level_Selection::Complete_profile_player_img)
