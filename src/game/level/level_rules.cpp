@@ -23,6 +23,7 @@ using engine::scene_data::FieldSetting;
 using engine::scene_data::Node;
 using engine::scene_data::NodeId;
 using engine::scene_data::no_node;
+using engine::scene_data::quote;
 using engine::scene_data::Where;
 
 constexpr std::string_view pick_tag = "Pick_Point";
@@ -193,9 +194,9 @@ void tags_are_known(const SceneModel& scene, Errors& errors) {
         }
         const auto guess = engine::scene_data::nearest_name(node.tag, known);
         errors.add(tag_place(scene, node),
-                   guess ? fmt::format("unknown tag \"{}\"; did you mean \"{}\"?", node.tag, *guess)
-                         : fmt::format("unknown tag \"{}\": neither the bus's trigger table nor the engine knows it",
-                                       node.tag));
+                   guess ? fmt::format("unknown tag {}; did you mean {}?", quote(node.tag), quote(*guess))
+                         : fmt::format("unknown tag {}: neither the bus's trigger table nor the engine knows it",
+                                       quote(node.tag)));
     }
 }
 
