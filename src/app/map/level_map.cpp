@@ -270,6 +270,12 @@ std::string level_map_svg(const engine::World& world, const engine::SceneObject&
     if (pic.bounds.empty()) {
         pic.bounds.add({0.0, 0.0}, 10.0);
     }
+    // A label pushed past the objects (a long name at the edge, a row moved out of the way) still
+    // shows whole.
+    for (const map::LabelBox& box : pic.labels.boxes()) {
+        pic.bounds.add({box.x, box.y});
+        pic.bounds.add({box.x + box.width, box.y + box.height});
+    }
     const double margin = 20.0;
     const map::Area drawing{pic.bounds.x() - margin, pic.bounds.y() - margin, pic.bounds.width() + 2.0 * margin,
                             pic.bounds.height() + 2.0 * margin};

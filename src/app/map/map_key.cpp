@@ -20,7 +20,7 @@ struct KeyEntry {
 
 // The same classes and colours the drawing uses.
 constexpr std::array<KeyEntry, 8> key_entries{{
-    {R"(<line class="road" x1="{0}" y1="{2}" x2="{3}" y2="{2}" stroke-width="3"/>)", "road"},
+    {R"(<line class="road" x1="{0}" y1="{2}" x2="{3}" y2="{2}" style="stroke-width: 3"/>)", "road"},
     {R"(<rect class="trigger" x="{0}" y="{1}" width="6" height="3"/>)", "trigger volume, with its tag"},
     {R"(<rect class="solid" x="{0}" y="{1}" width="6" height="3"/>)", "solid body"},
     {R"(<rect class="trigger inactive" x="{0}" y="{1}" width="6" height="3"/>)", "off at the start"},
