@@ -7,6 +7,7 @@
 #include <fstream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -112,17 +113,41 @@ TEST(SceneDataLimits, DeepNestingIsRefusedAtTheDepthLimitWhereverItStands) {
 }
 
 TEST(SceneDataLimits, ObjectsNestNoDeeperThanTheLimitAcrossTemplateCopies) {
-    // Each half fits a file's nesting; together, a copy of the deep template inside the deep object,
-    // they pass the hierarchy's limit.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string error_starts;
+        std::string message;
+    };
+    // Each half fits a file's nesting; together they pass the hierarchy's limit.
     const std::size_t half = limits::hierarchy_depth / 2 + 1;
-    const std::string chain = repeated(R"({"name": "N", "children": [)", half - 1) + R"({"name": "N"})" +
-                              repeated("]}", half - 1);
-    const LimitsDataDir dir;
-    dir.write("scene0.json", R"({"scene": 0, "templates": [)" + chain + R"(], "objects": [)" +
-                                 repeated(R"({"name": "N", "children": [)", half - 1) + R"({"template": "N"})" +
-                                 repeated("]}", half - 1) + "]}");
-    const std::string error = only_error(dir.errors());
-    EXPECT_NE(error.find(": this copy of \"N\" puts objects deeper than 50 levels"), std::string::npos) << error;
+    const std::string deep_template = repeated(R"({"name": "N", "children": [)", half - 1) + R"({"name": "N"})" +
+                                      repeated("]}", half - 1);
+    const std::string copies_open = repeated(R"({"template": "T", "children": [)", half);
+    const std::string copies_close = repeated("]}", half);
+    const std::array cases{
+        Case{"a copy of the deep template inside the deep object",
+             {{"scene0.json", R"({"scene": 0, "templates": [)" + deep_template + R"(], "objects": [)" +
+                                  repeated(R"({"name": "N", "children": [)", half - 1) + R"({"template": "N"})" +
+                                  repeated("]}", half - 1) + "]}"}},
+             "scene0.json:", ": this copy of \"N\" puts objects deeper than 50 levels"},
+        // The children a copy adds stand one level below it, however many copies stand above.
+        Case{"copies nested in the children that copies add, across an include",
+             {{"scene0.json", R"({"scene": 0, "templates": [{"name": "T"}], "objects": [)" + copies_open +
+                                  R"({"include": "more.json"})" + copies_close + "]}"},
+              {"more.json", copies_open + R"({"name": "Leaf"})" + copies_close}},
+             "more.json:", ": this copy of \"T\" puts objects deeper than 50 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LimitsDataDir dir;
+        for (const auto& [file, text] : c.files) {
+            dir.write(file, text);
+        }
+        const std::string error = only_error(dir.errors());
+        EXPECT_TRUE(error.starts_with(c.error_starts)) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
 }
 
 TEST(SceneDataLimits, ANumberBeyondDoubleRangeIsADataErrorWithItsPointer) {
@@ -146,6 +171,22 @@ TEST(SceneDataLimits, ExponentialTemplatesAndIncludesStopAtTheCapAndNameTheChain
         // The template being made, then each template it copies down to the first.
         EXPECT_TRUE(error.ends_with("/templates/15/children/1: this template copy takes scene 0 past 100000 objects "
                                     "(includes: scene0.json; templates: \"T15\" -> \"T14\" -> \"T13\" -> \"T12\" -> "
+                                    "... -> \"T3\" -> \"T2\" -> \"T1\" -> \"T0\")"))
+            << error;
+    }
+    {
+        SCOPED_TRACE("templates that are copies of the one before with a second copy as their own child");
+        std::string templates = R"({"name": "T0"})";
+        for (int i = 1; i < 20; ++i) {
+            templates += fmt::format(R"(, {{"template": "T{0}", "name": "T{1}", "children": [{{"template": "T{0}", "name": "b{1}"}}]}})",
+                                     i - 1, i);
+        }
+        const LimitsDataDir dir;
+        dir.write("scene0.json", R"({"scene": 0, "templates": [)" + templates + R"(], "objects": [{"template": "T19"}]})");
+        const std::string error = only_error(dir.errors());
+        // The chain starts at the template being made, though the cap is met in a copy's own child.
+        EXPECT_TRUE(error.ends_with("/templates/16/children/0: this template copy takes scene 0 past 100000 objects "
+                                    "(includes: scene0.json; templates: \"T16\" -> \"T15\" -> \"T14\" -> \"T13\" -> "
                                     "... -> \"T3\" -> \"T2\" -> \"T1\" -> \"T0\")"))
             << error;
     }
