@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "engine/components/engine_types.h"
+#include "engine/scene_data/diagnostics.h"
 #include "engine/scene_data/limits.h"
 #include "engine/scene_data/scene_library.h"
 
@@ -251,17 +252,51 @@ TEST(SceneDataLimits, AKeyGivenTwiceIsAnErrorAndTheRestOfTheFileIsStillChecked) 
 
 TEST(SceneDataLimits, LongValuesAreCutToAReadableLengthInErrorLines) {
     const std::string huge(1 << 20, 'x');
+    // An unknown override path that would print 100 KB and colour the terminal red.
+    const std::string override_tail = "\\n\\u001b[31mred";
+    const std::string scene0 = R"({"scene": 0, "objects": [{"name": "A", "components": [{"type": ")" + huge +
+                               "\\nx\"}], \"" + huge + R"(": 1}, {"name": "B", "tag": [")" + huge +
+                               R"("]}, {"template": "T", "overrides": {")" + std::string(100'000, 'x') + override_tail +
+                               R"(": {}}}], "templates": [{"name": "T"}]})";
     const LimitsDataDir dir;
-    dir.write("scene0.json", scene_of(R"([{"name": "A", "components": [{"type": ")" + huge + "\\nx\"}], \"" + huge +
-                                      R"(": 1}, {"name": "B", "tag": [")" + huge + R"("]}])"));
+    dir.write("scene0.json", scene0);
     dir.write("scene1.json", R"({"scene": 1, "objects": [")" + huge);
-    const std::string cut(limits::quoted_chars, 'x');
+    const std::string head(limits::quoted_head, 'x');
+    const std::string tail(limits::quoted_tail, 'x');
+    const std::string cut_override = head + "..." + std::string(limits::quoted_tail - 9, 'x') + override_tail;
+    const std::size_t override_column = scene0.find(R"(": {}}})") + 4;
     EXPECT_EQ(dir.errors(),
-              (LimitErrors{"scene0.json:1:2097229: /objects/0/" + cut + "...: unknown key",
-                           "scene0.json:1:64: /objects/0/components/0/type: unknown component type \"" + cut + "...\"",
-                           "scene0.json:1:2097254: /objects/1/tag: expected a string, found an array of 1",
+              (LimitErrors{"scene0.json:1:2097229: /objects/0/" + head + "..." + tail + ": unknown key",
+                           "scene0.json:1:64: /objects/0/components/0/type: unknown component type \"" + head + "..." +
+                               tail.substr(2) + "\\nx\"",
+                           "scene0.json:1:2097254: /objects/1/tag: expected a string, found [\"" + head + "..." + tail + "\"]",
+                           "scene0.json:1:" + std::to_string(override_column) + ": /objects/2/overrides/" +
+                               cut_override + ": no object \"" + cut_override + "\" below the copy \"/T\"",
                            "scene1.json:1:1048603: syntax error while parsing value - invalid string: missing closing "
-                           "quote; last read: '\"" + cut.substr(1) + "...'"}));
+                           "quote; last read: '\"" + head.substr(1) + "..." + tail + "'"}));
+}
+
+TEST(SceneDataLimits, QuotedAndBareValuesShowTheSameSafeText) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string quoted;  // quote(text); cut(text) shows the same without the quotes
+    };
+    const std::string path = "/Canvas/Garage/" + repeated("Panel/", 40) + "Curtains/Curtain_l";
+    const std::array cases{
+        Case{"short text is shown whole", "/Canvas/Win_Panel", "\"/Canvas/Win_Panel\""},
+        Case{"a long path keeps its head and its tail", path,
+             "\"" + path.substr(0, limits::quoted_head) + "..." + path.substr(path.size() - limits::quoted_tail) + "\""},
+        Case{"controls, DEL and C1 controls are escaped", "a\nb\tc\x1b[31md\x7f\u009b", "\"a\\nb\\tc\\u001b[31md\\u007f\\u009b\""},
+        Case{"invalid UTF-8 is replaced", "a\xff\xc3(b\xed\xa0\x80", "\"a\uFFFD\uFFFD(b\uFFFD\uFFFD\uFFFD\""},
+        Case{"a cut never splits a character", std::string(limits::quoted_head - 1, 'x') + repeated("\u00e9", 100),
+             "\"" + std::string(limits::quoted_head - 1, 'x') + "..." + repeated("\u00e9", limits::quoted_tail / 2) + "\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(scene_data::quote(c.text), c.quoted);
+        EXPECT_EQ("\"" + scene_data::cut(c.text) + "\"", c.quoted);
+    }
 }
 
 TEST(SceneDataLimits, AnIncludeThatLinksOutOfTheDataFolderIsRefused) {
