@@ -227,8 +227,10 @@ TEST(SceneDataLimits, WhatIsNotARegularFileIsAnErrorAndIsNeverOpened) {
     ASSERT_EQ(::mkfifo((dir.path() / "scene1.json").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((dir.path() / "pipe.json").c_str(), 0600), 0);
     fs::create_directories(dir.path() / "scene2.json");
-    EXPECT_EQ(dir.errors(), (LimitErrors{"pipe.json: not a regular file", "scene1.json: not a regular file",
-                                         "scene2.json: not a regular file"}));
+    // An include that cannot be used is named where it is included too, as a missing one is.
+    EXPECT_EQ(dir.errors(), (LimitErrors{"pipe.json: not a regular file",
+                                         "scene0.json:1:38: /objects/0/include: cannot use \"pipe.json\": not a regular file",
+                                         "scene1.json: not a regular file", "scene2.json: not a regular file"}));
 }
 
 TEST(SceneDataLimits, EveryScenesTheGameLoadsMustExist) {
@@ -310,7 +312,11 @@ TEST(SceneDataLimits, AnIncludeThatLinksOutOfTheDataFolderIsRefused) {
     fs::create_symlink(dir.path() / "inside.json", dir.path() / "alias.json");
     dir.write("scene0.json", scene_of(R"([{"include": "away.json"}, {"include": "levels/level.json"}, {"include": "alias.json"}])"));
     EXPECT_EQ(dir.errors(), (LimitErrors{"away.json: a symbolic link leads outside the data folder",
-                                         "levels/level.json: a symbolic link leads outside the data folder"}));
+                                         "scene0.json:1:38: /objects/0/include: cannot use \"away.json\": a symbolic "
+                                         "link leads outside the data folder",
+                                         "levels/level.json: a symbolic link leads outside the data folder",
+                                         "scene0.json:1:64: /objects/1/include: cannot use \"levels/level.json\": a "
+                                         "symbolic link leads outside the data folder"}));
     fs::remove_all(outside);
 }
 

@@ -209,6 +209,8 @@ void SceneReader::read_include(const Json& j, const Where& where, Context contex
     const DataFiles::Read r = files_.read(*file);
     if (r.missing) {
         errors_.add(where / "include", fmt::format("cannot read {}", quote(*file)));
+    } else if (!r.refused.empty()) {
+        errors_.add(where / "include", fmt::format("cannot use {}: {}", quote(*file), r.refused));
     }
     if (r.json == nullptr) {
         return;
