@@ -1,6 +1,11 @@
 // What a person exploring the game asks the console (help and the lists), and the console a
 // person types into line by line.
 
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <utility>
+
 #include "console_test_world.h"
 
 namespace console_test::console_listing_test {
@@ -122,6 +127,63 @@ TEST_F(ConsoleWorld, TheConsoleRunsEachLineAsItComesAndGoesOnPastABadOne) {
     EXPECT_EQ(logged, (std::vector<std::string>{"expect Engine.frame = 0", "click /Canvas/Locked",
                                                 "click /Canvas/Play", "frames 2", "expect Board.coin = 5",
                                                 "expect Engine.frame = 1"}));
+}
+
+namespace {
+// Output that keeps what had been flushed, apart from what was only written.
+class ListingTestFlushWatch : public std::stringbuf {
+public:
+    [[nodiscard]] const std::string& flushed() const { return flushed_; }
+
+protected:
+    int sync() override {
+        flushed_ = str();
+        return 0;
+    }
+
+private:
+    std::string flushed_;
+};
+
+// Input handed over a line at a time, as a pipe from a driving program would; it notes what the
+// output had flushed each time the console asked for more.
+class ListingTestLineFeed : public std::streambuf {
+public:
+    ListingTestLineFeed(std::vector<std::string> lines, const ListingTestFlushWatch& watch)
+        : lines_(std::move(lines)), watch_(watch) {}
+    [[nodiscard]] const std::vector<std::string>& seen() const { return seen_; }
+
+protected:
+    int_type underflow() override {
+        seen_.push_back(watch_.flushed());
+        if (next_ == lines_.size()) {
+            return traits_type::eof();
+        }
+        current_ = lines_[next_++];
+        setg(current_.data(), current_.data(), current_.data() + current_.size());
+        return traits_type::to_int_type(current_.front());
+    }
+
+private:
+    std::vector<std::string> lines_;
+    const ListingTestFlushWatch& watch_;
+    std::vector<std::string> seen_;
+    std::string current_;
+    std::size_t next_ = 0;
+};
+}  // namespace
+
+TEST_F(ConsoleWorld, TheConsoleHasFlushedEveryAnswerBeforeItWaitsForTheNextLine) {
+    ListingTestFlushWatch watch;
+    std::ostream watched(&watch);
+    ListingTestLineFeed feed({"clik /Canvas/Play\n", "\n", "list ops Board\n", "expect Engine.frame = 3\n"}, watch);
+    std::istream typed(&feed);
+    EXPECT_EQ(app::console::interact(typed, world(), watched, false, begin_run, step_run), 1);
+    const std::string parse_error = "line 1: unknown command \"clik\"\n";
+    const std::string ops = "Add int\nRename string\nReset\nToggle bool\nSetSpeed float\n";
+    // After a line that cannot be read and after a blank one, as after any other.
+    EXPECT_EQ(feed.seen(), (std::vector<std::string>{"", parse_error, parse_error, parse_error + ops,
+                                                     parse_error + ops + "FAIL line 4: expected Engine.frame = 3, found 0\n"}));
 }
 
 TEST_F(ConsoleWorld, TheConsoleEndsAtQuitAtTheEndOfTheRunOrOfItsInput) {
