@@ -6,6 +6,9 @@
 #include <streambuf>
 #include <utility>
 
+#include <fmt/format.h>
+
+#include "app/console/resolver.h"
 #include "console_test_world.h"
 
 namespace console_test::console_listing_test {
@@ -15,11 +18,27 @@ TEST_F(ConsoleWorld, ListsTheTypesSortedAndATypesOperationsAndFieldsInItsOwnOrde
     EXPECT_EQ(out.str(), "Add int\nRename string\nReset\nToggle bool\nSetSpeed float\n");
 
     EXPECT_EQ(run("list fields Board\n"), 0);
+    // Each line goes on with what the registry holds of the field: its default, unit and description.
     EXPECT_EQ(out.str(),
-              "title: string, designer\nspeed: float, designer\nlives: int, designer\nflag: bool, designer\n"
-              "spot: vector, designer\ntint: color, designer\nLevels: list of object, designer\n"
-              "scores: list of int, designer\nDoor: Animator, designer\nPanel: object, designer\n"
-              "coin: int, static\n");
+              "title: string, designer, default \"\"\nspeed: float, designer, default 2\n"
+              "lives: int, designer, default 3\nflag: bool, designer, default false\n"
+              "spot: vector, designer, default (1, 2, 3)\ntint: color, designer, default (1, 0.5, 0, 1)\n"
+              "Levels: list of object, designer, default []\nscores: list of int, designer, default [10, 20, 30]\n"
+              "Door: Animator, designer, default none\nPanel: object, designer, default none\n"
+              "coin: int, static, default 0\n");
+
+    EXPECT_EQ(run("list fields Camera\n"), 0);
+    EXPECT_NE(out.str().find("far_clip: float, designer, default "), std::string::npos) << out.str();
+
+    // The engine's own state, which `help` names as a target.
+    EXPECT_EQ(run("list fields Engine\n"), 0);
+    EXPECT_EQ(out.str(),
+              "scene: int, state, read-only\ntime_scale: float, 0 or more, state\n"
+              "listener_volume: float, state, read-only\nquality_level: int, state, read-only\n"
+              "sleep_timeout: int, state, read-only\nsky: string, state, read-only\nframe: int, state, read-only\n"
+              "input_mode: string, state, read-only\n");
+    EXPECT_EQ(run("list ops Engine\n"), 0);
+    EXPECT_EQ(out.str(), "");
 
     EXPECT_EQ(run("list fields AudioSource\n"), 0);
     EXPECT_NE(out.str().find("plays: int, state, read-only\n"), std::string::npos) << out.str();
@@ -96,6 +115,14 @@ TEST_F(ConsoleWorld, HelpNamesEveryCommand) {
                                 "stay", "exit", "collide", "set", "setting", "app", "autopilot", "quit", "expect",
                                 "list types", "list ops", "list fields", "list objects", "help"}) {
         EXPECT_NE(out.str().find(command), std::string::npos) << command;
+    }
+}
+
+TEST_F(ConsoleWorld, EveryEngineNameTheListGivesIsOneATargetReaches) {
+    build();
+    for (const app::console::EngineName& e : app::console::engine_state_names()) {
+        EXPECT_EQ(run(fmt::format("wait 0\nexpect Engine.{} gone\n", e.name)), 1) << e.name;
+        EXPECT_EQ(out.str().find("in Engine ("), std::string::npos) << out.str();
     }
 }
 
