@@ -4,14 +4,13 @@
 #include <iostream>
 
 #include <CLI/CLI.hpp>
-#include <fmt/format.h>
 
 #include "game/game_types.h"
-#include "app/console/commands.h"
 #include "app/map/level_map.h"
 #include "app/paths.h"
 #include "app/run_options.h"
 #include "app/scene_source.h"
+#include "app/seconds_argument.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"busgame: a bus-driving game, run headless"};
@@ -20,9 +19,9 @@ int main(int argc, char** argv) {
     cli.footer(
         "Exit status:\n"
         "  0  the run, the check or the drawing went as asked (every script or console line held)\n"
-        "  1  a script or console line failed, the scene data has errors, or the map could not be written\n"
+        "  1  a script or console line failed, scene data with errors (or no such folder), or a map not written\n"
         "  2  bad arguments, a script that cannot be read or parsed, an event log that cannot be written,\n"
-        "     no scene data, no such scene, or an old store that --fresh cannot remove");
+        "     shipped scene data that cannot be found, no such scene, or an old store that --fresh cannot remove");
 
     app::RunOptions run;
     std::string scenes_dir;
@@ -34,15 +33,7 @@ int main(int argc, char** argv) {
     run_cmd->add_option("--level", run.level, "Current level index (0 to 9), set before the first scene")
         ->check(CLI::Range(0, 9));
     run_cmd->add_option("--seconds", run.seconds, "Stop after this much simulated real time (at most 1e7 seconds)")
-        ->check(CLI::PositiveNumber)
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                double seconds = 0.0;
-                return CLI::detail::lexical_cast(text, seconds) && seconds <= app::console::max_seconds
-                           ? std::string{}
-                           : fmt::format("{} is past the longest run, {:.0f} seconds", text, app::console::max_seconds);
-            },
-            ""));
+        ->check(CLI::Validator([](const std::string& text) { return app::seconds_argument_problem(text); }, ""));
     CLI::Option* script_opt =
         run_cmd->add_option("--script", script, "Console script to run; '-' reads it from standard input")
             ->check(CLI::Validator(

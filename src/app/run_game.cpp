@@ -110,6 +110,15 @@ int run_game(const RunOptions& options) {
         script = std::move(std::get<console::Script>(parsed));
     }
 
+    // The old store goes before anything else is touched: a fresh start that cannot be one stops
+    // with the old event log still whole.
+    std::error_code ec;
+    fs::create_directories(options.data_dir, ec);
+    const fs::path store_path = store_file(options.data_dir);
+    if (options.fresh && !remove_store(store_path)) {
+        return 2;
+    }
+
     engine::EventLog log;
     std::ofstream events_file;
     if (options.events == "-") {
@@ -127,12 +136,6 @@ int run_game(const RunOptions& options) {
         log.set_output(&events_file);
     }
 
-    std::error_code ec;
-    fs::create_directories(options.data_dir, ec);
-    const fs::path store_path = store_file(options.data_dir);
-    if (options.fresh && !remove_store(store_path)) {
-        return 2;
-    }
     auto store = engine::make_sqlite_store(store_path.string(), [&log](const std::string& line) { log.error(line); });
 
     engine::World world(registry, log, *store, engine::WorldOptions{options.seed, options.ram_mb});

@@ -1,6 +1,14 @@
 // What a person exploring the game asks the console (help and the lists), and the console a
 // person types into line by line.
 
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/console/resolver.h"
 #include "console_test_world.h"
 
 namespace console_test::console_listing_test {
@@ -10,11 +18,27 @@ TEST_F(ConsoleWorld, ListsTheTypesSortedAndATypesOperationsAndFieldsInItsOwnOrde
     EXPECT_EQ(out.str(), "Add int\nRename string\nReset\nToggle bool\nSetSpeed float\n");
 
     EXPECT_EQ(run("list fields Board\n"), 0);
+    // Each line goes on with what the registry holds of the field: its default, unit and description.
     EXPECT_EQ(out.str(),
-              "title: string, designer\nspeed: float, designer\nlives: int, designer\nflag: bool, designer\n"
-              "spot: vector, designer\ntint: color, designer\nLevels: list of object, designer\n"
-              "scores: list of int, designer\nDoor: Animator, designer\nPanel: object, designer\n"
-              "coin: int, static\n");
+              "title: string, designer, default \"\"\nspeed: float, designer, default 2\n"
+              "lives: int, designer, default 3\nflag: bool, designer, default false\n"
+              "spot: vector, designer, default (1, 2, 3)\ntint: color, designer, default (1, 0.5, 0, 1)\n"
+              "Levels: list of object, designer, default []\nscores: list of int, designer, default [10, 20, 30]\n"
+              "Door: Animator, designer, default none\nPanel: object, designer, default none\n"
+              "coin: int, static, default 0\n");
+
+    EXPECT_EQ(run("list fields Camera\n"), 0);
+    EXPECT_NE(out.str().find("far_clip: float, designer, default "), std::string::npos) << out.str();
+
+    // The engine's own state, which `help` names as a target.
+    EXPECT_EQ(run("list fields Engine\n"), 0);
+    EXPECT_EQ(out.str(),
+              "scene: int, state, read-only\ntime_scale: float, 0 or more, state\n"
+              "listener_volume: float, state, read-only\nquality_level: int, state, read-only\n"
+              "sleep_timeout: int, state, read-only\nsky: string, state, read-only\nframe: int, state, read-only\n"
+              "input_mode: string, state, read-only\n");
+    EXPECT_EQ(run("list ops Engine\n"), 0);
+    EXPECT_EQ(out.str(), "");
 
     EXPECT_EQ(run("list fields AudioSource\n"), 0);
     EXPECT_NE(out.str().find("plays: int, state, read-only\n"), std::string::npos) << out.str();
@@ -94,6 +118,14 @@ TEST_F(ConsoleWorld, HelpNamesEveryCommand) {
     }
 }
 
+TEST_F(ConsoleWorld, EveryEngineNameTheListGivesIsOneATargetReaches) {
+    build();
+    for (const app::console::EngineName& e : app::console::engine_state_names()) {
+        EXPECT_EQ(run(fmt::format("wait 0\nexpect Engine.{} gone\n", e.name)), 1) << e.name;
+        EXPECT_EQ(out.str().find("in Engine ("), std::string::npos) << out.str();
+    }
+}
+
 TEST_F(ConsoleWorld, TheConsoleRunsEachLineAsItComesAndGoesOnPastABadOne) {
     build();
     const int status = interact(
@@ -122,6 +154,63 @@ TEST_F(ConsoleWorld, TheConsoleRunsEachLineAsItComesAndGoesOnPastABadOne) {
     EXPECT_EQ(logged, (std::vector<std::string>{"expect Engine.frame = 0", "click /Canvas/Locked",
                                                 "click /Canvas/Play", "frames 2", "expect Board.coin = 5",
                                                 "expect Engine.frame = 1"}));
+}
+
+namespace {
+// Output that keeps what had been flushed, apart from what was only written.
+class ListingTestFlushWatch : public std::stringbuf {
+public:
+    [[nodiscard]] const std::string& flushed() const { return flushed_; }
+
+protected:
+    int sync() override {
+        flushed_ = str();
+        return 0;
+    }
+
+private:
+    std::string flushed_;
+};
+
+// Input handed over a line at a time, as a pipe from a driving program would; it notes what the
+// output had flushed each time the console asked for more.
+class ListingTestLineFeed : public std::streambuf {
+public:
+    ListingTestLineFeed(std::vector<std::string> lines, const ListingTestFlushWatch& watch)
+        : lines_(std::move(lines)), watch_(watch) {}
+    [[nodiscard]] const std::vector<std::string>& seen() const { return seen_; }
+
+protected:
+    int_type underflow() override {
+        seen_.push_back(watch_.flushed());
+        if (next_ == lines_.size()) {
+            return traits_type::eof();
+        }
+        current_ = lines_[next_++];
+        setg(current_.data(), current_.data(), current_.data() + current_.size());
+        return traits_type::to_int_type(current_.front());
+    }
+
+private:
+    std::vector<std::string> lines_;
+    const ListingTestFlushWatch& watch_;
+    std::vector<std::string> seen_;
+    std::string current_;
+    std::size_t next_ = 0;
+};
+}  // namespace
+
+TEST_F(ConsoleWorld, TheConsoleHasFlushedEveryAnswerBeforeItWaitsForTheNextLine) {
+    ListingTestFlushWatch watch;
+    std::ostream watched(&watch);
+    ListingTestLineFeed feed({"clik /Canvas/Play\n", "\n", "list ops Board\n", "expect Engine.frame = 3\n"}, watch);
+    std::istream typed(&feed);
+    EXPECT_EQ(app::console::interact(typed, world(), watched, false, begin_run, step_run), 1);
+    const std::string parse_error = "line 1: unknown command \"clik\"\n";
+    const std::string ops = "Add int\nRename string\nReset\nToggle bool\nSetSpeed float\n";
+    // After a line that cannot be read and after a blank one, as after any other.
+    EXPECT_EQ(feed.seen(), (std::vector<std::string>{"", parse_error, parse_error, parse_error + ops,
+                                                     parse_error + ops + "FAIL line 4: expected Engine.frame = 3, found 0\n"}));
 }
 
 TEST_F(ConsoleWorld, TheConsoleEndsAtQuitAtTheEndOfTheRunOrOfItsInput) {

@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait 1e400", "wait: bad number \"1e400\""},
         BadLine{"until //Loading active within 2e17",
                 "until: bad number \"2e17\": at most 10000000 seconds"},
-        BadLine{"frames 600000001", "frames: bad number \"600000001\": at most 600000000 frames (10000000 seconds)"},
+        BadLine{"frames 600000001", "frames: bad number \"600000001\": too large, at most 600000000 frames (10000000 seconds)"},
+        BadLine{"frames 9999999999", "frames: bad number \"9999999999\": too large, at most 600000000 frames (10000000 seconds)"},
+        BadLine{"expect count log \"Ad\" = 99999999999", "expect: bad number \"99999999999\": too large, at most 2147483647"},
         // A float that a float cannot hold is refused, not made infinite.
         BadLine{"set Engine.time_scale 1e39", "set: bad number \"1e39\": too large for a float"},
         BadLine{"expect Board.speed = -1e39", "expect: bad number \"-1e39\": too large for a float"},

@@ -116,9 +116,16 @@ TEST(LevelMap, HasAKeyForEveryMarkAndAScaleBarOfARoundLength) {
     SmallLevel level;
     const std::string svg = app::level_map_svg(level.world, *level.root);
     for (const char* meaning : {"road", "trigger volume, with its tag", "solid body", "off at the start",
-                                "marker, with its name", "the bus", "path as designed", "walkers, back and forth"}) {
+                                "marker, with its name", "the bus", "waypoint, as designed", "path as designed",
+                                "walkers, back and forth"}) {
         EXPECT_NE(svg.find(std::string(">") + meaning + "</text>"), std::string::npos) << meaning;
     }
+    // The key's marker is the diamond the drawing uses: the level's one and the key's.
+    EXPECT_EQ(count(svg, R"(<polygon class="marker")"), 2U);
+    EXPECT_EQ(count(svg, R"(<circle class="marker")"), 0U);
+    // The waypoints' cyan has its entry as the paths' green has.
+    const std::string key = svg.substr(svg.find(R"(<g class="key">)"));
+    EXPECT_EQ(count(key, R"(fill="#00ffff")"), 1U);
     EXPECT_EQ(count(svg, R"(<path class="scale")"), 1U);
     EXPECT_EQ(count(svg, R"(>[0-9]+ m</text>)"), 1U);
 }
@@ -146,7 +153,7 @@ TEST(LevelMap, LabelsThatWouldCoverEachOtherMoveToTheNearestFreeRow) {
     }
     EXPECT_DOUBLE_EQ(boxes[0].y, boxes[6].y) << "the first label and a free one stay where they were wanted";
     EXPECT_NEAR(std::abs(boxes[1].y - boxes[0].y), 4.4, 1e-9) << "one row away, not scattered";
-    const std::string svg = labels.place();
+    const std::string svg = labels.draw(boxes);
     EXPECT_EQ(count(svg, "<line class=\"leader\""), 5U) << "every moved label points back at its mark";
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -67,12 +68,18 @@ TEST_F(RunnerStore, AFreshStartThatCannotRemoveTheOldStoreSaysSoAndStops) {
     const fs::path store = app::store_file(options_.data_dir);
     fs::create_directories(store);
     std::ofstream(store / "keep.txt") << "kept";
+    const fs::path events = dir_ / "events.jsonl";
+    std::ofstream(events) << "{\"ev\":\"level_win\"}\n";
+    options_.events = events.string();
     options_.fresh = true;
     const RunResult result = run_captured(options_);
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("--fresh: cannot remove " + store.string()), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("nothing was run"), std::string::npos) << result.err;
     EXPECT_TRUE(fs::exists(store / "keep.txt")) << "nothing is lost";
+    std::ifstream kept(events);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{\"ev\":\"level_win\"}\n")
+        << "nor the last run's event log";
 }
 
 TEST_F(RunnerStore, ALevelIndexOutsideTheTenLevelsIsRefused) {

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "common/test_world.h"
 #include "engine/components/ui.h"
@@ -339,6 +341,33 @@ TEST_F(Registered, ASliderHandsItsNewValueToItsBindings) {
     slider.set_value(7.0F);  // clamped to the top of the range
     EXPECT_FLOAT_EQ(sample->speed, 0.5F);
     EXPECT_EQ(slider.value(), 1.0F);
+}
+
+TEST(RegistryMisuse, ADescriptionAnywhereButRightAfterItsFieldFailsLoudly) {
+    struct Case {
+        const char* what;
+        std::function<void(TypeBuilder<Sample>&)> declare;
+    };
+    const std::vector<Case> cases{
+        {"before any field", [](TypeBuilder<Sample>& t) { t.about("nothing yet"); }},
+        {"after an event", [](TypeBuilder<Sample>& t) { t.field("count", &Sample::count).event("on_fire", &Sample::on_fire).about("x"); }},
+        {"after an operation", [](TypeBuilder<Sample>& t) { t.field("count", &Sample::count).operation<&Sample::reset>("Reset").about("x"); }},
+        {"a second time", [](TypeBuilder<Sample>& t) { t.field("count", &Sample::count).about("laps run").about("and again"); }},
+    };
+    for (const Case& c : cases) {
+        TypeInfo info;
+        info.name = "Sample";
+        TypeBuilder<Sample> builder(info);
+        EXPECT_THROW(c.declare(builder), std::logic_error) << c.what;
+    }
+    // Each kind of field takes its description.
+    TypeInfo info;
+    TypeBuilder<Sample> builder(info);
+    EXPECT_NO_THROW(builder.field("count", &Sample::count).about("a")
+                        .table("prices", &Sample::prices, 3).about("b")
+                        .state("laps", &Sample::laps).about("c")
+                        .static_field("coin", &Sample::coin).about("d")
+                        .property<float>("reach", [](const Sample& x) { return x.reach; }).about("e"));
 }
 
 TEST(RegistryMisuse, AddingAComponentOfAnUnregisteredTypeFailsLoudly) {

@@ -564,8 +564,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "objects": [{"template": "Loop", "overrides": {"WP_9": {"position": [0, 0, 0]}, "/WP_0": {},
                                        "WP_0": {"name": "Renamed", "position": [1]}}},
                                     {"template": "Loop", "name": "L2", "overrides": [], "children": [{"name": "WP_0"}]}]})"}},
-                   {"scene0.json:3:80: /objects/0/overrides/WP_9: no object \"WP_9\" below the copy /Loop",
-                    "scene0.json:3:114: /objects/0/overrides/~1WP_0: no object \"/WP_0\" below the copy /Loop",
+                   {"scene0.json:3:80: /objects/0/overrides/WP_9: no object \"WP_9\" below the copy \"/Loop\"",
+                    "scene0.json:3:114: /objects/0/overrides/~1WP_0: no object \"/WP_0\" below the copy \"/Loop\"",
                     "scene0.json:4:57: /objects/0/overrides/WP_0/name: an override sets only position, rotation, scale, "
                     "active, tag and layer",
                     "scene0.json:4:80: /objects/0/overrides/WP_0/position: expected a vector [x, y, z], found [1]",

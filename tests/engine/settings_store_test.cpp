@@ -12,6 +12,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/settings/settings_store.h"
@@ -433,6 +434,61 @@ TEST_F(SqliteStoreTest, ABadRowCostsOnlyItselfAndTheFileIsKeptAside) {
     EXPECT_EQ(reopened->get_int("Levels", 0), 7);
     EXPECT_EQ(reopened->get_string("name", ""), "Amal");
     EXPECT_FALSE(reopened->has_key("coin"));
+}
+
+// A disk that refuses to start one file: the default VFS, except that the `fail_at`-th open of a
+// main database named `file_name` fails.
+class SettingsStoreTestRefusingVfs {
+public:
+    SettingsStoreTestRefusingVfs(std::string file_name, int fail_at)
+        : base_(sqlite3_vfs_find(nullptr)), vfs_(*base_), file_name_("/" + std::move(file_name)), fail_at_(fail_at) {
+        vfs_.zName = "settings_store_test_refusing";
+        vfs_.pAppData = this;
+        vfs_.xOpen = &SettingsStoreTestRefusingVfs::open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~SettingsStoreTestRefusingVfs() { sqlite3_vfs_unregister(&vfs_); }
+    SettingsStoreTestRefusingVfs(const SettingsStoreTestRefusingVfs&) = delete;
+    SettingsStoreTestRefusingVfs& operator=(const SettingsStoreTestRefusingVfs&) = delete;
+
+private:
+    static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* out_flags) {
+        auto* self = static_cast<SettingsStoreTestRefusingVfs*>(vfs->pAppData);
+        const bool ours = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name != nullptr &&
+                          std::string_view(name).ends_with(self->file_name_);
+        if (ours && ++self->opens_ == self->fail_at_) {
+            return SQLITE_CANTOPEN;
+        }
+        return self->base_->xOpen(self->base_, name, file, flags, out_flags);
+    }
+
+    sqlite3_vfs* base_;
+    sqlite3_vfs vfs_;
+    std::string file_name_;
+    int fail_at_;
+    int opens_ = 0;
+};
+
+TEST_F(SqliteStoreTest, ABadRowKeepsItsFileInUseWhenNoNewFileCanBeStarted) {
+    make_db(path_, "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                   "INSERT INTO settings VALUES('Levels', 0, 7);"
+                   "INSERT INTO settings VALUES('coin', 0, 'lots');");
+    {
+        // The first open reads the bad row; the second, the new file beside the one moved aside, fails.
+        const SettingsStoreTestRefusingVfs refusing(path_.filename().string(), 2);
+        auto store = open();
+        ASSERT_EQ(errors_.size(), 1U);
+        EXPECT_NE(errors_[0].find("a new file could not be started"), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find("stays in use"), std::string::npos) << errors_[0];
+        EXPECT_EQ(store->get_int("Levels", 0), 7);
+        EXPECT_EQ(store->get_int("coin", -1), -1);
+        store->set_int("coin", 300);
+        EXPECT_EQ(store->flush(), 1);
+    }
+    EXPECT_FALSE(fs::exists(path_.string() + ".damaged")) << "the file came back";
+    auto reopened = open();
+    EXPECT_EQ(reopened->get_int("Levels", 0), 7) << "nothing was lost";
+    EXPECT_EQ(reopened->get_int("coin", -1), 300);
 }
 
 TEST_F(SqliteStoreTest, AStoreLinkedOutOfItsFolderIsRefused) {

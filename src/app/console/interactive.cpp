@@ -21,8 +21,11 @@ int interact(std::istream& in, engine::World& world, std::ostream& out, bool pro
     std::string line;
     for (int number = 1;; ++number) {
         if (prompt) {
-            out << "> " << std::flush;
+            out << "> ";
         }
+        // Every answer is out before the next line is waited for, whatever the last line was: a
+        // program driving the console through a pipe reads each answer before it writes again.
+        out.flush();
         if (!std::getline(in, line)) {
             break;
         }
@@ -43,14 +46,15 @@ int interact(std::istream& in, engine::World& world, std::ostream& out, bool pro
             if (!std::holds_alternative<Quit>(command->action)) {
                 out << "The run is over: " << session.ended() << '\n';
             }
+            out.flush();
             return status;
         }
-        out.flush();
     }
     if (prompt) {
         out << '\n';
     }
     session.ensure_begun();
+    out.flush();
     return status;
 }
 

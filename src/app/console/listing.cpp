@@ -39,6 +39,23 @@ std::string_view role_name(engine::FieldRole role) {
     return "designer";
 }
 
+// "reach: float, designer, default 2.5, unit m; how far it sees": the type and role, then what
+// the registry says of the field where it says anything.
+std::string field_line(const engine::FieldInfo& f) {
+    std::string line = fmt::format("{}: {}, {}{}", f.name, f.type.describe(), role_name(f.role),
+                                   f.set ? "" : ", read-only");
+    if (!f.default_value.empty()) {
+        line += ", default " + engine::describe(f.default_value);
+    }
+    if (!f.unit.empty()) {
+        line += ", unit " + f.unit;
+    }
+    if (!f.description.empty()) {
+        line += "; " + f.description;
+    }
+    return line;
+}
+
 // A name as a target writes it: bare, or quoted when a bare word would split or end it.
 std::string target_segment(const std::string& name) {
     if (!name.empty() && name.find_first_of(" \t./[]\"#\\()") == std::string::npos) {
@@ -139,6 +156,15 @@ Verdict print_list(const List& list, engine::World& world, std::ostream& out) {
         case List::Subject::operations:
         case List::Subject::fields: {
             const engine::TypeInfo* type = registry.find(list.type);
+            if (type == nullptr && list.type == "Engine") {
+                // The engine's own state is a target too; it has names but no operations.
+                if (list.subject == List::Subject::fields) {
+                    for (const EngineName& e : engine_state_names()) {
+                        out << fmt::format("{}: {}, state{}\n", e.name, e.type, e.settable ? "" : ", read-only");
+                    }
+                }
+                return Verdict{};
+            }
             if (type == nullptr) {
                 const bool ops = list.subject == List::Subject::operations;
                 return refused(fmt::format("to list the {} of {}", ops ? "operations" : "fields", list.type),
@@ -152,8 +178,7 @@ Verdict print_list(const List& list, engine::World& world, std::ostream& out) {
                 }
             } else {
                 for (const auto& f : type->fields) {
-                    out << fmt::format("{}: {}, {}{}\n", f.name, f.type.describe(), role_name(f.role),
-                                       f.set ? "" : ", read-only");
+                    out << field_line(f) << '\n';
                 }
             }
             return Verdict{};

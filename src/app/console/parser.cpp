@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <map>
 
 #include <fmt/format.h>
@@ -114,12 +115,24 @@ public:
         }
         return s;
     }
-    std::optional<std::int32_t> count(std::string_view what) {
+    // A whole number from 0 to `most`; `unit` follows the bound in the message ("frames").
+    std::optional<std::int32_t> count(std::string_view what,
+                                      std::int64_t most = std::numeric_limits<std::int32_t>::max(),
+                                      std::string_view unit = {}) {
         const std::string* word = next(what);
         if (word == nullptr) {
             return std::nullopt;
         }
         auto n = read_int(*word);
+        // Digits that do not fit an int are a number all the same, only too large.
+        const std::string_view digits = word->starts_with('+') ? std::string_view(*word).substr(1) : *word;
+        const bool whole = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
+        if ((!n && whole) || (n && *n > most)) {
+            fail(fmt::format("bad number \"{}\": too large, at most {}{}", *word, most, unit));
+            return std::nullopt;
+        }
         if (!n || *n < 0) {
             fail(fmt::format("bad number \"{}\": expected a whole number, 0 or more", *word));
             return std::nullopt;
@@ -314,11 +327,7 @@ std::optional<Action> parse_action(LineParser& p) {
         return s ? done(RunFrames{seconds_to_frames(*s)}) : std::nullopt;
     }
     if (cmd == "frames") {
-        auto n = p.count("frame count");
-        if (n && *n > max_frames) {
-            p.fail(fmt::format("bad number \"{}\": at most {} frames ({:.0f} seconds)", *n, max_frames, max_seconds));
-            return std::nullopt;
-        }
+        auto n = p.count("frame count", max_frames, fmt::format(" frames ({:.0f} seconds)", max_seconds));
         return n ? done(RunFrames{*n}) : std::nullopt;
     }
     if (cmd == "until") {

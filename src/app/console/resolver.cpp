@@ -1,8 +1,12 @@
 #include "app/console/resolver.h"
 
+#include <array>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/components/animator.h"
 #include "engine/core/scene_object.h"
@@ -122,7 +126,7 @@ public:
 
     bool engine_state(Place& here, const Target& target, std::size_t& i) {
         if (target.steps.empty() || target.steps.front().is_index()) {
-            return fail(fmt::format("Engine needs a name: {}", engine_names));
+            return fail(fmt::format("Engine needs a name: {}", engine_names()));
         }
         const std::string& name = target.steps.front().name;
         const std::string where = "Engine." + name;
@@ -156,14 +160,19 @@ public:
         } else if (name == "input_mode") {
             here = value_place(Value(state.input_mode), plain(ValueKind::text), where);
         } else {
-            return fail(fmt::format("no \"{}\" in Engine ({})", name, engine_names));
+            return fail(fmt::format("no \"{}\" in Engine ({})", name, engine_names()));
         }
         return true;
     }
 
 private:
-    static constexpr const char* engine_names =
-        "scene, time_scale, listener_volume, quality_level, sleep_timeout, sky, frame, input_mode";
+    static std::string engine_names() {
+        std::vector<std::string_view> names;
+        for (const EngineName& e : engine_state_names()) {
+            names.push_back(e.name);
+        }
+        return fmt::format("{}", fmt::join(names, ", "));
+    }
 
     bool fail(std::string message) {
         error_ = std::move(message);
@@ -302,6 +311,20 @@ std::string Place::describe() const {
         case Kind::gone: return reason;
     }
     return reason;
+}
+
+std::span<const EngineName> engine_state_names() {
+    static constexpr std::array names{
+        EngineName{"scene", "int"},
+        EngineName{"time_scale", "float, 0 or more", true},
+        EngineName{"listener_volume", "float"},
+        EngineName{"quality_level", "int"},
+        EngineName{"sleep_timeout", "int"},
+        EngineName{"sky", "string"},
+        EngineName{"frame", "int"},
+        EngineName{"input_mode", "string"},
+    };
+    return names;
 }
 
 Lookup resolve(const Target& target, engine::World& world) {

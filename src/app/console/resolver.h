@@ -3,7 +3,9 @@
 // name or a tag, through the registry's fields, the object's own state and animator parameters.
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "app/console/commands.h"
 #include "engine/core/registry.h"
@@ -45,5 +47,14 @@ struct Lookup {
 };
 
 [[nodiscard]] Lookup resolve(const Target& target, engine::World& world);
+
+// The engine's own state, as `Engine.NAME` reaches it: its names in a fixed order, each with its
+// type as `list fields` writes it and whether `set` takes it.
+struct EngineName {
+    std::string_view name;
+    std::string_view type;
+    bool settable = false;
+};
+[[nodiscard]] std::span<const EngineName> engine_state_names();
 
 }  // namespace app::console

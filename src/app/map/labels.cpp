@@ -67,8 +67,7 @@ std::vector<LabelBox> Labels::boxes() const {
     return placed;
 }
 
-std::string Labels::place() const {
-    const std::vector<LabelBox> placed = boxes();
+std::string Labels::draw(const std::vector<LabelBox>& placed) const {
     std::string out;
     for (std::size_t i = 0; i < wanted_.size(); ++i) {
         const Wanted& label = wanted_[i];

@@ -25,10 +25,10 @@ public:
     void add(double x, double y, std::string text, std::string css_class, bool centred, double anchor_x,
              double anchor_y);
 
-    // Every label at a free spot, as SVG, in the order added.
-    [[nodiscard]] std::string place() const;
-    // The boxes `place` puts the labels in.
+    // The box of every label at a free spot, in the order added.
     [[nodiscard]] std::vector<LabelBox> boxes() const;
+    // Every label in its box (what `boxes` gave), as SVG.
+    [[nodiscard]] std::string draw(const std::vector<LabelBox>& placed) const;
 
 private:
     struct Wanted {

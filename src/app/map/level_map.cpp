@@ -272,7 +272,8 @@ std::string level_map_svg(const engine::World& world, const engine::SceneObject&
     }
     // A label pushed past the objects (a long name at the edge, a row moved out of the way) still
     // shows whole.
-    for (const map::LabelBox& box : pic.labels.boxes()) {
+    const std::vector<map::LabelBox> label_boxes = pic.labels.boxes();
+    for (const map::LabelBox& box : label_boxes) {
         pic.bounds.add({box.x, box.y});
         pic.bounds.add({box.x + box.width, box.y + box.height});
     }
@@ -317,7 +318,7 @@ text { font-family: sans-serif; font-size: 4px }
                        num(drawing.height))
         << '\n';
     svg << pic.body.str();
-    svg << pic.labels.place();
+    svg << pic.labels.draw(label_boxes);
     svg << map::draw_key(key, drawing.width, label_size);
     svg << "</svg>\n";
     return svg.str();

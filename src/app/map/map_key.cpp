@@ -14,18 +14,22 @@ namespace app::map {
 namespace {
 
 struct KeyEntry {
-    std::string_view swatch;  // SVG of the mark, drawn in a 6 x 3 cell whose top left is {0} {1}
+    // SVG of the mark, drawn in a 6 x 3 cell: {0} {1} its top left, {3} {5} its bottom right, {4} {2}
+    // its middle, {6} and {7} a quarter and three quarters across.
+    std::string_view swatch;
     std::string_view meaning;
 };
 
-// The same classes and colours the drawing uses.
-constexpr std::array<KeyEntry, 8> key_entries{{
+// The same shapes, classes and colours the drawing uses.
+constexpr std::array<KeyEntry, 9> key_entries{{
     {R"(<line class="road" x1="{0}" y1="{2}" x2="{3}" y2="{2}" style="stroke-width: 3"/>)", "road"},
     {R"(<rect class="trigger" x="{0}" y="{1}" width="6" height="3"/>)", "trigger volume, with its tag"},
     {R"(<rect class="solid" x="{0}" y="{1}" width="6" height="3"/>)", "solid body"},
     {R"(<rect class="trigger inactive" x="{0}" y="{1}" width="6" height="3"/>)", "off at the start"},
-    {R"(<circle class="marker" cx="{4}" cy="{2}" r="1.5"/>)", "marker, with its name"},
+    {R"(<polygon class="marker" points="{4},{1} {7},{2} {4},{5} {6},{2}"/>)", "marker, with its name"},
     {R"(<rect class="bus" x="{0}" y="{1}" width="6" height="3"/>)", "the bus"},
+    {R"(<circle cx="{4}" cy="{2}" r="1.5" fill="#00ffff" fill-opacity="0.30"/><circle cx="{4}" cy="{2}" r="1.5" fill="none" stroke="#00ffff" stroke-width="0.4"/>)",
+     "waypoint, as designed"},
     {R"(<line x1="{0}" y1="{2}" x2="{3}" y2="{2}" stroke="#00ff00" stroke-width="0.5"/>)", "path as designed"},
     {R"(<line class="walk" x1="{0}" y1="{2}" x2="{3}" y2="{2}"/>)", "walkers, back and forth"},
 }};
@@ -64,7 +68,7 @@ std::string draw_key(const Area& strip, double drawing_width, double font_size) 
         const double x = strip.x + pad + column_width * static_cast<double>(i % key_columns);
         const double y = strip.y + pad + row_height(font_size) * static_cast<double>(i / key_columns);
         out += fmt::format(fmt::runtime(key_entries[i].swatch), num(x), num(y), num(y + 1.5), num(x + 6.0),
-                           num(x + 3.0)) +
+                           num(x + 3.0), num(y + 3.0), num(x + 1.5), num(x + 4.5)) +
                "\n";
         out += fmt::format(R"(<text class="key-text" x="{}" y="{}">{}</text>)", num(x + 8.0), num(y + 3.0),
                            key_entries[i].meaning) +

@@ -326,8 +326,7 @@ public:
         f.get = [variable](const Component*) { return ValueTraits<M>::to(*variable); };
         f.set = [variable](Component*, const Value& v) { return ValueTraits<M>::from(v, *variable); };
         f.place = [variable](const Component*) { return detail::place_of(*variable); };
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return push_field(std::move(f));
     }
     // A process-wide int that only values from `low` to `high` fit; others are refused whole.
     TypeBuilder& static_field(std::string name, std::int32_t* variable, std::int32_t low, std::int32_t high) {
@@ -363,20 +362,24 @@ public:
                 return true;
             };
         }
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return push_field(std::move(f));
     }
-    // Says what the field added last means to a designer, and its unit where it has one.
+    // Says what the field added just before means to a designer, and its unit where it has one.
+    // Anywhere else (first, after an event or an operation, a second time) it would describe the
+    // wrong field, so it throws, and the registry's tests meet it at start-up.
     TypeBuilder& about(std::string description, std::string unit = {}) {
-        if (info_.fields.empty()) {
-            throw std::logic_error("about() follows the field it describes");
+        if (!field_just_added_) {
+            throw std::logic_error(info_.name + ": about(\"" + description +
+                                   "\") follows the field it describes, once, before any event or operation");
         }
+        field_just_added_ = false;
         info_.fields.back().description = std::move(description);
         info_.fields.back().unit = std::move(unit);
         return *this;
     }
     template <class Owner>
     TypeBuilder& event(std::string name, Bindings Owner::*member, ArgKind value = ArgKind::none) {
+        field_just_added_ = false;
         EventInfo e;
         e.name = std::move(name);
         e.value = value;
@@ -391,6 +394,7 @@ public:
         static_assert(std::is_void_v<typename Traits::Result>,
                       "a bindable operation returns nothing; bind the operation that starts a sequence, "
                       "not the one that returns it");
+        field_just_added_ = false;
         OperationInfo op;
         op.name = std::move(name);
         op.arg = detail::arg_kind<A>();
@@ -424,10 +428,15 @@ private:
         f.get = [member](const Component* c) { return ValueTraits<M>::to(static_cast<const T*>(c)->*member); };
         f.set = [member](Component* c, const Value& v) { return ValueTraits<M>::from(v, static_cast<T*>(c)->*member); };
         f.place = [member](const Component* c) { return detail::place_of(static_cast<const T*>(c)->*member); };
+        return push_field(std::move(f));
+    }
+    TypeBuilder& push_field(FieldInfo f) {
         info_.fields.push_back(std::move(f));
+        field_just_added_ = true;
         return *this;
     }
     TypeInfo& info_;
+    bool field_just_added_ = false;  // about() may describe it
 };
 
 class Registry {

@@ -1,24 +1,17 @@
 #include "engine/scene_data/data_files.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include <fmt/format.h>
 
+#include "engine/core/file_paths.h"
 #include "engine/scene_data/limits.h"
 
 namespace engine::scene_data {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool lies_within(const fs::path& path, const fs::path& folder) {
-    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
-}
-
-}  // namespace
 
 DataFiles::DataFiles(fs::path root, Errors& errors) : root_(std::move(root)), errors_(errors) {
     std::error_code ec;
@@ -37,7 +30,7 @@ DataFiles::Read DataFiles::read(const std::string& relative) {
         load(relative, it->second);
     }
     const Entry& entry = it->second;
-    return Read{entry.file ? &entry.file->json() : nullptr, entry.missing};
+    return Read{entry.file ? &entry.file->json() : nullptr, entry.missing, entry.refused};
 }
 
 void DataFiles::load(const std::string& relative, Entry& entry) {
@@ -51,12 +44,12 @@ void DataFiles::load(const std::string& relative, Entry& entry) {
         return;
     }
     if (!fs::is_regular_file(status)) {
-        errors_.add_file(relative, "not a regular file");
+        refuse(relative, entry, "not a regular file");
         return;
     }
     const fs::path real = fs::canonical(path, ec);
-    if (ec || !lies_within(real, canonical_root_)) {
-        errors_.add_file(relative, "a symbolic link leads outside the data folder");
+    if (ec || !lies_below(real, canonical_root_)) {
+        refuse(relative, entry, "a symbolic link leads outside the data folder");
         return;
     }
     const auto size = fs::file_size(path, ec);
@@ -65,8 +58,8 @@ void DataFiles::load(const std::string& relative, Entry& entry) {
         return;
     }
     if (size > limits::file_bytes) {
-        errors_.add_file(relative, fmt::format("{} bytes is larger than a data file may be ({} MiB)", size,
-                                               limits::file_bytes >> 20U));
+        refuse(relative, entry,
+               fmt::format("{} bytes is larger than a data file may be ({} MiB)", size, limits::file_bytes >> 20U));
         return;
     }
     std::ifstream in(path, std::ios::binary);
@@ -80,6 +73,11 @@ void DataFiles::load(const std::string& relative, Entry& entry) {
         errors_.add_at(relative, problem.at, problem.pointer, problem.message);
     }
     entry.file = std::move(parsed.file);
+}
+
+void DataFiles::refuse(const std::string& relative, Entry& entry, std::string reason) {
+    errors_.add_file(relative, reason);
+    entry.refused = std::move(reason);
 }
 
 std::optional<TextPosition> DataFiles::locate(const Where& where) const {

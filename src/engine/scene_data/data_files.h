@@ -29,6 +29,7 @@ public:
     struct Read {
         const Json* json = nullptr;  // null: missing or unusable
         bool missing = false;        // the caller says where it was asked for
+        std::string refused;         // why the file was not even opened (not regular, linked out, too large)
     };
     // `relative` is a path inside the data folder, with "/" between folders.
     Read read(const std::string& relative);
@@ -36,9 +37,11 @@ public:
 private:
     struct Entry {
         bool missing = false;
+        std::string refused;
         std::unique_ptr<const JsonFile> file;
     };
     void load(const std::string& relative, Entry& entry);
+    void refuse(const std::string& relative, Entry& entry, std::string reason);
     [[nodiscard]] std::optional<TextPosition> locate(const Where& where) const;
 
     std::filesystem::path root_;

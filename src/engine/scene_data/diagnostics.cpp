@@ -1,5 +1,7 @@
 #include "engine/scene_data/diagnostics.h"
 
+#include <cstdint>
+
 #include <fmt/format.h>
 
 #include "engine/scene_data/limits.h"
@@ -8,32 +10,112 @@ namespace engine::scene_data {
 
 namespace {
 
-// Long enough to cut: the first `limits::quoted_chars` bytes, never half a UTF-8 character.
-std::string_view readable_part(std::string_view text, bool& was_cut) {
-    was_cut = text.size() > limits::quoted_chars;
-    if (!was_cut) {
-        return text;
+// The parts of a text an error shows: all of it, or its head and its tail when it is long (the
+// start says what it is, the end where a path or a name goes wrong). Never half a UTF-8 character.
+struct Shown {
+    std::string_view head;
+    std::string_view tail;
+    bool cut = false;
+};
+
+bool continues_a_character(char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; }
+
+Shown shown_parts(std::string_view text) {
+    if (text.size() <= limits::quoted_chars) {
+        return Shown{text, {}, false};
     }
-    std::size_t end = limits::quoted_chars;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U) {
-        --end;
+    std::size_t head_end = limits::quoted_head;
+    while (head_end > 0 && continues_a_character(text[head_end])) {
+        --head_end;
     }
-    return text.substr(0, end);
+    std::size_t tail_start = text.size() - limits::quoted_tail;
+    while (tail_start < text.size() && continues_a_character(text[tail_start])) {
+        ++tail_start;
+    }
+    return Shown{text.substr(0, head_end), text.substr(tail_start), true};
 }
 
-// Cut to a readable length, control characters escaped, so that an error stays one readable line.
-std::string printable(std::string_view text) {
-    bool was_cut = false;
-    std::string out;
-    for (const char c : readable_part(text, was_cut)) {
-        if (static_cast<unsigned char>(c) < 0x20U) {
-            out += fmt::format("\\u{:04x}", static_cast<unsigned>(c));
-        } else {
-            out += c;
-        }
+// The length of the well-formed UTF-8 character at the start of `text`, or 0 when it is not one.
+std::size_t utf8_length(std::string_view text, char32_t& code_point) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    char32_t least = 0;
+    if (lead < 0x80U) {
+        code_point = lead;
+        return 1;
     }
-    return was_cut ? out + "..." : out;
+    if ((lead & 0xE0U) == 0xC0U) {
+        length = 2;
+        code_point = lead & 0x1FU;
+        least = 0x80;
+    } else if ((lead & 0xF0U) == 0xE0U) {
+        length = 3;
+        code_point = lead & 0x0FU;
+        least = 0x800;
+    } else if ((lead & 0xF8U) == 0xF0U) {
+        length = 4;
+        code_point = lead & 0x07U;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (!continues_a_character(text[i])) {
+            return 0;
+        }
+        code_point = (code_point << 6U) | (static_cast<unsigned char>(text[i]) & 0x3FU);
+    }
+    const bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
+    return code_point < least || code_point > 0x10FFFF || surrogate ? 0 : length;
 }
+
+// Appends `text` with everything a terminal would act on escaped (control characters, DEL and the
+// C1 controls) and invalid UTF-8 replaced, so that an error stays one readable line; inside quotes,
+// quotes and backslashes are escaped too, so that a quoted value reads as JSON.
+void append_escaped(std::string& out, std::string_view text, bool quoted) {
+    while (!text.empty()) {
+        char32_t code_point = 0;
+        const std::size_t length = utf8_length(text, code_point);
+        if (length == 0) {
+            out += "\uFFFD";  // the replacement character, as JSON writers put it for a broken byte
+            text.remove_prefix(1);
+            continue;
+        }
+        const bool control = code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
+        if (quoted && (code_point == '"' || code_point == '\\')) {
+            out += '\\';
+            out += static_cast<char>(code_point);
+        } else if (code_point == '\n') {
+            out += "\\n";
+        } else if (code_point == '\t') {
+            out += "\\t";
+        } else if (code_point == '\r') {
+            out += "\\r";
+        } else if (control) {
+            out += fmt::format("\\u{:04x}", static_cast<std::uint32_t>(code_point));
+        } else {
+            out += text.substr(0, length);
+        }
+        text.remove_prefix(length);
+    }
+}
+
+// The shown parts of a text, escaped, with "..." where it was cut.
+std::string shown(std::string_view text, bool quoted) {
+    const Shown parts = shown_parts(text);
+    std::string out;
+    append_escaped(out, parts.head, quoted);
+    if (parts.cut) {
+        out += "...";
+        append_escaped(out, parts.tail, quoted);
+    }
+    return out;
+}
+
+std::string printable(std::string_view text) { return shown(text, false); }
 
 // A pointer as an error line shows it, each step printable.
 std::string shown_pointer(std::string_view pointer) {
@@ -150,16 +232,7 @@ std::string unescape_pointer_step(std::string_view step) {
     return out;
 }
 
-std::string quote(std::string_view text) {
-    bool was_cut = false;
-    const std::string_view part = readable_part(text, was_cut);
-    // Invalid UTF-8 (a name read from a file's bytes) is shown replaced, never thrown about.
-    std::string out = Json(std::string(part)).dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (was_cut) {
-        out.insert(out.size() - 1, "...");
-    }
-    return out;
-}
+std::string quote(std::string_view text) { return '"' + shown(text, true) + '"'; }
 
 std::string cut(std::string_view text) { return printable(text); }
 

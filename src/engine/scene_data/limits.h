@@ -37,8 +37,12 @@ inline constexpr std::size_t scene_bytes = std::size_t{256} << 20U;
 // is parsed.
 inline constexpr std::size_t file_bytes = std::size_t{16} << 20U;
 
-// The longest quoted value (or pointer step) an error line shows: enough to recognise it, short
-// enough that one line stays one line on a terminal.
-inline constexpr std::size_t quoted_chars = 40;
+// The longest quoted value (or pointer step) an error line shows whole, in bytes: the shipped
+// data's longest paths fit. A longer one keeps its head and its tail, which say what it is and
+// where it goes wrong, and stays short enough that one line stays one line on a terminal.
+inline constexpr std::size_t quoted_chars = 200;
+inline constexpr std::size_t quoted_head = 120;
+inline constexpr std::size_t quoted_tail = 60;
+static_assert(quoted_head + quoted_tail < quoted_chars);
 
 }  // namespace engine::scene_data::limits

@@ -209,6 +209,8 @@ void SceneReader::read_include(const Json& j, const Where& where, Context contex
     const DataFiles::Read r = files_.read(*file);
     if (r.missing) {
         errors_.add(where / "include", fmt::format("cannot read {}", quote(*file)));
+    } else if (!r.refused.empty()) {
+        errors_.add(where / "include", fmt::format("cannot use {}: {}", quote(*file), r.refused));
     }
     if (r.json == nullptr) {
         return;
@@ -295,9 +297,7 @@ void SceneReader::read_object(const Json& j, const Where& where, Context context
     }
     const NodeId id = add_node(std::move(node), where / "name");
     if (const Json* children = member(j, "children")) {
-        const NodeId root = context.parent == no_node ? id : context.template_root;
-        read_entries(*children, where / "children",
-                     Context{id, context.in_template, context.depth + 1, context.in_template ? root : no_node});
+        read_entries(*children, where / "children", child_context(id, context));
     }
     finish_root(id, context);
 }
@@ -341,7 +341,7 @@ void SceneReader::read_copy(const Json& j, const Where& where, Context context) 
     read_common(j, where, node);
     const NodeId id = add_node(std::move(node), member(j, "name") != nullptr ? where / "name" : where);
     if (context.in_template) {
-        first_copy_.try_emplace(context.parent == no_node ? id : context.template_root, source);
+        first_copy_.try_emplace(child_context(id, context).template_root, source);
     }
     const std::string to = path_of(model_, id);
     move_paths(model_.nodes[id].components, from, to);
@@ -351,7 +351,7 @@ void SceneReader::read_copy(const Json& j, const Where& where, Context context) 
     }
     // Extra children come after the template's own, so the copy's objects keep the template's order.
     if (const Json* children = member(j, "children")) {
-        read_entries(*children, where / "children", Context{id, context.in_template});
+        read_entries(*children, where / "children", child_context(id, context));
     }
     finish_root(id, context);
 }
@@ -366,7 +366,7 @@ void SceneReader::read_overrides(const Json& j, const Where& where, const std::s
         const NodeId node = copy_path.empty() ? no_node : find_node(copy_path + "/" + below, at, false);
         if (node == no_node) {
             if (!copy_path.empty()) {
-                errors_.add(at, fmt::format("no object \"{}\" below the copy {}", below, copy_path));
+                errors_.add(at, fmt::format("no object {} below the copy {}", quote(below), quote(copy_path)));
             }
             continue;
         }
@@ -420,6 +420,11 @@ NodeId SceneReader::add_node(Node node, const Where& name_where) {
     bytes_ += node_bytes(node);
     model_.nodes.push_back(std::move(node));
     return id;
+}
+
+SceneReader::Context SceneReader::child_context(NodeId id, Context context) {
+    const NodeId root = context.parent == no_node ? id : context.template_root;
+    return Context{id, context.in_template, context.depth + 1, context.in_template ? root : no_node};
 }
 
 void SceneReader::finish_root(NodeId id, Context context) {

@@ -56,6 +56,8 @@ private:
                                                           const EventInfo& event);
 
     NodeId add_node(Node node, const Where& name_where);
+    // What the entries below the object `id` read in: one level deeper, in the same template.
+    [[nodiscard]] static Context child_context(NodeId id, Context context);
     void finish_root(NodeId id, Context context);
     void copy_below(NodeId source, NodeId copy, const std::string& from, const std::string& to, bool in_template);
 

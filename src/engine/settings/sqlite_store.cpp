@@ -1,6 +1,5 @@
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <limits>
@@ -11,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/file_paths.h"
 #include "engine/settings/buffered_store.h"
 
 namespace engine {
@@ -178,8 +178,7 @@ std::optional<Failure> refuse_outside_link(const fs::path& path) {
     }
     const fs::path folder = fs::weakly_canonical(fs::absolute(path, ec).parent_path(), ec);
     const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    const auto [folder_end, target_at] = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
-    if (!ec && folder_end == folder.end() && target_at != target.end()) {
+    if (!ec && lies_below(target, folder)) {
         return std::nullopt;
     }
     return Failure{false, "it is a symbolic link to " + (ec ? std::string("a place that cannot be resolved")
@@ -231,6 +230,21 @@ bool taken(const std::string& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
+// False when the file itself stays where it was.
+bool move_store(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+        return false;
+    }
+    for (const char* suffix : side_files) {
+        if (taken(from + suffix)) {
+            fs::rename(from + suffix, to + suffix, ec);
+        }
+    }
+    return true;
+}
+
 // Returns where the file went. Its journal goes along: left behind, SQLite would replay it into
 // the fresh file.
 std::optional<std::string> move_aside(const std::string& path) {
@@ -247,15 +261,8 @@ std::optional<std::string> move_aside(const std::string& path) {
         if (!vacant) {
             continue;
         }
-        std::error_code ec;
-        fs::rename(path, aside, ec);
-        if (ec) {
+        if (!move_store(path, aside)) {
             return std::nullopt;
-        }
-        for (const char* suffix : side_files) {
-            if (taken(path + suffix)) {
-                fs::rename(path + suffix, aside + suffix, ec);
-            }
         }
         return aside;
     }
@@ -343,13 +350,17 @@ private:
         const std::string what = std::to_string(bad_keys.size()) + " row(s) of the wrong type (" + keys + ")";
         db_.reset();
         const auto aside = move_aside(path_);
-        std::vector<std::string> ignored;
-        SettingMap none;
-        if (!aside || load(path_, db_, none, ignored)) {
-            db_.reset();
+        if (!aside) {
             report("settings: " + path_ + " holds " + what + " and could not be moved aside; using its other " +
                    "rows and not saving");
             adopt(std::move(good));
+            return;
+        }
+        std::vector<std::string> ignored;
+        SettingMap none;
+        if (auto failure = load(path_, db_, none, ignored)) {
+            db_.reset();
+            keep_in_place(*aside, what, failure->reason, std::move(good));
             return;
         }
         report("settings: " + path_ + " holds " + what + "; moved it aside to " + *aside +
@@ -358,6 +369,28 @@ private:
             std::visit([this, &key](const auto& v) { put_value(key, v); }, value);
         }
         flush();
+    }
+
+    // No new file could be started beside the damaged one: the damaged one comes back and stays in
+    // use, bad rows and all, so that the good rows are still saved where the next launch reads them.
+    void keep_in_place(const std::string& aside, const std::string& what, const std::string& reason,
+                       SettingMap good) {
+        std::error_code ec;
+        fs::remove(path_, ec);
+        for (const char* suffix : side_files) {
+            fs::remove(path_ + suffix, ec);
+        }
+        std::vector<std::string> ignored;
+        SettingMap again;
+        if (!move_store(aside, path_) || load(path_, db_, again, ignored)) {
+            db_.reset();
+            report("settings: " + path_ + " holds " + what + "; a new file could not be started (" + reason +
+                   ") and the old one is left at " + aside + "; using its other rows and not saving");
+        } else {
+            report("settings: " + path_ + " holds " + what + "; a new file could not be started (" + reason +
+                   "), so it stays in use as it is, with defaults for those");
+        }
+        adopt(std::move(good));
     }
 
     void put_value(const std::string& key, std::int32_t v) { set_int(key, v); }
