@@ -2,7 +2,6 @@
 // win; it must run as written on a log the runner wrote, a killed run's torn last line included.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "app/run_options.h"
+#include "common/temp_dir.h"
 #include "game/shell/level_selection.h"
 #include "game/shell/scene_index.h"
 
@@ -55,15 +55,14 @@ TEST(EventLogDoc, TheJqLineListsEachLevelsStartAndWin) {
     const std::string documented_file = "play-data/events.jsonl";
     ASSERT_NE(line.find(documented_file), std::string::npos) << line;
 
-    const fs::path dir = fs::temp_directory_path() / ("event_log_doc_test_" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const fixtures::TempDir dir;
     app::RunOptions options;
     options.start_scene = game::scene_index::gameplay;
     options.level = 9;
     options.autoplay = true;
     options.fresh = true;
-    options.data_dir = dir / "play-data";
-    options.events = (dir / documented_file).string();
+    options.data_dir = dir.path() / "play-data";
+    options.events = (dir.path() / documented_file).string();
     options.scenes = BUSGAME_SOURCE_DATA;
     std::ostringstream progress;
     std::streambuf* old_out = std::cout.rdbuf(progress.rdbuf());
@@ -72,13 +71,12 @@ TEST(EventLogDoc, TheJqLineListsEachLevelsStartAndWin) {
     game::Level_Selection::Level_No = 0;
     ASSERT_EQ(status, 0);
     EXPECT_EQ(progress.str().substr(0, 17), "level 10 won at 2") << progress.str();
-    std::ofstream(dir / documented_file, std::ios::app) << "{\"f\":9,\"ev\":\"level_st";  // a kill's torn line
+    std::ofstream(dir.path() / documented_file, std::ios::app) << "{\"f\":9,\"ev\":\"level_st";  // a kill's torn line
 
-    const std::string listed = shell_output("cd '" + dir.string() + "' && " + line + " 2>&1");
+    const std::string listed = shell_output("cd '" + dir.path().string() + "' && " + line + " 2>&1");
     EXPECT_EQ(listed,
               "{\"ev\":\"level_start\",\"level\":9,\"time\":0,\"coins\":0}\n"
               "{\"ev\":\"level_win\",\"level\":9,\"time\":131.667,\"coins\":1000}\n");
-    fs::remove_all(dir);
 }
 
 }  // namespace event_log_doc_test

@@ -21,6 +21,7 @@
 
 #include "app/paths.h"
 #include "app/run_options.h"
+#include "common/temp_dir.h"
 #include "engine/core/event_log.h"
 #include "engine/settings/settings_store.h"
 #include "game/level/game_play.h"
@@ -122,8 +123,7 @@ StoredProgress stored_progress(const fs::path& store) {
 }  // namespace
 
 TEST(KillAndRestart, EveryLevelWonBeforeAKillIsStillWonAfterTheRestart) {
-    const fs::path dir = fs::temp_directory_path() / ("kill_restart_test_" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const fixtures::TempDir dir;
     std::mt19937 seeded(20240611);
     // A launch, the menu and a level take some 300 lines: kills land all over a level and the way
     // to it, some after its win; a restart plays on from the highest open level.
@@ -136,7 +136,7 @@ TEST(KillAndRestart, EveryLevelWonBeforeAKillIsStillWonAfterTheRestart) {
     for (int run = 0; run < 30; ++run) {
         const long kill_after = moment(seeded);
         SCOPED_TRACE("run " + std::to_string(run) + ", killed after line " + std::to_string(kill_after));
-        const KilledRun result = kill_run_after(dir, run == 0, kill_after);
+        const KilledRun result = kill_run_after(dir.path(), run == 0, kill_after);
         kills += result.killed ? 1 : 0;
         EXPECT_LE(result.log.notes.size(), 1U) << "only the last line can be torn";
         for (const engine::Json& event : result.log.events) {
@@ -147,7 +147,7 @@ TEST(KillAndRestart, EveryLevelWonBeforeAKillIsStillWonAfterTheRestart) {
             }
         }
 
-        const StoredProgress stored = stored_progress(app::store_file(dir));
+        const StoredProgress stored = stored_progress(app::store_file(dir.path()));
         ASSERT_EQ(stored.integrity, "ok");
         if (won_levels > 0) {
             ASSERT_TRUE(stored.levels && stored.coin) << "a win was told, yet the store holds no progress";
@@ -155,13 +155,12 @@ TEST(KillAndRestart, EveryLevelWonBeforeAKillIsStillWonAfterTheRestart) {
             EXPECT_GE(*stored.coin, last_balance) << "a win's coins were lost";
         }
         std::vector<std::string> errors;
-        (void)engine::make_sqlite_store(app::store_file(dir).string(),
+        (void)engine::make_sqlite_store(app::store_file(dir.path()).string(),
                                         [&errors](const std::string& line) { errors.push_back(line); });
         EXPECT_TRUE(errors.empty()) << errors.front();
     }
     EXPECT_GE(kills, 25) << "most runs must be killed, or the test kills nothing";
     EXPECT_GE(wins_seen, 5) << "the kills must fall after some wins, or the test checks nothing";
-    fs::remove_all(dir);
 }
 
 }  // namespace kill_restart_test

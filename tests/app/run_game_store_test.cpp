@@ -2,7 +2,6 @@
 // level index that is no level is refused.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "app/paths.h"
 #include "app/run_options.h"
+#include "common/temp_dir.h"
 #include "game/shell/level_selection.h"
 
 namespace run_game_store_test {
@@ -45,21 +45,15 @@ RunResult run_captured(const app::RunOptions& options) {
 class RunnerStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("run_game_store_test_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        options_.data_dir = dir_ / "data";
+        options_.data_dir = dir_.path() / "data";
         options_.scenes = BUSGAME_SOURCE_DATA;
         options_.seconds = 1.0;
     }
     void TearDown() override {
-        fs::remove_all(dir_);
         game::Level_Selection::Level_No = 0;  // a launch's value, for whatever runs next
     }
 
-    fs::path dir_;
+    fixtures::TempDir dir_;
     app::RunOptions options_;
 };
 
@@ -68,8 +62,7 @@ TEST_F(RunnerStore, AFreshStartThatCannotRemoveTheOldStoreSaysSoAndStops) {
     const fs::path store = app::store_file(options_.data_dir);
     fs::create_directories(store);
     std::ofstream(store / "keep.txt") << "kept";
-    const fs::path events = dir_ / "events.jsonl";
-    std::ofstream(events) << "{\"ev\":\"level_win\"}\n";
+    const fs::path events = dir_.write("events.jsonl", "{\"ev\":\"level_win\"}\n");
     options_.events = events.string();
     options_.fresh = true;
     const RunResult result = run_captured(options_);
@@ -83,9 +76,7 @@ TEST_F(RunnerStore, AFreshStartThatCannotRemoveTheOldStoreSaysSoAndStops) {
 }
 
 TEST_F(RunnerStore, ALevelIndexOutsideTheTenLevelsIsRefused) {
-    const fs::path script = dir_ / "level.play";
-    std::ofstream(script) << "set Level_Selection.Level_No 9\nset Level_Selection.Level_No 10\n";
-    options_.script = script;
+    options_.script = dir_.write("level.play", "set Level_Selection.Level_No 9\nset Level_Selection.Level_No 10\n");
     options_.fresh = true;
     const RunResult result = run_captured(options_);
     EXPECT_EQ(result.status, 1);

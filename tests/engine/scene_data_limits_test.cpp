@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 #include <utility>
@@ -12,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "common/temp_dir.h"
 #include "engine/components/engine_types.h"
 #include "engine/scene_data/diagnostics.h"
 #include "engine/scene_data/limits.h"
@@ -36,37 +35,21 @@ const Registry& limits_registry() {
     return r;
 }
 
-// A data folder of its own for each test, with a project file, removed afterwards.
+// A data folder of its own for each test, with a project file.
 class LimitsDataDir {
 public:
-    LimitsDataDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                (std::string("scene_data_limits_") + info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        write("project.json", R"({"quality_presets": [{"name": "Low"}]})");
-    }
-    ~LimitsDataDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    LimitsDataDir(const LimitsDataDir&) = delete;
-    LimitsDataDir& operator=(const LimitsDataDir&) = delete;
+    LimitsDataDir() { write("project.json", R"({"quality_presets": [{"name": "Low"}]})"); }
 
-    void write(const std::string& file, const std::string& text) const {
-        fs::create_directories((path_ / file).parent_path());
-        std::ofstream(path_ / file, std::ios::binary) << text;
-    }
+    void write(const std::string& file, const std::string& text) const { dir_.write(file, text); }
     [[nodiscard]] LimitErrors errors(std::span<const int> required = {}) const {
-        const auto loaded = scene_data::load(path_, limits_registry(), required);
+        const auto loaded = scene_data::load(path(), limits_registry(), required);
         EXPECT_EQ(loaded.library == nullptr, !loaded.errors.empty());
         return loaded.errors;
     }
-    [[nodiscard]] const fs::path& path() const { return path_; }
+    [[nodiscard]] const fs::path& path() const { return dir_.path(); }
 
 private:
-    fs::path path_;
+    fixtures::TempDir dir_;
 };
 
 std::string repeated(const std::string& text, std::size_t times) {
@@ -303,11 +286,9 @@ TEST(SceneDataLimits, QuotedAndBareValuesShowTheSameSafeText) {
 
 TEST(SceneDataLimits, AnIncludeThatLinksOutOfTheDataFolderIsRefused) {
     const LimitsDataDir dir;
-    const fs::path outside = dir.path().string() + "_outside";
-    fs::create_directories(outside);
-    std::ofstream(outside / "level.json") << R"({"name": "Outside"})";
-    fs::create_symlink(outside / "level.json", dir.path() / "away.json");
-    fs::create_directory_symlink(outside, dir.path() / "levels");
+    const fixtures::TempDir outside("outside");
+    fs::create_symlink(outside.write("level.json", R"({"name": "Outside"})"), dir.path() / "away.json");
+    fs::create_directory_symlink(outside.path(), dir.path() / "levels");
     dir.write("inside.json", R"({"name": "Inside"})");
     fs::create_symlink(dir.path() / "inside.json", dir.path() / "alias.json");
     dir.write("scene0.json", scene_of(R"([{"include": "away.json"}, {"include": "levels/level.json"}, {"include": "alias.json"}])"));
@@ -317,7 +298,6 @@ TEST(SceneDataLimits, AnIncludeThatLinksOutOfTheDataFolderIsRefused) {
                                          "levels/level.json: a symbolic link leads outside the data folder",
                                          "scene0.json:1:64: /objects/1/include: cannot use \"levels/level.json\": a "
                                          "symbolic link leads outside the data folder"}));
-    fs::remove_all(outside);
 }
 
 }  // namespace engine::scene_data_limits_test

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "engine/components/engine_types.h"
 #include "engine/components/rendering.h"
 #include "engine/components/ui.h"
@@ -19,7 +17,6 @@
 namespace engine::scene_data_test {
 
 namespace {
-namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 using Errors = std::vector<std::string>;
 
@@ -105,47 +102,17 @@ const std::string absent = "(absent)";
 
 constexpr const char* project_json = R"({"quality_presets": [{"name": "Low"}, {"name": "Medium"}, {"name": "High"}, {"name": "Ultra"}]})";
 
-// A data folder of its own for each test, removed afterwards.
-class DataDir {
-public:
-    explicit DataDir(const Files& files) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("scene_data_test_") + info->test_suite_name() + "_" + info->name() + "_" +
-                           std::to_string(::getpid());
-        for (char& c : name) {
-            c = (c == '/') ? '_' : c;
-        }
-        path_ = fs::temp_directory_path() / name;
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        if (!files.contains("project.json")) {
-            write("project.json", project_json);
-        }
-        for (const auto& [file, text] : files) {
-            if (text != absent) {
-                write(file, text);
-            }
-        }
-    }
-    ~DataDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    DataDir(const DataDir&) = delete;
-    DataDir& operator=(const DataDir&) = delete;
-
-    void write(const std::string& file, const std::string& text) const {
-        fs::create_directories((path_ / file).parent_path());
-        std::ofstream(path_ / file, std::ios::binary) << text;
-    }
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
+// The files loaded from a data folder of their own, with the project file unless they bring one.
 scene_data::LoadResult load(const Files& files) {
-    const DataDir dir(files);
+    const fixtures::TempDir dir;
+    if (!files.contains("project.json")) {
+        dir.write("project.json", project_json);
+    }
+    for (const auto& [file, text] : files) {
+        if (text != absent) {
+            dir.write(file, text);
+        }
+    }
     return scene_data::load(dir.path(), registry());
 }
 

@@ -10,11 +10,11 @@
 #include <limits>
 #include <memory>
 #include <ostream>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "engine/settings/settings_store.h"
 
 namespace engine::settings_store_test {
@@ -23,29 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 }  // namespace
-
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "settings_store_test_"s + info->name() + "_" + std::to_string(std::random_device{}());
-        for (char& c : name) {
-            c = (c == '/') ? '_' : c;
-        }
-        path_ = fs::temp_directory_path() / name;
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 namespace {
 std::string read_bytes(const fs::path& path) {
@@ -113,7 +90,7 @@ protected:
     }
     void TearDown() override { EXPECT_TRUE(errors_.empty()) << errors_.front(); }
 
-    TempDir dir_;
+    fixtures::TempDir dir_;
     std::vector<std::string> errors_;
     std::unique_ptr<SettingsStore> store_;
 };
@@ -190,7 +167,7 @@ protected:
     }
     std::unique_ptr<SettingsStore> open() { return open(path_); }
 
-    TempDir dir_;
+    fixtures::TempDir dir_;
     fs::path path_ = dir_.path() / "settings.db";
     std::vector<std::string> errors_;
 };

@@ -1,23 +1,16 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "engine/scene_data/scene_library.h"
 #include "game/game_types.h"
 #include "game/level/level_rules.h"
 
 namespace level_rules_test {
-
-namespace {
-namespace fs = std::filesystem;
-}  // namespace
 
 // One edit of a shipped file: every `from` replaced by `to`, in order.
 struct RulesEdit {
@@ -30,42 +23,6 @@ struct RulesCase {
     std::vector<RulesEdit> edits;
     std::vector<std::string> expected;  // each the text of exactly one error line, or a part of it
 };
-
-namespace {
-// A copy of the shipped data with the case's edits, removed afterwards.
-class EditedDataForRules {
-public:
-    explicit EditedDataForRules(const RulesCase& c)
-        : path_(fs::temp_directory_path() / ("level_rules_test_" + c.name + "_" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-        fs::copy(BUSGAME_SOURCE_DATA, path_, fs::copy_options::recursive);
-        for (const RulesEdit& e : c.edits) {
-            std::ifstream in(path_ / e.file, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            std::string s = text.str();
-            for (const auto& [from, to] : e.replace) {
-                const auto at = s.find(from);
-                EXPECT_NE(at, std::string::npos) << e.file << " has no " << from;
-                for (auto pos = at; pos != std::string::npos; pos = s.find(from, pos + to.size())) {
-                    s.replace(pos, from.size(), to);
-                }
-            }
-            std::ofstream(path_ / e.file, std::ios::binary) << s;
-        }
-    }
-    ~EditedDataForRules() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    EditedDataForRules(const EditedDataForRules&) = delete;
-    EditedDataForRules& operator=(const EditedDataForRules&) = delete;
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-}  // namespace
 
 namespace {
 // A list field as the shipped files write it, one entry a line, `indent` spaces before its key,
@@ -91,7 +48,12 @@ std::vector<std::string> rules_level_roots() {
 class BrokenLevelRule : public ::testing::TestWithParam<RulesCase> {};
 
 TEST_P(BrokenLevelRule, IsReportedOnceWhereTheDesignerCanFixIt) {
-    const EditedDataForRules data(GetParam());
+    const auto data = fixtures::TempDir::with_shipped_data();
+    for (const RulesEdit& e : GetParam().edits) {
+        for (const auto& [from, to] : e.replace) {
+            EXPECT_NE(data.replace(e.file, from, to), 0U) << e.file << " has no " << from;
+        }
+    }
     ASSERT_NE(engine::scene_data::load(data.path(), game::registry()).library, nullptr) << "the edit keeps the format";
     const auto errors = engine::scene_data::load(data.path(), game::registry(), {}, game::level_rules::check).errors;
     std::string all;
