@@ -28,9 +28,12 @@ std::variant<Override, std::string> read_one(std::string_view argument, const en
     if (field == nullptr) {
         return bad(fmt::format("{} has no field \"{}\"", type_name, field_name));
     }
-    if (field->role != engine::FieldRole::designer || !field->set) {
+    if (field->role != engine::FieldRole::designer) {
         return bad(fmt::format("{}.{} is {}, not a designer value", type_name, field_name,
                                field->role == engine::FieldRole::static_value ? "process-wide" : "run-time state"));
+    }
+    if (!field->set) {
+        return bad(fmt::format("{}.{} is read-only", type_name, field_name));
     }
     std::string why;
     const auto literal = console::read_literal(argument.substr(equals + 1), why);
