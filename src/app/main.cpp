@@ -54,6 +54,12 @@ int main(int argc, char** argv) {
                       "Let the autopilot play: through the menu to the highest open level, each level with its "
                       "start, toll and Next, then out of the game (which ends a run without a script)");
 
+    run_cmd
+        ->add_option("--set", run.field_sets,
+                     "TYPE.FIELD=VALUE: give every TYPE this designer value as it is created (repeatable; the "
+                     "value as the console writes it)")
+        ->allow_extra_args(false);
+
     std::string validate_dir;
     CLI::App* validate_cmd = cli.add_subcommand("validate", "Check the scene data and print every error");
     validate_cmd->add_option("DIR", validate_dir, "Scene data directory (default: the shipped data)");

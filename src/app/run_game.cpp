@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/console/script.h"
+#include "app/field_overrides.h"
 #include "app/paths.h"
 #include "app/run_options.h"
 #include "app/scene_source.h"
@@ -77,6 +78,11 @@ bool set_level_index(const engine::Registry& registry, int level) {
 
 int run_game(const RunOptions& options) {
     const engine::Registry& registry = game::registry();
+    auto overrides = read_field_overrides(options.field_sets, registry);
+    if (auto* why = std::get_if<std::string>(&overrides)) {
+        std::cerr << *why << "; nothing was run\n";
+        return 2;
+    }
 
     auto scenes = load_scene_source(options.scenes, registry);
     if (auto* errors = std::get_if<std::vector<std::string>>(&scenes)) {
@@ -141,6 +147,7 @@ int run_game(const RunOptions& options) {
     engine::World world(registry, log, *store, engine::WorldOptions{options.seed, options.ram_mb});
     world.state().quality_presets = source.quality_presets;
     world.set_scene_builder(source.builder);
+    world.set_field_overrides(std::move(std::get<std::vector<engine::World::FieldOverride>>(overrides)));
 
     if (options.level && !set_level_index(registry, *options.level)) {
         log.warning(fmt::format("--level {}: the game has no current level index yet", *options.level));

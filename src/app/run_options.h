@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -21,6 +22,7 @@ struct RunOptions {
     std::string events;                  // event log file, "-" for standard output, empty for none
     std::filesystem::path scenes;        // scene data directory
     bool autoplay = false;               // the autopilot plays the levels
+    std::vector<std::string> field_sets;  // --set TYPE.FIELD=VALUE, each as written
 };
 
 // Without a script, a run that nothing else stops ends after this much simulated time.
@@ -30,7 +32,8 @@ inline constexpr double default_run_seconds = 60.0;
 inline constexpr double autoplay_run_seconds = 4.0 * 3600.0;
 
 // Runs the game; returns the process exit status (0 ok, 1 a failed script or console line or bad
-// data, 2 a script that cannot be parsed or read, or an old store that `--fresh` cannot remove).
+// data, 2 a script that cannot be parsed or read, an old store that `--fresh` cannot remove, or a `--set`
+// that names no designer value or gives one that does not fit).
 int run_game(const RunOptions& options);
 
 }  // namespace app

@@ -15,7 +15,7 @@ namespace console_test::console_listing_test {
 
 TEST_F(ConsoleWorld, ListsTheTypesSortedAndATypesOperationsAndFieldsInItsOwnOrder) {
     EXPECT_EQ(run("list ops Board\n"), 0);
-    EXPECT_EQ(out.str(), "Add int\nRename string\nReset\nToggle bool\nSetSpeed float\n");
+    EXPECT_EQ(out.str(), "Add int\nRename string\nReset\nToggle bool\nSetSpeed float\nPost string float bool\n");
 
     EXPECT_EQ(run("list fields Board\n"), 0);
     // Each line goes on with what the registry holds of the field: its default, unit and description.
@@ -207,7 +207,7 @@ TEST_F(ConsoleWorld, TheConsoleHasFlushedEveryAnswerBeforeItWaitsForTheNextLine)
     std::istream typed(&feed);
     EXPECT_EQ(app::console::interact(typed, world(), watched, false, begin_run, step_run), 1);
     const std::string parse_error = "line 1: unknown command \"clik\"\n";
-    const std::string ops = "Add int\nRename string\nReset\nToggle bool\nSetSpeed float\n";
+    const std::string ops = "Add int\nRename string\nReset\nToggle bool\nSetSpeed float\nPost string float bool\n";
     // After a line that cannot be read and after a blank one, as after any other.
     EXPECT_EQ(feed.seen(), (std::vector<std::string>{"", parse_error, parse_error, parse_error + ops,
                                                      parse_error + ops + "FAIL line 4: expected Engine.frame = 3, found 0\n"}));

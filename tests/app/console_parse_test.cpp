@@ -80,8 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect", "expect: missing what to expect"},
         BadLine{"expect /Canvas/Play shiny",
                 "expect: bad check \"shiny\" (active, inactive, visible, hidden, interactable, not-interactable, "
-                "gone, = VALUE or text \"...\")"},
+                "gone, = VALUE, = null or text \"...\")"},
         BadLine{"expect Board.lives = three", "expect: bad value \"three\""},
+        BadLine{"expect Board.Door = null now", "expect: unexpected now"},
         BadLine{"expect Board.spot = (1, x, 3)", "expect: bad number \"x\" in (1, x, 3)"},
         BadLine{"expect /Canvas/Play text Play", "expect: expected a \"quoted string\", found Play"},
         BadLine{"expect Board#0.lives = 3", "expect: bad target Board#0.lives: #N counts from 1"},
@@ -188,6 +189,21 @@ TEST(AScript, ReadsEachLiteralAsTheKindItIsWritten) {
     EXPECT_EQ(std::get<float>(args[1]), -2.5F);
     EXPECT_EQ(std::get<bool>(args[2]), true);
     EXPECT_EQ(std::get<std::string>(args[3]), "a \"b\" \\ c");
+}
+
+TEST(AScript, ReadsEqualsNullAsItsOwnCheckAndAQuotedNullAsText) {
+    const Script s = parsed("expect Board.Door = null\nexpect Board.title = \"null\"\nuntil Board.Door = null\n");
+    const auto check = [&](std::size_t i) {
+        const auto& action = s.commands[i].action;
+        const auto& what = std::holds_alternative<app::console::Expect>(action)
+                               ? std::get<app::console::Expect>(action).what
+                               : std::get<app::console::Until>(action).what;
+        return std::get<app::console::TargetExpectation>(what).check;
+    };
+    EXPECT_EQ(check(0).kind, app::console::Check::Kind::null);
+    EXPECT_EQ(check(1).kind, app::console::Check::Kind::equals);
+    EXPECT_EQ(std::get<std::string>(check(1).value), "null");
+    EXPECT_EQ(check(2).kind, app::console::Check::Kind::null);
 }
 
 TEST(AScript, ReadsEveryCommandOfTheLanguage) {

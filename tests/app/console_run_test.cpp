@@ -112,6 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"call Board#2 Rename \"two\"\nexpect Board#2.title = \"two\"\nexpect Board.title = \"first\"", ""},
         Case{"call Board Toggle true\nexpect Board.flag = true", ""},
         Case{"call Board SetSpeed 4\nexpect Board.speed = 4", ""},
+        Case{"call Board Post \"late\" 2 true\nexpect Board.title = \"late\"\nexpect Board.speed = 2\n"
+             "expect Board.flag = true",
+             ""},
+        Case{"call Board Post \"late\" 2",
+             "FAIL line 1: expected to call Board.Post \"late\" 2, found Board.Post takes 3 arguments: a string, a "
+             "float, a bool"},
+        Case{"call Board Post \"late\" true 2",
+             "FAIL line 1: expected to call Board.Post \"late\" true 2, found Board.Post takes a float as argument "
+             "2, not true"},
         Case{"call Board Add \"x\"",
              "FAIL line 1: expected to call Board.Add \"x\", found Board.Add takes an int, not \"x\""},
         Case{"call Board Add 1.5",
@@ -120,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"call Board Reset 1", "FAIL line 1: expected to call Board.Reset 1, found Board.Reset takes no argument"},
         Case{"call Board Jump",
              "FAIL line 1: expected to call Board.Jump, found Board has no operation \"Jump\" "
-             "(it has Add, Rename, Reset, Toggle, SetSpeed)"},
+             "(it has Add, Rename, Reset, Toggle, SetSpeed, Post)"},
         Case{"call Board#3 Reset", "FAIL line 1: expected to call Board#3.Reset, found no Board#3 (2 live)"},
         Case{"call Boards Reset",
              "FAIL line 1: expected to call Boards.Reset, found no component type named \"Boards\""},
@@ -149,6 +158,37 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"set /Canvas 1",
              "FAIL line 1: expected to set /Canvas to 1, found /Canvas, which is not a value (name one of its fields)"},
         Case{"set /Nope.active true", "FAIL line 1: expected to set /Nope.active to true, found no object at /Nope"}));
+
+// `= null`: an unset reference, an empty list entry and a reference whose object was destroyed
+// hold; a value, a live reference and a walk that stops short of its end do not.
+class ANullCheck : public ConsoleWorld, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ANullCheck, HoldsOnlyForAnEmptySlot) {
+    build();
+    board().Levels.push_back({});
+    world().destroy(*world().find_path("/Level_2"));
+    world().step();
+    const int status = run(GetParam().script);
+    const std::string fail = GetParam().fail;
+    EXPECT_EQ(status, fail.empty() ? 0 : 1);
+    EXPECT_EQ(out.str(), fail.empty() ? "" : fail + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, ANullCheck,
+    ::testing::Values(
+        Case{"expect Board#2.Door = null", ""},
+        Case{"expect Board.Levels[2] = null", ""},
+        Case{"expect Board.Levels[1] = null", ""},  // its object destroyed
+        Case{"expect Engine.sky = null", ""},
+        Case{"expect Board.Levels[0] = null", "FAIL line 1: expected Board.Levels[0] = null, found /Level_1"},
+        Case{"expect Board.Door = null", "FAIL line 1: expected Board.Door = null, found /Door:Animator"},
+        Case{"expect Board.lives = null", "FAIL line 1: expected Board.lives = null, found 3"},
+        Case{"expect Board.title = \"null\"", "FAIL line 1: expected Board.title = \"null\", found \"first\""},
+        Case{"expect Board#2.Door.enabled = null",
+             "FAIL line 1: expected Board#2.Door.enabled = null, found nothing at Board#2.Door"},
+        Case{"expect Board#3.Door = null", "FAIL line 1: expected Board#3.Door = null, found no Board#3 (2 live)"},
+        Case{"expect /Nowhere = null", "FAIL line 1: expected /Nowhere = null, found no object at /Nowhere"}));
 
 TEST_F(ConsoleWorld, AFailedClickDoesNothing) {
     build();

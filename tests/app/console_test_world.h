@@ -1,6 +1,7 @@
 #pragma once
 // A small world for the console's tests: the engine's own types, a `Board` with one field of every
-// kind a script reaches (a static, a list of objects, a component reference, bound operations) and
+// kind a script reaches (a static, a list of objects, a component reference, bound operations, one
+// of several arguments) and
 // a `Player` that writes down the trigger and collision events the bus hears.
 
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ public:
             .operation<&Board::Rename>("Rename")
             .operation<&Board::Reset>("Reset")
             .operation<&Board::Toggle>("Toggle")
-            .operation<&Board::SetSpeed>("SetSpeed");
+            .operation<&Board::SetSpeed>("SetSpeed")
+            .operation<&Board::Post>("Post");
     }
 
     std::string title;
@@ -64,6 +66,11 @@ public:
     void Reset() { coin = 0; }
     void Toggle(bool on) { flag = on; }
     void SetSpeed(float v) { speed = v; }
+    void Post(std::string text, float seconds, bool urgent) {
+        title = std::move(text);
+        speed = seconds;
+        flag = urgent;
+    }
 };
 
 class Player : public engine::Component {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/console/field_value.h"
 #include "app/console/resolver.h"
 #include "app/console/widgets.h"
 #include "engine/components/ui.h"
@@ -18,57 +19,6 @@ using engine::Value;
 using engine::ValueKind;
 
 Verdict done() { return Verdict{}; }
-
-// A literal read as a value of the field's type; empty when it does not fit.
-std::optional<Value> to_field_value(const Literal& literal, const engine::FieldType& type) {
-    if (type.list) {
-        return std::nullopt;
-    }
-    const auto* b = std::get_if<bool>(&literal);
-    const auto* i = std::get_if<std::int32_t>(&literal);
-    const auto* f = std::get_if<float>(&literal);
-    const auto* s = std::get_if<std::string>(&literal);
-    const auto* t = std::get_if<Tuple>(&literal);
-    switch (type.kind) {
-        case ValueKind::boolean:
-            if (b != nullptr) {
-                return Value(*b);
-            }
-            break;
-        case ValueKind::integer:
-            if (i != nullptr) {
-                return Value(*i);
-            }
-            break;
-        case ValueKind::number:
-            if (i != nullptr) {
-                return Value(static_cast<float>(*i));
-            }
-            if (f != nullptr) {
-                return Value(*f);
-            }
-            break;
-        case ValueKind::text:
-            if (s != nullptr) {
-                return Value(*s);
-            }
-            break;
-        case ValueKind::vector:
-            if (t != nullptr && t->numbers.size() <= 3) {
-                const auto& n = t->numbers;
-                return Value(engine::Vec3{n[0], n[1], n.size() > 2 ? n[2] : 0.0F});
-            }
-            break;
-        case ValueKind::color:
-            if (t != nullptr && t->numbers.size() >= 3) {
-                const auto& n = t->numbers;
-                return Value(engine::Color{n[0], n[1], n[2], n.size() > 3 ? n[3] : 1.0F});
-            }
-            break;
-        default: break;
-    }
-    return std::nullopt;
-}
 
 // The argument an operation receives; empty when the literal does not fit its kind.
 std::optional<Value> to_argument(const Literal& literal, engine::ArgKind kind) {
@@ -112,22 +62,36 @@ Verdict call(const Call& c, engine::World& world) {
         return refused(expected, fmt::format("{} has no operation \"{}\" ({})", c.type, c.operation,
                                              names.empty() ? "it has none" : "it has " + names));
     }
-    Value arg;
-    if (op->arg == engine::ArgKind::none) {
-        if (!c.args.empty()) {
-            return refused(expected, fmt::format("{}.{} takes no argument", c.type, c.operation));
+    const std::vector<engine::ArgKind>& kinds = op->args;
+    if (kinds.empty() && !c.args.empty()) {
+        return refused(expected, fmt::format("{}.{} takes no argument", c.type, c.operation));
+    }
+    if (c.args.size() != kinds.size()) {
+        std::string wanted;
+        for (const engine::ArgKind kind : kinds) {
+            wanted += (wanted.empty() ? "" : ", ") + article(kind);
         }
-    } else {
-        if (c.args.size() != 1) {
-            return refused(expected,
-                           fmt::format("{}.{} takes one argument, {}", c.type, c.operation, article(op->arg)));
-        }
-        auto fitted = to_argument(c.args.front(), op->arg);
+        return refused(expected, kinds.size() == 1
+                                     ? fmt::format("{}.{} takes one argument, {}", c.type, c.operation, wanted)
+                                     : fmt::format("{}.{} takes {} arguments: {}", c.type, c.operation,
+                                                   kinds.size(), wanted));
+    }
+    engine::ValueList fitted_args;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        auto fitted = to_argument(c.args[i], kinds[i]);
         if (!fitted) {
-            return refused(expected, fmt::format("{}.{} takes {}, not {}", c.type, c.operation, article(op->arg),
-                                                 describe(c.args.front())));
+            const std::string which = kinds.size() == 1 ? "" : fmt::format(" as argument {}", i + 1);
+            return refused(expected, fmt::format("{}.{} takes {}{}, not {}", c.type, c.operation, article(kinds[i]),
+                                                 which, describe(c.args[i])));
         }
-        arg = std::move(*fitted);
+        fitted_args.push_back(std::move(*fitted));
+    }
+    // One argument goes as itself, several as one list: how the registry's operations take them.
+    Value arg;
+    if (fitted_args.size() == 1) {
+        arg = std::move(fitted_args.front());
+    } else if (!fitted_args.empty()) {
+        arg = Value::list(std::move(fitted_args));
     }
     const auto live = world.components_of(*type);
     if (static_cast<std::size_t>(c.ordinal) > live.size()) {

@@ -46,6 +46,7 @@ Verdict judge_target(const TargetExpectation& e, engine::World& world) {
         case Check::Kind::gone: v.expected = written + " gone"; break;
         case Check::Kind::equals: v.expected = fmt::format("{} = {}", written, describe(check.value)); break;
         case Check::Kind::text: v.expected = fmt::format("{} text {}", written, quote(check.text)); break;
+        case Check::Kind::null: v.expected = written + " = null"; break;
     }
     const Lookup lookup = resolve(e.target, world);
     if (!lookup.ok()) {
@@ -55,6 +56,12 @@ Verdict judge_target(const TargetExpectation& e, engine::World& world) {
         return v;
     }
     const Place& place = lookup.place;
+    if (check.kind == Check::Kind::null) {
+        v.holds = place.kind == Place::Kind::gone ? place.empty_slot
+                                                  : place.kind == Place::Kind::value && place.value.empty();
+        v.found = place.describe();
+        return v;
+    }
     if (check.kind == Check::Kind::gone) {
         v.holds = place.kind == Place::Kind::gone;
         v.found =
@@ -122,7 +129,8 @@ Verdict judge_target(const TargetExpectation& e, engine::World& world) {
             v.found = quote(text);
             return v;
         }
-        case Check::Kind::gone: break;
+        case Check::Kind::gone:
+        case Check::Kind::null: break;
     }
     return v;
 }

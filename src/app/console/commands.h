@@ -40,7 +40,8 @@ struct Target {
 };
 
 struct Check {
-    enum class Kind { active, inactive, visible, hidden, interactable, not_interactable, gone, equals, text };
+    // null: `= null`, an empty reference, list entry or nullable value.
+    enum class Kind { active, inactive, visible, hidden, interactable, not_interactable, gone, equals, text, null };
     Kind kind = Kind::active;
     Literal value;     // for `= VALUE`
     std::string text;  // for `text "..."`

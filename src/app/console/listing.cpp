@@ -171,10 +171,13 @@ Verdict print_list(const List& list, engine::World& world, std::ostream& out) {
                                fmt::format("no component type named \"{}\"", list.type));
             }
             if (list.subject == List::Subject::operations) {
-                // As `call` takes them: the name, then the argument's kind when there is one.
+                // As `call` takes them: the name, then the kind of each argument in order.
                 for (const auto& op : type->operations) {
-                    out << op.name << (op.arg == engine::ArgKind::none ? "" : " " + std::string(to_string(op.arg)))
-                        << '\n';
+                    out << op.name;
+                    for (const engine::ArgKind kind : op.args) {
+                        out << ' ' << to_string(kind);
+                    }
+                    out << '\n';
                 }
             } else {
                 for (const auto& f : type->fields) {

@@ -167,6 +167,9 @@ public:
         Check c;
         if (auto it = plain.find(*word); it != plain.end()) {
             c.kind = it->second;
+        } else if (*word == "=" && peek() != nullptr && *peek() == "null") {
+            ++pos_;
+            c.kind = Check::Kind::null;
         } else if (*word == "=") {
             c.kind = Check::Kind::equals;
             auto value = literal("value after =");
@@ -184,7 +187,7 @@ public:
         } else {
             fail(
                 fmt::format("bad check \"{}\" (active, inactive, visible, hidden, interactable, not-interactable, "
-                            "gone, = VALUE or text \"...\")",
+                            "gone, = VALUE, = null or text \"...\")",
                             *word));
             return std::nullopt;
         }

@@ -56,6 +56,13 @@ Place value_place(Value value, FieldType type, std::string where, std::function<
     return p;
 }
 
+// A reference or list entry that holds nothing (or an object or component since destroyed).
+Place empty_slot(std::string where) {
+    Place p = gone(where, fmt::format("nothing at {}", where));
+    p.empty_slot = true;
+    return p;
+}
+
 // A reference is followed at once: what it names is what the walk stands on.
 Place follow(Place p) {
     if (p.kind != Place::Kind::value || p.type.list) {
@@ -63,16 +70,14 @@ Place follow(Place p) {
     }
     if (const auto* o = p.value.as<engine::ObjectRef>()) {
         engine::SceneObject* target = o->get();
-        return target != nullptr ? object_place(*target, p.where)
-                                 : gone(p.where, fmt::format("nothing at {}", p.where));
+        return target != nullptr ? object_place(*target, p.where) : empty_slot(p.where);
     }
     if (const auto* c = p.value.as<engine::ComponentRef>()) {
         engine::Component* target = c->get();
-        return target != nullptr ? component_place(*target, p.where)
-                                 : gone(p.where, fmt::format("nothing at {}", p.where));
+        return target != nullptr ? component_place(*target, p.where) : empty_slot(p.where);
     }
     if (p.value.empty() && (p.type.kind == ValueKind::object || p.type.kind == ValueKind::component)) {
-        return gone(p.where, fmt::format("nothing at {}", p.where));
+        return empty_slot(p.where);
     }
     return p;
 }
@@ -106,7 +111,10 @@ public:
     bool advance(Place& here, const std::vector<Step>& steps, std::size_t& i) {
         const Step& step = steps[i];
         switch (here.kind) {
-            case Place::Kind::gone: i = steps.size(); return true;  // whatever lay beyond is gone too
+            case Place::Kind::gone:  // whatever lay beyond is gone too, but it is no empty slot itself
+                here.empty_slot = false;
+                i = steps.size();
+                return true;
             case Place::Kind::object: return object_step(here, *here.object, steps, i, {});
             case Place::Kind::component: {
                 engine::Component& c = *here.component;

@@ -31,6 +31,7 @@ struct Place {
     std::string holds;                              // what `set` takes, when narrower than the type
     std::string where;                              // the target as far as the walk came
     std::string reason;                             // what was missing, when gone
+    bool empty_slot = false;                        // gone because the last reference or entry holds nothing
 
     // The object itself, or a component's object; null for values and gone places.
     [[nodiscard]] engine::SceneObject* scene_object() const;

@@ -209,6 +209,11 @@ std::string arg_text(const Value& v) {
     const auto* s = v.as<std::string>();
     return s != nullptr ? *s : std::string{};
 }
+const Value& arg_entry(const Value& list, std::size_t index) {
+    static const Value missing;
+    const ValueList* items = list.items();
+    return items != nullptr && index < items->size() ? (*items)[index] : missing;
+}
 }  // namespace detail
 
 const TypeInfo& Registry::insert(std::unique_ptr<TypeInfo> info) {

@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
@@ -84,7 +85,12 @@ enum class ArgKind { none, boolean, integer, number, text };
 
 struct OperationInfo {
     std::string name;
+    // The one argument a binding passes; none for an operation of several arguments, which a
+    // binding calls with zero values for them all.
     ArgKind arg = ArgKind::none;
+    // Every argument, in order (`arg` alone when there is at most one).
+    std::vector<ArgKind> args;
+    // An operation of several arguments takes them as one list value; a missing one is zero.
     std::function<void(Component& target, const Value& arg)> call;
 };
 
@@ -268,6 +274,16 @@ struct MethodTraits<R (C::*)(A)> {
     using Result = R;
     using Arg = std::remove_cvref_t<A>;
 };
+// Several arguments: `Arg` stays void, `Args` lists them.
+template <class C, class R, class A, class B, class... More>
+struct MethodTraits<R (C::*)(A, B, More...)> {
+    using Class = C;
+    using Result = R;
+    using Arg = void;
+    using Args = std::tuple<std::remove_cvref_t<A>, std::remove_cvref_t<B>, std::remove_cvref_t<More>...>;
+};
+template <class M>
+concept has_several_args = requires { typename MethodTraits<M>::Args; };
 
 template <class A>
 constexpr ArgKind arg_kind() {
@@ -292,6 +308,21 @@ bool arg_bool(const Value& v);
 int arg_int(const Value& v);
 float arg_float(const Value& v);
 std::string arg_text(const Value& v);
+
+template <class A>
+auto arg_as(const Value& v) {
+    if constexpr (std::is_same_v<A, bool>) {
+        return arg_bool(v);
+    } else if constexpr (std::is_same_v<A, int>) {
+        return arg_int(v);
+    } else if constexpr (std::is_same_v<A, float>) {
+        return arg_float(v);
+    } else {
+        return arg_text(v);
+    }
+}
+// Entry `index` of a list argument; a missing one gives the zero value.
+const Value& arg_entry(const Value& list, std::size_t index);
 }  // namespace detail
 
 template <class T>
@@ -397,22 +428,30 @@ public:
         field_just_added_ = false;
         OperationInfo op;
         op.name = std::move(name);
-        op.arg = detail::arg_kind<A>();
-        op.call = [](Component& c, const Value& arg) {
-            auto& self = static_cast<T&>(c);
-            if constexpr (std::is_void_v<A>) {
-                (void)arg;
-                (self.*Method)();
-            } else if constexpr (std::is_same_v<A, bool>) {
-                (self.*Method)(detail::arg_bool(arg));
-            } else if constexpr (std::is_same_v<A, int>) {
-                (self.*Method)(detail::arg_int(arg));
-            } else if constexpr (std::is_same_v<A, float>) {
-                (self.*Method)(detail::arg_float(arg));
-            } else {
-                (self.*Method)(detail::arg_text(arg));
+        if constexpr (detail::has_several_args<decltype(Method)>) {
+            using Args = typename Traits::Args;
+            [&op]<std::size_t... I>(std::index_sequence<I...>) {
+                op.args = {detail::arg_kind<std::tuple_element_t<I, Args>>()...};
+                op.call = [](Component& c, const Value& list) {
+                    (static_cast<T&>(c).*Method)(
+                        detail::arg_as<std::tuple_element_t<I, Args>>(detail::arg_entry(list, I))...);
+                };
+            }(std::make_index_sequence<std::tuple_size_v<Args>>{});
+        } else {
+            op.arg = detail::arg_kind<A>();
+            if (op.arg != ArgKind::none) {
+                op.args = {op.arg};
             }
-        };
+            op.call = [](Component& c, const Value& arg) {
+                auto& self = static_cast<T&>(c);
+                if constexpr (std::is_void_v<A>) {
+                    (void)arg;
+                    (self.*Method)();
+                } else {
+                    (self.*Method)(detail::arg_as<A>(arg));
+                }
+            };
+        }
         info_.operations.push_back(std::move(op));
         return *this;
     }

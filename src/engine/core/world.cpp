@@ -105,6 +105,11 @@ void World::wake(Component& c) {
         return;
     }
     if (!c.awoken_) {
+        for (const FieldOverride& o : field_overrides_) {
+            if (o.type == &c.type()) {
+                (void)o.field->set(&c, o.value);
+            }
+        }
         c.awoken_ = true;
         c.awake();
     }

@@ -133,6 +133,16 @@ public:
         World& world_;
     };
 
+    // Designer values that replace, on every component of their type, whatever scene data or code
+    // gave it, just before it wakes: start-up switches tried without editing the data. Each value
+    // must fit its field; one that does not leaves the field as it was.
+    struct FieldOverride {
+        const TypeInfo* type = nullptr;
+        const FieldInfo* field = nullptr;
+        Value value;
+    };
+    void set_field_overrides(std::vector<FieldOverride> overrides) { field_overrides_ = std::move(overrides); }
+
     // ---- scenes ------------------------------------------------------------------------------
     void set_scene_builder(SceneBuilder builder) { scene_builder_ = std::move(builder); }
     void load_scene(int index);
@@ -194,6 +204,7 @@ private:
     std::vector<std::function<void()>> main_queue_;
     std::vector<std::vector<Handle<SceneObject>>> batches_;  // objects waiting to wake, per open batch
 
+    std::vector<FieldOverride> field_overrides_;
     SceneBuilder scene_builder_;
     std::optional<int> pending_load_;
     int pending_load_frames_ = 0;
