@@ -29,7 +29,8 @@ public:
         t.field("value", &Counter::value)
             .operation<&Counter::Add>("Add")
             .operation<&Counter::Reset>("Reset")
-            .operation<&Counter::Rename>("Rename");
+            .operation<&Counter::Rename>("Rename")
+            .operation<&Counter::Place>("Place");
     }
     std::int32_t value = 0;
     std::string name;
@@ -38,6 +39,7 @@ public:
 
     void Add(int n) { value += n; }
     void Reset() { value = 0; }
+    void Place(int at, int count) { value = at * count; }
     void Rename(const std::string& n) { name = n; }
 
 protected:
@@ -555,6 +557,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "scene0.json:3:91: /objects/4/name: an include has no other keys",
                     // Errors inside an included file point into that file.
                     "levels/row.json:1:86: /1/components/0/fields/speed: expected a number, found true"}},
+        BrokenCase{"a binding to an operation of several arguments",
+                   {{"scene0.json", scene_with(R"([{"name": "C", "components": [{"type": "Counter"}]},
+                       {"name": "Go", "components": [{"type": "Button", "events": {"on_click": [
+                          {"target": "/C", "call": "Counter.Place", "arg": 1}]}}]}])")}},
+                   {"scene0.json:3:52: /objects/1/components/0/events/on_click/0/call: Counter.Place takes 2 arguments; a "
+                    "binding can pass only one"}},
         BrokenCase{"bindings to unknown operations or with arguments that do not fit",
                    {{"scene0.json", scene_with(R"([{"name": "C", "components": [{"type": "Counter"}]},
                        {"name": "Go", "components": [{"type": "Button", "events": {"on_tap": [], "on_click": [

@@ -85,8 +85,8 @@ enum class ArgKind { none, boolean, integer, number, text };
 
 struct OperationInfo {
     std::string name;
-    // The one argument a binding passes; none for an operation of several arguments, which a
-    // binding calls with zero values for them all.
+    // The one argument a binding passes; none for an operation of several arguments, which scene
+    // data may not bind (only the console's `call` passes them all).
     ArgKind arg = ArgKind::none;
     // Every argument, in order (`arg` alone when there is at most one).
     std::vector<ArgKind> args;

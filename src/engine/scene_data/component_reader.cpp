@@ -140,6 +140,12 @@ std::optional<BindingData> SceneReader::read_binding(const Json& j, const Where&
             errors_.add(where / "call", fmt::format("{} has no operation {}", type_name, quote(operation)));
             return std::nullopt;
         }
+        // A binding hands one value; bound, an operation of several would be called with zeros.
+        if (binding.operation->args.size() > 1) {
+            errors_.add(where / "call", fmt::format("{} takes {} arguments; a binding can pass only one", call,
+                                                    binding.operation->args.size()));
+            return std::nullopt;
+        }
         needed = binding.operation->arg;
     }
     if (const Json* arg = member(j, "arg")) {
