@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/analytics/dependency_status.h"
+
 namespace app {
 
 struct RunOptions {
@@ -21,6 +23,7 @@ struct RunOptions {
     std::string events;                  // event log file, "-" for standard output, empty for none
     std::filesystem::path scenes;        // scene data directory
     bool autoplay = false;               // the autopilot plays the levels
+    platform::DependencyStatus analytics = platform::DependencyStatus::available;  // the dependency check's answer
 };
 
 // Without a script, a run that nothing else stops ends after this much simulated time.
