@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "game/game_types.h"
 #include "app/map/level_map.h"
@@ -11,6 +13,11 @@
 #include "app/run_options.h"
 #include "app/scene_source.h"
 #include "app/seconds_argument.h"
+#include "platform/analytics/dependency_status.h"
+
+namespace {
+std::string analytics_status_list() { return fmt::format("{}", fmt::join(platform::dependency_status_names, ", ")); }
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"busgame: a bus-driving game, run headless"};
@@ -53,6 +60,17 @@ int main(int argc, char** argv) {
     run_cmd->add_flag("--autoplay", run.autoplay,
                       "Let the autopilot play: through the menu to the highest open level, each level with its "
                       "start, toll and Next, then out of the game (which ends a run without a script)");
+    std::string analytics_status = "available";
+    run_cmd
+        ->add_option("--analytics", analytics_status,
+                     "What the analytics platform's dependency check reports: " + analytics_status_list())
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return platform::parse_dependency_status(text)
+                           ? std::string{}
+                           : "unknown analytics status '" + text + "'; one of " + analytics_status_list();
+            },
+            "STATUS"));
 
     run_cmd
         ->add_option("--set", run.field_sets,
@@ -132,5 +150,6 @@ int main(int argc, char** argv) {
     if (!script.empty()) {
         run.script = script;
     }
+    run.analytics = *platform::parse_dependency_status(analytics_status);
     return app::run_game(run);
 }

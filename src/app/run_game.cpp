@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/settings/settings_store.h"
 #include "game/game_types.h"
+#include "platform/analytics/analytics.h"
 #include "platform/autopilot/autopilot.h"
 
 namespace app {
@@ -148,6 +149,7 @@ int run_game(const RunOptions& options) {
     world.state().quality_presets = source.quality_presets;
     world.set_scene_builder(source.builder);
     world.set_field_overrides(std::move(std::get<std::vector<engine::World::FieldOverride>>(overrides)));
+    world.service<platform::Analytics>().set_dependency_status(options.analytics);
 
     if (options.level && !set_level_index(registry, *options.level)) {
         log.warning(fmt::format("--level {}: the game has no current level index yet", *options.level));

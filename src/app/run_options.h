@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/analytics/dependency_status.h"
+
 namespace app {
 
 struct RunOptions {
@@ -23,6 +25,7 @@ struct RunOptions {
     std::filesystem::path scenes;        // scene data directory
     bool autoplay = false;               // the autopilot plays the levels
     std::vector<std::string> field_sets;  // --set TYPE.FIELD=VALUE, each as written
+    platform::DependencyStatus analytics = platform::DependencyStatus::available;  // the dependency check's answer
 };
 
 // Without a script, a run that nothing else stops ends after this much simulated time.
