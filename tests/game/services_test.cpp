@@ -16,6 +16,7 @@
 #include "game/ads/ads_controller.h"
 #include "game/services/firebase_analytics_handler.h"
 #include "game/services/firebase_initializer.h"
+#include "game/services/firebase_remote_config_handler.h"
 #include "game/services/in_app_review.h"
 #include "level_world.h"
 
@@ -183,6 +184,25 @@ TEST(ServicesAnalytics, TheServicesRefusalOfAnInvalidNameReachesTheLog) {
     EXPECT_EQ(refused[1]["name"], "ad_shown");
     EXPECT_EQ(refused[1]["parameter"], "adValue.Value = 5");
     EXPECT_TRUE(w.sent("Ad Action = Show").empty());
+}
+
+TEST(ServicesRemoteConfig, EntriesAreSetByMemberAndAValueTypeThatNamesNoneIsRefused) {
+    game_test::LevelWorld w;
+    auto& holder = w.world.create_object("RemoteConfig").add_component<game::FirebaseRemoteConfigHandler>();
+    const auto& type = *game_test::registry().find<game::FirebaseRemoteConfigHandler>();
+    const auto set = [&](const char* field, engine::ValueList items) {
+        return type.find_field(field)->set(&holder, engine::Value::list(std::move(items)));
+    };
+    ASSERT_TRUE(set("RemoteData.key", {engine::Value(std::string("ads_on")), engine::Value(std::string("gap"))}));
+    ASSERT_TRUE(set("RemoteData.valueType", {engine::Value(std::int32_t{2}), engine::Value(std::int32_t{1})}));
+    for (const std::int32_t bad : {-1, 3}) {
+        EXPECT_FALSE(set("RemoteData.valueType", {engine::Value(std::int32_t{0}), engine::Value(bad)})) << bad;
+    }
+    ASSERT_EQ(holder.RemoteData.size(), 2U);
+    EXPECT_EQ(holder.RemoteData[0].key, "ads_on");
+    EXPECT_EQ(holder.RemoteData[0].valueType, game::remoteData::Type::Bool);
+    EXPECT_EQ(holder.RemoteData[1].valueType, game::remoteData::Type::Number) << "a refused list changes nothing";
+    EXPECT_EQ(holder.RemoteData[1].defaultvalue, "");
 }
 
 }  // namespace services_test

@@ -10,16 +10,16 @@ namespace {
 template <class M>
 void remote_data_column(engine::TypeBuilder<FirebaseRemoteConfigHandler>& t, const std::string& name,
                         M remoteData::*member, const std::string& about) {
-    t.property<std::vector<std::string>>(
+    t.property<std::vector<M>>(
          "RemoteData." + name,
          [member](const FirebaseRemoteConfigHandler& c) {
-             std::vector<std::string> column;
+             std::vector<M> column;
              for (const auto& entry : c.RemoteData) {
                  column.push_back(entry.*member);
              }
              return column;
          },
-         [member](FirebaseRemoteConfigHandler& c, const std::vector<std::string>& column) {
+         [member](FirebaseRemoteConfigHandler& c, const std::vector<M>& column) {
              if (c.RemoteData.size() < column.size()) {
                  c.RemoteData.resize(column.size());
              }
@@ -37,26 +37,9 @@ void FirebaseRemoteConfigHandler::describe(engine::TypeBuilder<FirebaseRemoteCon
     remote_data_column(t, "key", &remoteData::key, "the configured entries' keys");
     remote_data_column(t, "value", &remoteData::value, "the configured entries' values");
     remote_data_column(t, "defaultvalue", &remoteData::defaultvalue, "the configured entries' default values");
-    t.property<std::vector<std::int32_t>>(
-         "RemoteData.valueType",
-         [](const FirebaseRemoteConfigHandler& c) {
-             std::vector<std::int32_t> column;
-             for (const auto& entry : c.RemoteData) {
-                 column.push_back(static_cast<std::int32_t>(entry.valueType));
-             }
-             return column;
-         },
-         [](FirebaseRemoteConfigHandler& c, const std::vector<std::int32_t>& column) {
-             if (c.RemoteData.size() < column.size()) {
-                 c.RemoteData.resize(column.size());
-             }
-             for (std::size_t i = 0; i < column.size(); ++i) {
-                 c.RemoteData[i].valueType = static_cast<remoteData::Type>(column[i]);
-             }
-         },
-         engine::FieldRole::designer)
-        .about("the configured entries' value types: 0 String, 1 Number, 2 Bool")
-        .state("initialized", &FirebaseRemoteConfigHandler::initialized)
+    remote_data_column(t, "valueType", &remoteData::valueType,
+                       "the configured entries' value types: 0 String, 1 Number, 2 Bool");
+    t.state("initialized", &FirebaseRemoteConfigHandler::initialized)
         .about("never set: nothing fetches remote configuration");
 }
 

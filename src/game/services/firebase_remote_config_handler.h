@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -44,3 +45,22 @@ private:
 };
 
 }  // namespace game
+
+// A value type is set as its number; a number that names none is refused, as any ill-typed value.
+template <>
+struct engine::ValueTraits<game::remoteData::Type> {
+    static FieldType type() {
+        FieldType t = ValueTraits<std::int32_t>::type();
+        t.int_range = std::pair<std::int32_t, std::int32_t>{0, 2};
+        return t;
+    }
+    static Value to(game::remoteData::Type v) { return static_cast<std::int32_t>(v); }
+    static bool from(const Value& v, game::remoteData::Type& out) {
+        std::int32_t number = 0;
+        if (!ValueTraits<std::int32_t>::from(v, number) || number < 0 || number > 2) {
+            return false;
+        }
+        out = static_cast<game::remoteData::Type>(number);
+        return true;
+    }
+};
