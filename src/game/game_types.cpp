@@ -12,6 +12,11 @@
 #include "game/level/camera_shake.h"
 #include "game/level/game_play.h"
 #include "game/level/player.h"
+#include "game/services/empty_services.h"
+#include "game/services/firebase_analytics_handler.h"
+#include "game/services/firebase_initializer.h"
+#include "game/services/firebase_remote_config_handler.h"
+#include "game/services/in_app_review.h"
 #include "game/shell/keep_alive.h"
 #include "game/shell/level_selection.h"
 #include "game/shell/ram_checker.h"
@@ -40,6 +45,15 @@ void register_game_types(engine::Registry& registry) {
     registry.add<Animationtexture>();
     registry.add<LockRotation>();
     registry.add<NewBehaviourScript>();
+    registry.add<FireBaseInitializer>();
+    registry.add<FirebaseAnalyticsHandler>();
+    registry.add<FirebaseRemoteConfigHandler>();
+    registry.add<InAppReview>();
+    registry.add<IAP_Controller>();
+    registry.add<InAppUpdate>();
+    registry.add<AttPermissionRequest>();
+    registry.add<GameAnalyticsInitializer>();
+    registry.add<MintegralRoas>();
 }
 
 const engine::Registry& registry() {
