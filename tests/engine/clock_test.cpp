@@ -1,5 +1,7 @@
 // The frame clock: frames, real time against game time, and the time scale.
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "common/test_world.h"
@@ -20,6 +22,18 @@ TEST(Clock, TheFirstFrameStandsAtTimeZeroAndEachLaterOneAddsASixtieth) {
     EXPECT_EQ(w.world.clock().frame(), 120);
     EXPECT_DOUBLE_EQ(w.world.clock().real_time(), 2.0);
     EXPECT_DOUBLE_EQ(w.world.clock().game_time(), 2.0);
+}
+
+TEST(Clock, AnAnswerPostedForLaterRunsOnTheFirstFrameItsRealTimeHasPassedEvenWhilePaused) {
+    TestWorld w;
+    w.step();
+    w.world.set_time_scale(0.0F);
+    std::int64_t ran_on = -1;
+    w.world.post_after_real(0.2, [&] { ran_on = w.world.clock().frame(); });
+    w.step(11);
+    EXPECT_EQ(ran_on, -1);
+    w.step();
+    EXPECT_EQ(ran_on, 12);
 }
 
 TEST(Clock, GameTimeFollowsTheScaleAndRealTimeDoesNot) {

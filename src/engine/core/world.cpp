@@ -482,6 +482,23 @@ void World::run_start_queue() {
     }
 }
 
+void World::post_after_real(double seconds, std::function<void()> fn) {
+    post_when_due(clock_.real_time() + seconds, std::move(fn));
+}
+
+// The queue runs once a frame; an answer not yet due puts itself back for the next one. Frame
+// times are sums of a frame's length, so a little slack keeps 12 frames of 1/60 s from missing 0.2 s.
+void World::post_when_due(double due_real_time, std::function<void()> fn) {
+    constexpr double frame_sum_slack = 1e-9;
+    post([this, due_real_time, fn = std::move(fn)]() mutable {
+        if (clock_.real_time() + frame_sum_slack < due_real_time) {
+            post_when_due(due_real_time, std::move(fn));
+            return;
+        }
+        fn();
+    });
+}
+
 void World::run_main_queue() {
     auto queue = std::move(main_queue_);
     main_queue_.clear();

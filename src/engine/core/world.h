@@ -153,6 +153,9 @@ public:
     void step();
     // Runs `fn` at the end of the current frame (step 8), on the main thread like everything else.
     void post(std::function<void()> fn) { main_queue_.push_back(std::move(fn)); }
+    // Runs `fn` in the main-thread queue of the first frame at which `seconds` of real time have
+    // passed since now: a service's answer that takes time, still never from inside the call.
+    void post_after_real(double seconds, std::function<void()> fn);
     void set_background(bool background);
     [[nodiscard]] bool in_background() const { return background_; }
     void request_quit();
@@ -182,6 +185,7 @@ private:
     void compact();
     void stamp();
     void run_main_queue();
+    void post_when_due(double due_real_time, std::function<void()> fn);
     template <class Fn>
     void for_each_live(Fn&& fn);
 

@@ -8,23 +8,11 @@
 namespace platform {
 
 namespace {
-// Frame times are sums of a frame's length; this keeps 12 frames of 1/60 s from missing 0.2 s.
-constexpr double real_time_tolerance = 1e-9;
-
 double seconds_of(std::chrono::milliseconds duration) { return std::chrono::duration<double>(duration).count(); }
 }  // namespace
 
 void Analytics::check_and_fix_dependencies(std::function<void(DependencyStatus)> done) {
-    finish_check_when_due(world_.clock().real_time() + dependency_check_seconds, std::move(done));
-}
-
-// The main-thread queue runs once a frame; a check not yet due puts itself back for the next one.
-void Analytics::finish_check_when_due(double due, std::function<void(DependencyStatus)> done) {
-    world_.post([this, due, done = std::move(done)]() mutable {
-        if (world_.clock().real_time() + real_time_tolerance < due) {
-            finish_check_when_due(due, std::move(done));
-            return;
-        }
+    world_.post_after_real(dependency_check_seconds, [this, done = std::move(done)] {
         world_.log().emit("analytics_dependencies", engine::Json{{"status", to_string(dependency_status_)}});
         if (done) {
             done(dependency_status_);

@@ -56,8 +56,6 @@ public:
     [[nodiscard]] std::chrono::milliseconds session_timeout() const { return session_timeout_; }
 
 private:
-    void finish_check_when_due(double due, std::function<void(DependencyStatus)> done);
-
     engine::World& world_;
     bool collection_enabled_ = true;
     DependencyStatus dependency_status_ = DependencyStatus::available;
