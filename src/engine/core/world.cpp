@@ -557,6 +557,15 @@ void World::set_background(bool background) {
     if (background) {
         settings_.flush();
     }
+    const auto listeners = background_listeners_;  // a listener may subscribe another
+    for (const auto& listener : listeners) {
+        listener(background);
+    }
+}
+
+LocalTime World::local_now() const {
+    const auto real = std::chrono::duration_cast<LocalTime::duration>(std::chrono::duration<double>(clock_.real_time()));
+    return options_.local_clock_start + real + local_clock_offset_;
 }
 
 void World::request_quit() {

@@ -17,6 +17,7 @@
 //      so the frame after it already runs the new scene (its components start in that frame's 2).
 // The clock advances at the top of every frame except the first, which stands at time 0.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,9 +42,15 @@ namespace engine {
 
 class Physics;
 
+// The device's local date and time, as an app reads "now".
+using LocalTime = std::chrono::system_clock::time_point;
+
 struct WorldOptions {
     std::uint64_t seed = 1;
     int device_memory_mb = 4096;
+    // Where the device's local clock stands on the first frame: a fixed date, so that a run is
+    // the same whenever it is made.
+    LocalTime local_clock_start = std::chrono::sys_days{std::chrono::year{2026} / 1 / 1} + std::chrono::hours{9};
 };
 
 // Builds scene `index` into the world; returns false (after logging why) when it cannot.
@@ -158,6 +165,17 @@ public:
     void post_after_real(double seconds, std::function<void()> fn);
     void set_background(bool background);
     [[nodiscard]] bool in_background() const { return background_; }
+    // What a service hears of the app going to the background (true) and coming back (false);
+    // services live as long as the world, so a listener is never removed. Called after the
+    // components have heard it.
+    void on_background_change(std::function<void(bool background)> listener) {
+        background_listeners_.push_back(std::move(listener));
+    }
+
+    // The device's local clock: its start moved on by real time, and by `advance_local_clock`
+    // (a player who comes back hours later, without the frames in between).
+    [[nodiscard]] LocalTime local_now() const;
+    void advance_local_clock(std::chrono::seconds by) { local_clock_offset_ += by; }
     void request_quit();
     [[nodiscard]] bool quit_requested() const { return quit_requested_; }
     // Calls every component's quit hook and flushes the settings store; the runner calls it once.
@@ -217,6 +235,8 @@ private:
     std::uint64_t next_component_order_ = 1;
     bool first_frame_ = true;
     bool background_ = false;
+    std::vector<std::function<void(bool)>> background_listeners_;
+    std::chrono::seconds local_clock_offset_{0};
     bool quit_requested_ = false;
     bool needs_compact_ = false;
 };
