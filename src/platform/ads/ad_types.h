@@ -40,11 +40,15 @@ struct AdValue {
     std::int64_t value_micros = 0;
     std::string currency_code;
     AdValuePrecision precision = AdValuePrecision::unknown;
+
+    friend bool operator==(const AdValue&, const AdValue&) = default;
 };
 
 struct Reward {
     std::string type;
     double amount = 0;
+
+    friend bool operator==(const Reward&, const Reward&) = default;
 };
 
 // One ad request; a banner request may carry extras (text to text) for the network.
