@@ -40,16 +40,23 @@ struct AdValue {
     std::int64_t value_micros = 0;
     std::string currency_code;
     AdValuePrecision precision = AdValuePrecision::unknown;
+
+    friend bool operator==(const AdValue&, const AdValue&) = default;
 };
 
 struct Reward {
     std::string type;
     double amount = 0;
+
+    friend bool operator==(const Reward&, const Reward&) = default;
 };
 
 // One ad request; a banner request may carry extras (text to text) for the network.
 struct AdRequest {
     std::map<std::string, std::string, std::less<>> extras;
+    // The caller's own number for the slot this request fills. The network ignores it; the event
+    // log writes it with the request and with everything the ad or view it brings does.
+    std::optional<int> slot;
 };
 
 // A banner size in density-independent units. `full_width` as the width of an adaptive size asks
