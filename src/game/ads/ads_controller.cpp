@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "game/ads/admob/admob_manager.h"
 
 namespace game {
 
@@ -15,6 +16,8 @@ void AdsController::describe(engine::TypeBuilder<AdsController>& t) {
         .about("the ads kit writes its diagnostic log")
         .field("BlackBackgroundImage", &AdsController::BlackBackgroundImage)
         .about("the black background picture of the ad screens")
+        .field("_admobManager", &AdsController::_admobManager)
+        .about("the AdMob manager the facade hands its test flag to and starts")
         .operation<&AdsController::ShowBannerAd_Admob>("ShowBannerAd_Admob")
         .operation<&AdsController::HideBannerAd_Admob>("HideBannerAd_Admob")
         .operation<&AdsController::ShowInterstitialAd_Admob>("ShowInterstitialAd_Admob");
