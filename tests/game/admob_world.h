@@ -21,6 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/settings/settings_store.h"
 #include "platform/ads/mobile_ads.h"
+#include "platform/ads/network.h"
 #include "game/ads/admob/admob_manager.h"
 #include "game/ads/ads_controller.h"
 #include "game/game_types.h"
@@ -43,6 +44,8 @@ struct AdmobSetup {
     std::uint64_t seed = 1;
     // Designer values of the manager, set after the defaults below and before the facade wakes.
     std::function<void(game::AdmobManager&)> configure;
+    // The SDK stand-in before anything asks it (its network's outcomes and latencies).
+    std::function<void(platform::ads::MobileAds&)> sdk_setup;
 };
 
 class AdmobWorld {
@@ -59,6 +62,9 @@ public:
             }
             return true;
         });
+        if (setup_.sdk_setup) {
+            setup_.sdk_setup(sdk());
+        }
         world.load_scene(game::scene_index::start);
         world.step();  // the facade wakes and starts the manager
     }
@@ -69,6 +75,19 @@ public:
     [[nodiscard]] game::AdmobManager& manager() const { return *manager_.get(); }
     [[nodiscard]] game::AdsController& facade() const { return *facade_.get(); }
     [[nodiscard]] platform::ads::MobileAds& sdk() { return world.service<platform::ads::MobileAds>(); }
+    [[nodiscard]] platform::ads::Network& network() { return sdk().network(); }
+    // The stand-in's state, as the console's `Ads` reads it.
+    [[nodiscard]] engine::Json ads() { return sdk().snapshot(); }
+    // The SDK's load requests so far for a format ("interstitial", "rewarded", ...).
+    [[nodiscard]] std::vector<engine::Json> loads(std::string_view format) const {
+        std::vector<engine::Json> out;
+        for (const auto& e : events("ads_load")) {
+            if (e["kind"] == format) {
+                out.push_back(e);
+            }
+        }
+        return out;
+    }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
