@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         "Exit status:\n"
         "  0  the run, the check or the drawing went as asked (every script or console line held)\n"
         "  1  a script or console line failed, scene data with errors (or no such folder), or a map not written\n"
-        "  2  bad arguments, a script that cannot be read or parsed, an event log that cannot be written,\n"
+        "  2  bad arguments, a script or --ads file that cannot be read or parsed, an event log that cannot be written,\n"
         "     shipped scene data that cannot be found, no such scene, or an old store that --fresh cannot remove");
 
     app::RunOptions run;
@@ -72,6 +72,12 @@ int main(int argc, char** argv) {
             },
             "STATUS"));
 
+    std::string ads_file;
+    run_cmd
+        ->add_option("--ads", ads_file,
+                     "JSON configuration of the simulated ad network and viewer (docs/console.md); checked whole "
+                     "before the run")
+        ->check(CLI::ExistingFile);
     run_cmd
         ->add_option("--set", run.field_sets,
                      "TYPE.FIELD=VALUE: give every TYPE this designer value as it is created (repeatable; the "
@@ -151,5 +157,8 @@ int main(int argc, char** argv) {
         run.script = script;
     }
     run.analytics = *platform::parse_dependency_status(analytics_status);
+    if (!ads_file.empty()) {
+        run.ads = ads_file;
+    }
     return app::run_game(run);
 }

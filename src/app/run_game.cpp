@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ads_file.h"
 #include "app/console/script.h"
 #include "app/field_overrides.h"
 #include "app/paths.h"
@@ -15,6 +16,8 @@
 #include "engine/core/world.h"
 #include "engine/settings/settings_store.h"
 #include "game/game_types.h"
+#include "platform/ads/mobile_ads.h"
+#include "platform/ads/network.h"
 #include "platform/analytics/analytics.h"
 #include "platform/autopilot/autopilot.h"
 
@@ -85,6 +88,19 @@ int run_game(const RunOptions& options) {
         return 2;
     }
 
+    std::optional<platform::ads::NetworkConfig> ad_network;
+    if (options.ads) {
+        auto read = read_ads_file(*options.ads);
+        if (auto* errors = std::get_if<std::vector<std::string>>(&read)) {
+            for (const auto& e : *errors) {
+                std::cerr << e << '\n';
+            }
+            std::cerr << "--ads: the file has problems; nothing was run\n";
+            return 2;
+        }
+        ad_network = std::get<platform::ads::NetworkConfig>(std::move(read));
+    }
+
     auto scenes = load_scene_source(options.scenes, registry);
     if (auto* errors = std::get_if<std::vector<std::string>>(&scenes)) {
         for (const auto& e : *errors) {
@@ -150,6 +166,9 @@ int run_game(const RunOptions& options) {
     world.set_scene_builder(source.builder);
     world.set_field_overrides(std::move(std::get<std::vector<engine::World::FieldOverride>>(overrides)));
     world.service<platform::Analytics>().set_dependency_status(options.analytics);
+    if (ad_network) {
+        world.service<platform::ads::MobileAds>().network().configure(std::move(*ad_network));
+    }
 
     if (options.level && !set_level_index(registry, *options.level)) {
         log.warning(fmt::format("--level {}: the game has no current level index yet", *options.level));

@@ -26,6 +26,7 @@ struct RunOptions {
     bool autoplay = false;               // the autopilot plays the levels
     std::vector<std::string> field_sets;  // --set TYPE.FIELD=VALUE, each as written
     platform::DependencyStatus analytics = platform::DependencyStatus::available;  // the dependency check's answer
+    std::optional<std::filesystem::path> ads;  // --ads FILE: the simulated ad network's configuration
 };
 
 // Without a script, a run that nothing else stops ends after this much simulated time.
@@ -36,7 +37,7 @@ inline constexpr double autoplay_run_seconds = 4.0 * 3600.0;
 
 // Runs the game; returns the process exit status (0 ok, 1 a failed script or console line or bad
 // data, 2 a script that cannot be parsed or read, an old store that `--fresh` cannot remove, or a `--set`
-// that names no designer value or gives one that does not fit).
+// that names no designer value or gives one that does not fit, or an `--ads` file with problems).
 int run_game(const RunOptions& options);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/console/ads_commands.h"
 #include "app/console/field_value.h"
 #include "app/console/resolver.h"
 #include "app/console/widgets.h"
@@ -339,6 +340,9 @@ Verdict perform(const Action& action, engine::World& world) {
             } else if constexpr (std::is_same_v<T, SwitchAutopilot>) {
                 world.service<platform::AutopilotSwitch>().set(a.on);
                 return done();
+            } else if constexpr (std::is_same_v<T, AdNetwork> || std::is_same_v<T, AdViewer> ||
+                                 std::is_same_v<T, MoveClock>) {
+                return perform_ads(a, world);
             } else {
                 // Frames, expectations and quit belong to the runner.
                 return refused("a command that acts at once", "one the runner handles itself");

@@ -1,7 +1,7 @@
 #pragma once
 // The commands that act on the world between two frames, as a player, a designer's tool or the
 // physics step would: call, click, slide, type, spawn-trigger, enter / stay / exit, collide, set,
-// setting and app.
+// setting, app, and the ads stand-in's adnet, ad and clock.
 
 #include "app/console/checks.h"
 #include "app/console/commands.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/physics/physics.h"
+#include "platform/ads/network.h"
 
 namespace app::console {
 
@@ -130,6 +131,32 @@ struct SwitchAutopilot {  // autopilot on, autopilot off
     bool on = false;
 };
 
+// adnet ...: a change of the simulated ad network or viewer, mid-run.
+struct AdNetwork {
+    enum class Setting { outcome, latency, start_latency, start_fails, viewer, watch, reward, show_failure, paid };
+    Setting setting = Setting::outcome;
+    std::vector<platform::ads::AdFormat> formats;  // for outcome and latency
+    platform::ads::LoadOutcome outcome;
+    double seconds = 0.0;
+    bool fails = false;
+    platform::ads::ViewerMode viewer = platform::ads::ViewerMode::automatic;
+    platform::ads::RewardTiming reward = platform::ads::RewardTiming::before_close;
+    std::optional<platform::ads::ShowErrorCode> show_failure;
+    std::int64_t micros = 0;
+    std::string currency;
+};
+// ad reward | ad close | ad fail-show | ad paid MICROS CURRENCY: the console as the manual viewer.
+struct AdViewer {
+    enum class Kind { reward, close, fail_show, paid };
+    Kind kind = Kind::close;
+    std::int64_t micros = 0;
+    std::string currency;
+};
+// clock +SECONDS: the device's local clock moves on, without frames.
+struct MoveClock {
+    std::int64_t seconds = 0;
+};
+
 // help, and list types / ops TYPE / fields TYPE / objects [TARGET]: for a person finding their way.
 struct Help {};
 struct List {
@@ -140,7 +167,8 @@ struct List {
 };
 
 using Action = std::variant<RunFrames, Until, Call, Click, Slide, TypeText, SpawnTrigger, SendTrigger, Collide, Set,
-                            WriteSetting, Expect, AppState, Quit, SwitchAutopilot, Help, List>;
+                            WriteSetting, Expect, AppState, Quit, SwitchAutopilot, Help, List, AdNetwork, AdViewer,
+                            MoveClock>;
 
 struct Command {
     int line = 0;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "app/console/ads_state.h"
 #include "app/console/resolver.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
@@ -24,11 +25,15 @@ constexpr const char* help_text =
     "  spawn-trigger NAME \"TAG\" | enter TARGET | stay TARGET | exit TARGET | collide TARGET\n"
     "  set TARGET VALUE | setting KEY int|float|string VALUE | app background|foreground\n"
     "  autopilot on|off | quit\n"
+    "  adnet FORMAT|all fill [RATE]|no-fill|error CODE|none|latency S | adnet start latency S|fail|succeed\n"
+    "  adnet viewer auto|manual | adnet watch S | adnet reward before-close|after-close|never\n"
+    "  adnet show-failure CODE|off | adnet paid MICROS CURRENCY\n"
+    "  ad reward | ad close | ad fail-show | ad paid MICROS CURRENCY | clock +SECONDS\n"
     "  expect TARGET active|inactive|visible|hidden|interactable|not-interactable|gone|= VALUE|text \"...\"\n"
     "  expect setting KEY = VALUE | expect setting KEY absent\n"
     "  expect log|no-log \"TEXT\" | expect analytics \"NAME\" | expect count log|analytics \"TEXT\" = N\n"
     "  list types | list ops TYPE | list fields TYPE | list objects [TARGET] | help\n"
-    "Targets: TYPE, TYPE#N, /Path/To/Object, //Name, tag:\"Tag\", Engine; then .field, [index], .child[i]\n";
+    "Targets: TYPE, TYPE#N, /Path/To/Object, //Name, tag:\"Tag\", Engine, Ads; then .field, [index], .child[i]\n";
 
 std::string_view role_name(engine::FieldRole role) {
     switch (role) {
@@ -161,6 +166,15 @@ Verdict print_list(const List& list, engine::World& world, std::ostream& out) {
                 if (list.subject == List::Subject::fields) {
                     for (const EngineName& e : engine_state_names()) {
                         out << fmt::format("{}: {}, state{}\n", e.name, e.type, e.settable ? "" : ", read-only");
+                    }
+                }
+                return Verdict{};
+            }
+            if (type == nullptr && list.type == "Ads") {
+                // The ads stand-in's state: names to read, no operations.
+                if (list.subject == List::Subject::fields) {
+                    for (const AdsName& a : ads_state_names()) {
+                        out << fmt::format("{}: {}, state, read-only; {}\n", a.name, a.type, a.description);
                     }
                 }
                 return Verdict{};

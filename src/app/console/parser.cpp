@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "app/console/ads_commands.h"
 #include "app/console/script.h"
 #include "app/console/words.h"
 
@@ -532,9 +533,16 @@ std::variant<std::optional<Command>, ParseError> parse_line(std::string_view lin
     LineParser p(split->words, error);
     static const char* const known[] = {"wait", "frames", "until", "call", "click", "slide", "type",
                                         "spawn-trigger", "enter", "stay", "exit", "collide", "set", "setting",
-                                        "expect", "app", "quit", "autopilot", "help", "list"};
+                                        "expect", "app", "quit", "autopilot", "help", "list", "adnet", "ad", "clock"};
     if (std::find(std::begin(known), std::end(known), p.command()) == std::end(known)) {
         return ParseError{line_number, fmt::format("unknown command \"{}\"", p.command())};
+    }
+    if (is_ads_command(p.command())) {
+        auto ads = parse_ads_command(split->words);
+        if (auto* why = std::get_if<std::string>(&ads)) {
+            return ParseError{line_number, *why};
+        }
+        return Command{line_number, std::move(split->text), std::get<Action>(std::move(ads))};
     }
     auto action = parse_action(p);
     if (!action) {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "app/console/ads_state.h"
 #include "engine/components/animator.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -365,6 +366,10 @@ Lookup resolve(const Target& target, engine::World& world) {
                     return result;
                 }
                 break;
+            }
+            if (target.key == "Ads" && world.registry().find(target.key) == nullptr) {
+                walk_ads_state(target, world, here, result.error);
+                return result;
             }
             const engine::TypeInfo* type = world.registry().find(target.key);
             if (type == nullptr) {

@@ -41,8 +41,12 @@ engine::Json network_fields(const NetworkConfig& config) {
 
 void MobileAds::State::remember(const BannerView& view) {
     const auto size = view.size();
+    auto fields = banner_fields(view);
+    if (!fields.contains("slot")) {
+        fields["slot"] = nullptr;  // every entry has every name, so a console walk never misses one
+    }
     banners[view.serial()].last =
-        with(banner_fields(view), {{"width", size.width},
+        with(std::move(fields), {{"width", size.width},
                                    {"height", size.height},
                                    {"adaptive", size.kind == AdSize::Kind::anchored_adaptive},
                                    {"position", to_string(view.position())},

@@ -248,7 +248,11 @@ engine::Json Viewer::on_screen() const {
         if (!ad || ad->destroyed()) {
             continue;
         }
-        list.push_back(with(presentation.fields, {{"opened", presentation.opened}, {"rewarded", presentation.rewarded}}));
+        auto fields = presentation.fields;
+        if (!fields.contains("slot")) {
+            fields["slot"] = nullptr;
+        }
+        list.push_back(with(std::move(fields), {{"opened", presentation.opened}, {"rewarded", presentation.rewarded}}));
     }
     return list;
 }
