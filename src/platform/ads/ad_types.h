@@ -50,6 +50,9 @@ struct Reward {
 // One ad request; a banner request may carry extras (text to text) for the network.
 struct AdRequest {
     std::map<std::string, std::string, std::less<>> extras;
+    // The caller's own number for the slot this request fills. The network ignores it; the event
+    // log writes it with the request and with everything the ad or view it brings does.
+    std::optional<int> slot;
 };
 
 // A banner size in density-independent units. `full_width` as the width of an adaptive size asks

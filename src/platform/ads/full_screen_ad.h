@@ -33,6 +33,8 @@ public:
     [[nodiscard]] const std::string& unit_id() const { return unit_id_; }
     // The SDK's number for this ad, unique in the run: the event log names an ad by it.
     [[nodiscard]] std::uint64_t serial() const { return serial_; }
+    // The slot of the request that loaded it (AdRequest::slot).
+    [[nodiscard]] std::optional<int> slot() const { return slot_; }
 
     // The ad-ready query: loaded, not yet shown, not destroyed.
     [[nodiscard]] bool can_show() const;
@@ -56,6 +58,8 @@ private:
     AdFormat format_;
     std::string unit_id_;
     std::uint64_t serial_;
+    std::optional<int> slot_;
+    bool loaded_ = false;  // handed out by a load; an ad made any other way never shows
     bool shown_ = false;
     bool destroyed_ = false;
 };

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/event_log.h"
 #include "engine/core/service.h"
 #include "platform/ads/ad_types.h"
 #include "platform/ads/banner_view.h"
@@ -59,7 +60,15 @@ public:
     // The simulated network and viewer behind the SDK (network.h).
     [[nodiscard]] Network& network();
 
+    // What the stand-in holds, for the console's `Ads`: whether it started, its options and
+    // request configuration, the load requests per format, the ads on screen, every banner view
+    // and the live ad objects per format (docs/console.md lists every name).
+    [[nodiscard]] engine::Json snapshot() const;
+
 private:
+    friend class FullScreenAd;
+    friend class BannerView;
+
     // The stand-in's own parts are its business; nothing outside this folder reads them.
     struct State;
     std::unique_ptr<State> state_;
