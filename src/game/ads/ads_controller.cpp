@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/ads/admob/admob_manager.h"
+#include "game/common/refs.h"
 
 namespace game {
 
@@ -28,6 +29,10 @@ void AdsController::awake() {
         Instance = handle<AdsController>();
         if (object().parent() == nullptr) {
             world().keep_alive(object());
+        }
+        if (AdmobManager* manager = live(world(), _admobManager, owned_field_name(*this, &_admobManager))) {
+            manager->_TestMode = TestMode;
+            manager->StartFunctions();
         }
         return;
     }

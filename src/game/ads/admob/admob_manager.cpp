@@ -8,6 +8,8 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include "platform/ads/mobile_ads.h"
+#include "game/ads/admob/full_screen_kinds.h"
 #include "game/ads/ads_controller.h"
 
 namespace game {
@@ -46,7 +48,8 @@ void unit_column(Builder& t, const std::string& list, std::vector<Record> AdmobM
 // The configured units of a full-screen kind: their real ids for Android and for iOS.
 void unit_ids_columns(Builder& t, const std::string& list, std::vector<AdUnitIds> AdmobManager::*units,
                       const std::string& kind) {
-    unit_column(t, list, units, "ANDROID", &AdUnitIds::ANDROID, "the real Android ad unit id of each " + kind + " slot");
+    unit_column(t, list, units, "ANDROID", &AdUnitIds::ANDROID,
+                "the real Android ad unit id of each " + kind + " slot");
     unit_column(t, list, units, "IOS", &AdUnitIds::IOS, "the iOS ad unit id of each " + kind + " slot; not read");
 }
 
@@ -97,6 +100,9 @@ std::string local_time_text(engine::LocalTime time) {
 }  // namespace
 
 void AdmobManager::describe(Builder& t) {
+    const FullScreenKindTexts& interstitial = texts_of(FullScreenKind::interstitial);
+    const FullScreenKindTexts& rewarded = texts_of(FullScreenKind::rewarded);
+    const FullScreenKindTexts& rewarded_interstitial = texts_of(FullScreenKind::rewarded_interstitial);
     notification(t, "FullScreenAd_Shown", &AdmobManager::FullScreenAd_Shown,
                  "listeners told when a full-screen ad is shown (their number)");
     notification(t, "FullScreenAd_Closed", &AdmobManager::FullScreenAd_Closed,
@@ -185,13 +191,13 @@ void AdmobManager::describe(Builder& t) {
     app_open_member(t, "IOS", &AdUnitIds::IOS, "the iOS app-open ad unit id; not read");
     t.state("firstrun", &AdmobManager::firstrun)
         .about("set by the first change of the app's state; a return shows an app-open ad only once set")
-        .operation<&AdmobManager::RequestAndLoadInterstitialAd>("RequestAndLoadInterstitialAd")
-        .operation<&AdmobManager::RequestAndLoadRewardedAd>("RequestAndLoadRewardedAd")
-        .operation<&AdmobManager::RequestAndLoadRewarded_InterstitalAd>("RequestAndLoadRewarded_InterstitalAd")
-        .operation<&AdmobManager::ShowInterstitialAd>("ShowInterstitialAd")
-        .operation<&AdmobManager::DestroyInterstitialAd>("DestroyInterstitialAd")
-        .operation<&AdmobManager::DestroyRewardedlAd>("DestroyRewardedlAd")
-        .operation<&AdmobManager::DestroyRewarded_InterstitalAd>("DestroyRewarded_InterstitalAd")
+        .operation<&AdmobManager::RequestAndLoadInterstitialAd>(interstitial.load_operation)
+        .operation<&AdmobManager::RequestAndLoadRewardedAd>(rewarded.load_operation)
+        .operation<&AdmobManager::RequestAndLoadRewarded_InterstitalAd>(rewarded_interstitial.load_operation)
+        .operation<&AdmobManager::ShowInterstitialAd>(interstitial.show_operation)
+        .operation<&AdmobManager::DestroyInterstitialAd>(interstitial.destroy_operation)
+        .operation<&AdmobManager::DestroyRewardedlAd>(rewarded.destroy_operation)
+        .operation<&AdmobManager::DestroyRewarded_InterstitalAd>(rewarded_interstitial.destroy_operation)
         .operation<&AdmobManager::Show_BannerAd>("Show_BannerAd")
         .operation<&AdmobManager::Hide_BannerAd>("Hide_BannerAd")
         .operation<&AdmobManager::Destroy_BannerAd>("Destroy_BannerAd")
@@ -231,6 +237,8 @@ void AdmobManager::InitializeRealAppOpenAdId() { _AppOpenAdId = trimmed(_AppOpen
 void AdmobManager::PrintStatus(const std::string& _string, bool errorLog) const {
     AdsController::PrintStatus(world(), _string, errorLog);
 }
+
+platform::ads::MobileAds& AdmobManager::sdk() const { return world().service<platform::ads::MobileAds>(); }
 
 void AdmobManager::Raise(const Notification& notification) {
     const Notification listeners = notification;  // a listener may add listeners

@@ -241,6 +241,8 @@ private:
     // An ad that leaves its slot: destroyed through the SDK now, or, when it is the one on
     // screen, once it closes. No ad object is left behind.
     void Retire(FullScreenKind kind, const Ad& ad);
+    // Creates a kind's id and ad arrays, one entry per configured unit, every slot empty.
+    void PrepareFullScreenSlots(FullScreenKind kind);
     void OnInitializationComplete(const std::optional<platform::ads::InitializationStatus>& status);
 
     // The ad of each kind that is on screen, kept until it closes.
