@@ -63,18 +63,23 @@ void AdsController::record(std::string_view request, engine::Json details) {
     world().log().emit("ad_request", std::move(line));
 }
 
-// Until the ad manager is built, the requests are recorded and nothing is shown: no callback is
-// ever called, which is what a screen sees when no ad is ready.
+// Banner requests go to the manager by slot; without one they are only recorded.
 void AdsController::ShowBannerAd_Admob(int index) {
     record("ShowBannerAd_Admob", {{"index", index}});
-    PrintStatus(world(), fmt::format("Show banner {}", index), false);
+    if (AdmobManager* manager = _admobManager.get()) {
+        manager->Show_BannerAd(index);
+    }
 }
 
 void AdsController::HideBannerAd_Admob(int index) {
     record("HideBannerAd_Admob", {{"index", index}});
-    PrintStatus(world(), fmt::format("Hide banner {}", index), false);
+    if (AdmobManager* manager = _admobManager.get()) {
+        manager->Hide_BannerAd(index);
+    }
 }
 
+// Until the ad manager is built, the requests are recorded and nothing is shown: no callback is
+// ever called, which is what a screen sees when no ad is ready.
 void AdsController::ShowInterstitialAd_Admob() {
     record("ShowInterstitialAd_Admob");
     PrintStatus(world(), "Show interstitial", false);

@@ -244,9 +244,17 @@ private:
     // Creates a kind's id and ad arrays, one entry per configured unit, every slot empty.
     void PrepareFullScreenSlots(FullScreenKind kind);
     void OnInitializationComplete(const std::optional<platform::ads::InitializationStatus>& status);
+    void OnAppOpenAdLoaded(Ad ad, std::optional<platform::ads::AdError> error);
+    // The closed (no error) and failed-to-open events of an app-open ad.
+    void OnAppOpenAdEnded(const Ad& ad, const platform::ads::AdError* error);
+    // When the manager goes: its banner views and app-open ads go through the SDK with it.
+    void ReleaseBannerViews();
+    void ReleaseAppOpenAds();
 
     // The ad of each kind that is on screen, kept until it closes.
     std::array<Ad, full_screen_kind_count> on_screen_{};
+    // The app-open ad on screen, kept until it closes even when a later load replaces it.
+    Ad app_open_on_screen_;
     std::optional<int> app_state_subscription_;
 };
 

@@ -195,6 +195,8 @@ void AdmobManager::on_destroy() {
             shown = nullptr;
         }
     }
+    ReleaseBannerViews();
+    ReleaseAppOpenAds();
 }
 
 }  // namespace game
