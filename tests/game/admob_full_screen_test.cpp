@@ -74,10 +74,21 @@ struct FsCounters {
     int failed = 0;
 };
 
-// A world whose viewer is the test: every ad loaded, nothing shown yet.
+// The start-up without the app-open ad it would show on the splash.
+game_test::AdmobSetup fs_without_app_open(game_test::AdmobSetup setup) {
+    setup.configure = [more = std::move(setup.configure)](game::AdmobManager& m) {
+        m.CanShowAppOpen = false;
+        if (more) {
+            more(m);
+        }
+    };
+    return setup;
+}
+
+// A world whose viewer is the test: every full-screen ad loaded, nothing shown yet.
 class FsWorld : public game_test::AdmobWorld {
 public:
-    explicit FsWorld(game_test::AdmobSetup setup = {}) : AdmobWorld(std::move(setup)) {
+    explicit FsWorld(game_test::AdmobSetup setup = {}) : AdmobWorld(fs_without_app_open(std::move(setup))) {
         network().set_viewer(platform::ads::ViewerMode::manual);
         manager().FullScreenAd_Shown.emplace_back([this] { ++count.shown; });
         manager().FullScreenAd_Closed.emplace_back([this] { ++count.closed; });
@@ -420,7 +431,7 @@ TEST(AdmobFullScreen, EmptyUnitListsStopEachKindWithItsOwnLine) {
                                                          "_RewardedInterstitalAdUnit is Null",
                                                          "_InterstitialAdUnit is Null"}));
     EXPECT_EQ(failed, 0);
-    EXPECT_TRUE(w.events("ads_load").size() <= 2U) << "only the app-open loads of start-up";
+    EXPECT_TRUE(w.events("ads_load").empty());
 }
 
 TEST(AdmobFullScreen, LowMemoryStopsEveryLoadShowAndDestroyWithoutACallback) {
