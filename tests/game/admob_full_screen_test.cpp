@@ -426,10 +426,10 @@ TEST(AdmobFullScreen, EmptyUnitListsStopEachKindWithItsOwnLine) {
     m.ShowRewardedAd(0, count_failed, count_failed);
     m.ShowRewardedInterstitalAd(0, count_failed, count_failed);
     m.DestroyInterstitialAd(0);
-    EXPECT_EQ(w.take_status(), (std::vector<std::string>{"_RewardedAdUnit is Null", "_RewardedInterstitalAdUnit is Null",
-                                                         "_InterstitialAdUnit is Null", "_RewardedAdUnit is Null",
-                                                         "_RewardedInterstitalAdUnit is Null",
-                                                         "_InterstitialAdUnit is Null"}));
+    const std::vector<std::string> expected{"_RewardedAdUnit is Null",     "_RewardedInterstitalAdUnit is Null",
+                                            "_InterstitialAdUnit is Null", "_RewardedAdUnit is Null",
+                                            "_RewardedInterstitalAdUnit is Null", "_InterstitialAdUnit is Null"};
+    EXPECT_EQ(w.take_status(), expected);
     EXPECT_EQ(failed, 0);
     EXPECT_TRUE(w.events("ads_load").empty());
 }

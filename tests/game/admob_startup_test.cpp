@@ -178,7 +178,8 @@ TEST(AdmobStartup, RemoteConfigurationOutOfTestModeStopsBeforeAnyIdOrSlot) {
     EXPECT_TRUE(w.events("ads_load").empty());
     m.RequestAndLoadRewardedAd(0);
     m.ShowInterstitialAd(0);
-    EXPECT_EQ(w.take_status(), (std::vector<std::string>{"Rewarded Ad 0 is Out of bound", "Interstitial Ad 0 is Out of bound"}));
+    const std::vector<std::string> expected{"Rewarded Ad 0 is Out of bound", "Interstitial Ad 0 is Out of bound"};
+    EXPECT_EQ(w.take_status(), expected);
 }
 
 TEST(AdmobStartup, TheRemoteConfigurationHooksOnlySaySo) {

@@ -87,7 +87,8 @@ void AdmobManager::PrepareFullScreenSlots(FullScreenKind kind) {
 void AdmobManager::InitiliazeStuff() {
     deviceRam = static_cast<float>(world().device_memory_mb());
     // Equality with the threshold passes.
-    if (StopShowingAdsOnLowEndDevices && static_cast<double>(deviceRam) < static_cast<double>(minRamSize_GB) * 1024.0) {
+    const double threshold_mb = static_cast<double>(minRamSize_GB) * 1024.0;
+    if (StopShowingAdsOnLowEndDevices && static_cast<double>(deviceRam) < threshold_mb) {
         lowRam = true;
         return;
     }
@@ -134,11 +135,12 @@ void AdmobManager::OnInitializationComplete(const std::optional<platform::ads::I
     start_sequence(InitiliazeAdUnits());
     // A start that failed may be asked again; the app's state is still heard once.
     if (!app_state_subscription_) {
-        app_state_subscription_ = sdk().subscribe_app_state([self = handle<AdmobManager>()](platform::ads::AppState state) {
-            if (AdmobManager* manager = self.get()) {
-                manager->OnAppStateChanged(state);
-            }
-        });
+        app_state_subscription_ =
+            sdk().subscribe_app_state([self = handle<AdmobManager>()](platform::ads::AppState state) {
+                if (AdmobManager* manager = self.get()) {
+                    manager->OnAppStateChanged(state);
+                }
+            });
     }
     LoadAppOpenAd();
 }
