@@ -3,6 +3,7 @@
 #include "engine/components/engine_types.h"
 #include "engine/core/registry.h"
 #include "platform/platform_types.h"
+#include "game/ads/admob/admob_manager.h"
 #include "game/ads/ads_controller.h"
 #include "game/ambience/lightning.h"
 #include "game/ambience/scene_effects.h"
@@ -26,7 +27,15 @@
 namespace game {
 
 void register_game_types(engine::Registry& registry) {
+    registry.add<AdmobManager>();
     registry.add<AdsController>();
+    // The manager may not see the analytics logger's folder; this file sees both.
+    AdmobManager::AnalyticsLogger = [](const std::string& eventName, const std::string& parameterName,
+                                       const std::string& parameterValue) {
+        if (FirebaseAnalyticsHandler* logger = FirebaseAnalyticsHandler::Instance.get()) {
+            logger->LogFirebaseEvent(eventName, parameterName, parameterValue);
+        }
+    };
     registry.add<Level_Selection>();
     registry.add<splash>();
     registry.add<SceneLoad>();

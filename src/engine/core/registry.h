@@ -240,6 +240,55 @@ struct ValueTraits<std::vector<E>> {
     }
 };
 
+// A nullable value: an absent one reads as no value (what the console's `= null` checks), and no
+// value makes it absent again.
+template <class E>
+struct ValueTraits<std::optional<E>> {
+    static FieldType type() { return ValueTraits<E>::type(); }
+    static Value to(const std::optional<E>& v) { return v ? ValueTraits<E>::to(*v) : Value{}; }
+    static bool from(const Value& v, std::optional<E>& out) {
+        if (v.empty()) {
+            out.reset();
+            return true;
+        }
+        E entry{};
+        if (!ValueTraits<E>::from(v, entry)) {
+            return false;
+        }
+        out = std::move(entry);
+        return true;
+    }
+};
+// A list of flags: its entries are packed bits without an address, so they go by value.
+template <>
+struct ValueTraits<std::vector<bool>> {
+    static FieldType type() { return FieldType{ValueKind::boolean, true, {}}; }
+    static Value to(const std::vector<bool>& v) {
+        ValueList items;
+        items.reserve(v.size());
+        for (const bool e : v) {
+            items.emplace_back(e);
+        }
+        return Value::list(std::move(items));
+    }
+    static bool from(const Value& v, std::vector<bool>& out) {
+        const ValueList* items = v.items();
+        if (items == nullptr) {
+            return false;
+        }
+        std::vector<bool> result(items->size());
+        for (std::size_t i = 0; i < items->size(); ++i) {
+            bool entry = false;
+            if (!ValueTraits<bool>::from((*items)[i], entry)) {
+                return false;
+            }
+            result[i] = entry;
+        }
+        out = std::move(result);
+        return true;
+    }
+};
+
 namespace detail {
 template <class M>
 inline constexpr bool is_list = false;

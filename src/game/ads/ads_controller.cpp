@@ -4,6 +4,8 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "game/ads/admob/admob_manager.h"
+#include "game/common/refs.h"
 
 namespace game {
 
@@ -15,6 +17,8 @@ void AdsController::describe(engine::TypeBuilder<AdsController>& t) {
         .about("the ads kit writes its diagnostic log")
         .field("BlackBackgroundImage", &AdsController::BlackBackgroundImage)
         .about("the black background picture of the ad screens")
+        .field("_admobManager", &AdsController::_admobManager)
+        .about("the AdMob manager the facade hands its test flag to and starts")
         .operation<&AdsController::ShowBannerAd_Admob>("ShowBannerAd_Admob")
         .operation<&AdsController::HideBannerAd_Admob>("HideBannerAd_Admob")
         .operation<&AdsController::ShowInterstitialAd_Admob>("ShowInterstitialAd_Admob");
@@ -25,6 +29,10 @@ void AdsController::awake() {
         Instance = handle<AdsController>();
         if (object().parent() == nullptr) {
             world().keep_alive(object());
+        }
+        if (AdmobManager* manager = live(world(), _admobManager, owned_field_name(*this, &_admobManager))) {
+            manager->_TestMode = TestMode;
+            manager->StartFunctions();
         }
         return;
     }
@@ -55,18 +63,23 @@ void AdsController::record(std::string_view request, engine::Json details) {
     world().log().emit("ad_request", std::move(line));
 }
 
-// Until the ad manager is built, the requests are recorded and nothing is shown: no callback is
-// ever called, which is what a screen sees when no ad is ready.
+// Banner requests go to the manager by slot; without one they are only recorded.
 void AdsController::ShowBannerAd_Admob(int index) {
     record("ShowBannerAd_Admob", {{"index", index}});
-    PrintStatus(world(), fmt::format("Show banner {}", index), false);
+    if (AdmobManager* manager = _admobManager.get()) {
+        manager->Show_BannerAd(index);
+    }
 }
 
 void AdsController::HideBannerAd_Admob(int index) {
     record("HideBannerAd_Admob", {{"index", index}});
-    PrintStatus(world(), fmt::format("Hide banner {}", index), false);
+    if (AdmobManager* manager = _admobManager.get()) {
+        manager->Hide_BannerAd(index);
+    }
 }
 
+// Until the ad manager is built, the requests are recorded and nothing is shown: no callback is
+// ever called, which is what a screen sees when no ad is ready.
 void AdsController::ShowInterstitialAd_Admob() {
     record("ShowInterstitialAd_Admob");
     PrintStatus(world(), "Show interstitial", false);

@@ -18,6 +18,8 @@ class World;
 
 namespace game {
 
+class AdmobManager;
+
 class AdsController : public engine::Component {
 public:
     static constexpr const char* type_name = "AdsController";
@@ -32,6 +34,7 @@ public:
     bool TestMode = true;
     bool DebugMode = false;
     engine::ObjectRef BlackBackgroundImage;
+    engine::Handle<AdmobManager> _admobManager;
 
     // The screens' requests. None waits for an ad; each returns at once.
     void ShowBannerAd_Admob(int index);
