@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 
 #include "engine/core/scene_object.h"
 #include "platform/ads/ad_types.h"
+#include "platform/ads/banner_view.h"
 #include "platform/ads/network.h"
 #include "game/ads/admob/admob_manager.h"
 #include "admob_world.h"
@@ -418,6 +420,24 @@ TEST(AdmobAppOpen, OnLowMemoryEveryAppOpenStepStopsWithItsStatus) {
     EXPECT_NE(m._appOpenAd, nullptr);
     EXPECT_FALSE(m.firstrun);
     EXPECT_FALSE(m.isShowingAppopen);
+}
+
+TEST(AdmobAppOpen, WhenTheManagerGoesItsAdsAndBannerViewsGoWithItAndALateLoadIsLetGo) {
+    game_test::AdmobWorld w;
+    auto& m = w.manager();
+    m.Show_BannerAd(0);
+    m.Show_BannerAd(1);
+    ASSERT_TRUE(app_open_run_until(w, [&m] { return m.isShowingAppopen; }, app_open_startup_wait));
+    w.run_seconds(app_open_load_wait);  // the second start-up ad is stored while the first is on screen
+    m.LoadAppOpenAd();                  // and one more is on its way
+    std::vector<std::shared_ptr<platform::ads::BannerView>> views(m._bannerViews.begin(), m._bannerViews.begin() + 2);
+    w.world.destroy(m);
+    w.run_seconds(app_open_load_wait);
+    EXPECT_TRUE(app_open_live_serials(w).empty());
+    for (const auto& view : views) {
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->destroyed());
+    }
 }
 
 }  // namespace admob_app_open_test

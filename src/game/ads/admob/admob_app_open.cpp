@@ -1,3 +1,6 @@
+// App-open ads: one stored at a time, valid for TIMEOUT after its load, shown once at start-up on
+// the splash and on every return to the foreground after the first change of the app's state.
+
 #include <fmt/format.h>
 
 #include "engine/core/scene_object.h"

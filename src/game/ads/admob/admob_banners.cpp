@@ -1,3 +1,6 @@
+// Banner slots: a view made and loaded on a slot's first show, then only hidden and shown until
+// it is destroyed; the room made for full-screen and app-open ads.
+
 #include <fmt/format.h>
 
 #include <cstddef>
