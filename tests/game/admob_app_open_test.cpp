@@ -422,6 +422,35 @@ TEST(AdmobAppOpen, OnLowMemoryEveryAppOpenStepStopsWithItsStatus) {
     EXPECT_FALSE(m.isShowingAppopen);
 }
 
+TEST(AdmobAppOpen, DestroyingTheAdOnScreenLetsItCloseAndThenDestroysIt) {
+    game_test::AdmobWorld w;
+    w.network().set_viewer(platform::ads::ViewerMode::manual);
+    auto& m = w.manager();
+    ASSERT_TRUE(app_open_run_until(w, [&m] { return m.isShowingAppopen; }, app_open_startup_wait));
+    w.step();  // it opens
+    const auto shown = m._appOpenAd;
+    m.DestroyAppOpenAd();
+    EXPECT_EQ(m._appOpenAd, nullptr);
+    EXPECT_EQ(w.count_status("Destroying app open ad."), 1);
+    EXPECT_FALSE(shown->destroyed()) << "destroyed on screen, it would never close";
+    ASSERT_FALSE(w.network().close().has_value());
+    w.step();
+    EXPECT_TRUE(shown->destroyed());
+    EXPECT_FALSE(m.isShowingAppopen);
+    EXPECT_FALSE(app_open_backdrop(w));
+}
+
+TEST(AdmobAppOpen, AfterAStartThatStoppedBeforeTheIdsAShowAsksForNoLoad) {
+    game_test::AdmobSetup setup;
+    setup.configure = [](game::AdmobManager& m) { m._UseRemoteConfig = true; };
+    setup.test_mode = false;
+    game_test::AdmobWorld w(setup);
+    const auto loads = app_open_count(w, "ads_load");
+    w.manager().ShowAppOpenAdIfAvailable();
+    EXPECT_EQ(w.count_status("DateTime.Now > _expireTime "), 1);
+    EXPECT_EQ(app_open_count(w, "ads_load"), loads);
+}
+
 TEST(AdmobAppOpen, WhenTheManagerGoesItsAdsAndBannerViewsGoWithItAndALateLoadIsLetGo) {
     game_test::AdmobWorld w;
     auto& m = w.manager();

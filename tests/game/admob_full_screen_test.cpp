@@ -388,6 +388,23 @@ TEST(AdmobFullScreen, AnIndexOutsideTheSlotsFollowsEachKindsOwnRule) {
     }
 }
 
+TEST_P(AdmobFullScreenKind, WhenTheManagerGoesWithAnAdOnScreenEveryAdIsDestroyedOnce) {
+    const KindCase& c = GetParam();
+    FsWorld w;
+    w.show(c.kind);
+    w.step();
+    w.world.destroy(w.manager());
+    w.step();
+    std::map<std::uint64_t, int> destroys;
+    for (const auto& e : w.events("ads_destroy")) {
+        ++destroys[e["serial"].get<std::uint64_t>()];
+    }
+    for (const auto& [serial, times] : destroys) {
+        EXPECT_EQ(times, 1) << "ad " << serial;
+    }
+    EXPECT_EQ(w.live(c.format), 0);
+}
+
 TEST(AdmobFullScreen, AShowInTheEmptyTimeAfterACloseStartsASecondLoadAndOneAdStays) {
     FsWorld w;
     game::AdmobManager& m = w.manager();

@@ -89,8 +89,11 @@ void AdmobManager::ShowAppOpenAdIfAvailable() {
     if (now > _expireTime) {
         DestroyAppOpenAd();
         PrintStatus("DateTime.Now > _expireTime ", false);
-        // A player who comes back after the ad expired gets app-open ads again.
-        LoadAppOpenAd();
+        // A player who comes back after the ad expired gets app-open ads again (a manager whose
+        // start-up stopped before the ids has no unit to ask for).
+        if (!_AppOpenAdId.empty()) {
+            LoadAppOpenAd();
+        }
         return;
     }
     if (_appOpenAd && _appOpenAd->can_show() && now < _expireTime) {
@@ -117,7 +120,11 @@ void AdmobManager::DestroyAppOpenAd() {
         return;
     }
     PrintStatus("Destroying app open ad.", false);
-    _appOpenAd->destroy();
+    // The ad on screen goes when it closes: destroyed now, it would never close, and the manager
+    // would think it showing for the rest of the run.
+    if (_appOpenAd != app_open_on_screen_) {
+        _appOpenAd->destroy();
+    }
     _appOpenAd.reset();
 }
 

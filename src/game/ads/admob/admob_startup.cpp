@@ -186,13 +186,14 @@ void AdmobManager::on_destroy() {
     // Nobody will close or show them now: every full-screen ad goes with the manager.
     for (const FullScreenKind kind :
          {FullScreenKind::interstitial, FullScreenKind::rewarded, FullScreenKind::rewarded_interstitial}) {
+        Ad& shown = on_screen_[static_cast<std::size_t>(kind)];
         for (Ad& held : slots_of(kind).ads) {
-            if (held != nullptr) {
+            if (held != nullptr && held != shown) {  // the one on screen goes once, below
                 held->destroy();
-                held = nullptr;
             }
+            held = nullptr;
         }
-        if (Ad& shown = on_screen_[static_cast<std::size_t>(kind)]; shown != nullptr) {
+        if (shown != nullptr) {
             shown->destroy();
             shown = nullptr;
         }
