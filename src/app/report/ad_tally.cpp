@@ -72,10 +72,9 @@ const std::string& text_field(std::size_t line, const engine::Json& event, const
 
 std::int64_t whole_field(std::size_t line, const engine::Json& event, const char* name) {
     const auto found = event.find(name);
+    constexpr auto most = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     const bool fits = found != event.end() && found->is_number_integer() &&
-                      (found->is_number_unsigned()
-                           ? found->get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<std::int64_t>::max()}
-                           : true);
+                      (!found->is_number_unsigned() || found->get<std::uint64_t>() <= most);
     if (!fits) {
         throw ReportInputError(line,
                                fmt::format("{} without a whole number \"{}\"", event["ev"].get<std::string>(), name));
@@ -84,10 +83,12 @@ std::int64_t whole_field(std::size_t line, const engine::Json& event, const char
 }
 
 void add_micros(Revenue& revenue, const std::string& currency, std::int64_t micros, std::size_t line) {
+    using Limits = std::numeric_limits<std::int64_t>;
     std::int64_t& sum = revenue[currency];
-    if (__builtin_add_overflow(sum, micros, &sum)) {
+    if (micros > 0 ? sum > Limits::max() - micros : sum < Limits::min() - micros) {
         throw ReportInputError(line, fmt::format("the {} revenue passes what the report can add up", currency));
     }
+    sum += micros;
 }
 
 }  // namespace

@@ -37,17 +37,17 @@ std::string count_with_codes(const CodeCounts& counts) {
 
 void write_text(const AdTally& tally, std::ostream& out) {
     const std::vector<Column> columns{
-        {"kind", false},  {"unit", false},          {"requests", true},     {"fills", true},
-        {"fill rate", true}, {"empty", true},       {"load errors", false}, {"shows", true},
-        {"show failures", false}, {"rewards", true}, {"closes", true},      {"revenue", false},
+        {"kind", false},          {"unit", false},    {"requests", true}, {"fills", true},
+        {"fill rate", true},      {"empty", true},    {"load errors", false}, {"shows", true},
+        {"show failures", false}, {"rewards", true},  {"closes", true},   {"revenue", false},
     };
     std::vector<std::vector<std::string>> rows;
     for (const auto& [kind, unit, figures] : tally.units) {
         rows.push_back({kind, unit, fmt::format("{}", figures.requests), fmt::format("{}", figures.fills),
-                        fill_rate_text(figures), fmt::format("{}", figures.empty), or_dash(codes_text(figures.load_errors)),
-                        fmt::format("{}", figures.shows), or_dash(codes_text(figures.show_failures)),
-                        fmt::format("{}", figures.rewards), fmt::format("{}", figures.closes),
-                        figures.revenue.empty() ? "-" : revenue_text(figures.revenue)});
+                        fill_rate_text(figures), fmt::format("{}", figures.empty),
+                        or_dash(codes_text(figures.load_errors)), fmt::format("{}", figures.shows),
+                        or_dash(codes_text(figures.show_failures)), fmt::format("{}", figures.rewards),
+                        fmt::format("{}", figures.closes), figures.revenue.empty() ? "-" : revenue_text(figures.revenue)});
     }
     write_table(columns, rows, out);
     out << summary_line(tally) << '\n';
@@ -55,11 +55,12 @@ void write_text(const AdTally& tally, std::ostream& out) {
 
 std::string summary_line(const AdTally& tally) {
     const AdFigures& total = tally.total;
+    const std::string rate = total.requests == 0 ? "" : " (" + fill_rate_text(total) + ")";
     return fmt::format(
         "ads: requests {}, fills {}{}, empty {}, load errors {}, shows {}, show failures {}, rewards {}, "
         "closes {}, revenue {}",
-        total.requests, total.fills, total.requests == 0 ? "" : " (" + fill_rate_text(total) + ")", total.empty, count_with_codes(total.load_errors),
-        total.shows, count_with_codes(total.show_failures), total.rewards, total.closes, revenue_text(total.revenue));
+        total.requests, total.fills, rate, total.empty, count_with_codes(total.load_errors), total.shows,
+        count_with_codes(total.show_failures), total.rewards, total.closes, revenue_text(total.revenue));
 }
 
 }  // namespace app::report

@@ -17,7 +17,8 @@ void write_row(const std::vector<Column>& columns, const std::vector<std::size_t
         if (i > 0) {
             line += "  ";
         }
-        line += columns[i].right_aligned ? fmt::format("{:>{}}", cell, widths[i]) : fmt::format("{:<{}}", cell, widths[i]);
+        line += columns[i].right_aligned ? fmt::format("{:>{}}", cell, widths[i])
+                                         : fmt::format("{:<{}}", cell, widths[i]);
     }
     line.erase(line.find_last_not_of(' ') + 1);
     out << line << '\n';
