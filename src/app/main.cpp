@@ -1,4 +1,5 @@
-// busgame: runs the game headless, validates scene data and prints the scene-data schema.
+// busgame: runs the game headless, validates scene data, prints the scene-data schema and reports
+// on a run's ads.
 
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "game/game_types.h"
 #include "app/map/level_map.h"
 #include "app/paths.h"
+#include "app/report/ad_report.h"
 #include "app/run_options.h"
 #include "app/scene_source.h"
 #include "app/seconds_argument.h"
@@ -25,9 +27,10 @@ int main(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("busgame ") + BUSGAME_VERSION);
     cli.footer(
         "Exit status:\n"
-        "  0  the run, the check or the drawing went as asked (every script or console line held)\n"
+        "  0  the run, the check, the drawing or the report went as asked (every script or console line held)\n"
         "  1  a script or console line failed, scene data with errors (or no such folder), or a map not written\n"
-        "  2  bad arguments, a script or --ads file that cannot be read or parsed, an event log that cannot be written,\n"
+        "  2  bad arguments, a script or --ads file that cannot be read or parsed, an event log that cannot be written\n"
+        "     (or that report cannot read: missing, not an event log, a line that is not JSON),\n"
         "     shipped scene data that cannot be found, no such scene, or an old store that --fresh cannot remove");
 
     app::RunOptions run;
@@ -98,6 +101,15 @@ int main(int argc, char** argv) {
     map_cmd->add_option("--out", map_out, "SVG file to write (default: standard output)");
     map_cmd->add_option("--scenes", map_scenes, "Scene data directory (default: the shipped data)");
 
+    std::string report_events;
+    bool report_json = false;
+    CLI::App* report_cmd =
+        cli.add_subcommand("report", "Sum up a run's ads from its event log: per kind and unit, loads, fills, "
+                                     "errors, shows, rewards, closes and revenue");
+    report_cmd->add_option("EVENTS", report_events, "Event log (JSON Lines) that a run wrote with --events")
+        ->required();
+    report_cmd->add_flag("--json", report_json, "Write the report as JSON");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -133,6 +145,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         return app::render_level_map(*dir, game::registry(), map_level, file, std::cerr);
+    }
+    if (*report_cmd) {
+        return app::report::run_ad_report(report_events,
+                                          report_json ? app::report::ReportForm::json : app::report::ReportForm::text,
+                                          std::cout, std::cerr);
     }
     if (*schema_cmd) {
         std::cout << app::scene_schema(game::registry()) << '\n';

@@ -1,0 +1,53 @@
+#include "app/report/log_lines.h"
+
+#include <istream>
+
+#include <fmt/format.h>
+
+#include "app/report/report_error.h"
+
+namespace app::report {
+
+namespace {
+
+bool is_event(const engine::Json& value) {
+    return value.is_object() && value.contains("ev") && value["ev"].is_string();
+}
+
+}  // namespace
+
+std::vector<std::string> read_log_lines(std::istream& in, const EachEvent& each) {
+    std::vector<std::string> notes;
+    std::string text;
+    std::size_t number = 0;
+    std::size_t events = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        const bool last = in.peek() == std::char_traits<char>::eof();
+        const engine::Json value = engine::Json::parse(text, nullptr, false);
+        if (is_event(value)) {
+            ++events;
+            each(number, value);
+            continue;
+        }
+        if (last) {
+            notes.push_back(
+                fmt::format("line {}: the last line is torn (the run was stopped while writing it); skipped", number));
+            break;
+        }
+        if (number == 1) {
+            throw ReportInputError(0, "not an event log: its first line is not an event (a JSON object with \"ev\")");
+        }
+        throw ReportInputError(number, value.is_discarded() ? "not JSON; every line of an event log is one event"
+                                                            : "not an event (a JSON object with \"ev\")");
+    }
+    if (in.bad()) {
+        throw ReportInputError(0, "cannot be read");
+    }
+    if (events == 0) {
+        throw ReportInputError(0, "not an event log: it holds no event");
+    }
+    return notes;
+}
+
+}  // namespace app::report
