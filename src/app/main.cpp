@@ -117,7 +117,15 @@ int main(int argc, char** argv) {
     run_cmd
         ->add_option("--consent-latency", run.consent.latency,
                      "Real seconds from each call of the consent platform to its answer (default 0.5)")
-        ->check(CLI::Range(0.0, platform::consent::max_latency));
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                double seconds = -1.0;
+                const bool number = CLI::detail::lexical_cast(text, seconds);
+                return number && seconds >= 0.0 && seconds <= platform::consent::max_latency
+                           ? std::string{}
+                           : "expected real seconds from 0 to 10000000, found " + text;
+            },
+            "S"));
     run_cmd
         ->add_option("--set", run.field_sets,
                      "TYPE.FIELD=VALUE: give every TYPE this designer value as it is created (repeatable; the "
