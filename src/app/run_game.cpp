@@ -19,8 +19,8 @@
 #include "platform/ads/mobile_ads.h"
 #include "platform/ads/network.h"
 #include "platform/analytics/analytics.h"
-#include "platform/consent/consent_platform.h"
 #include "platform/autopilot/autopilot.h"
+#include "platform/consent/consent_platform.h"
 
 namespace app {
 

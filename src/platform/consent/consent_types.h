@@ -37,16 +37,6 @@ inline constexpr std::array<std::string_view, 2> form_answer_names{"choose", "er
 [[nodiscard]] std::optional<ConsentStatus> parse_consent_status(std::string_view name);
 [[nodiscard]] std::optional<Region> parse_region(std::string_view name);
 [[nodiscard]] std::optional<FormAnswer> parse_form_answer(std::string_view name);
-// The names joined for a message: "eea, other".
-template <std::size_t N>
-[[nodiscard]] std::string name_list(const std::array<std::string_view, N>& names) {
-    std::string out;
-    for (const std::string_view name : names) {
-        out += (out.empty() ? "" : ", ") + std::string(name);
-    }
-    return out;
-}
-
 // How the stand-in behaves in a run.
 struct ConsentConfig {
     Region region = Region::other;
