@@ -1,7 +1,10 @@
 // busgame: runs the game headless, validates scene data, prints the scene-data schema and reports
 // on a run's ads.
 
+#include <algorithm>
+#include <array>
 #include <fstream>
+#include <string_view>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -16,9 +19,25 @@
 #include "app/scene_source.h"
 #include "app/seconds_argument.h"
 #include "platform/analytics/dependency_status.h"
+#include "platform/consent/consent_types.h"
 
 namespace {
 std::string analytics_status_list() { return fmt::format("{}", fmt::join(platform::dependency_status_names, ", ")); }
+
+// An option that takes one of `names`, refused with the list otherwise.
+template <std::size_t N>
+void add_choice_option(CLI::App& command, const std::string& name, std::string& value, const std::string& about,
+                       const std::array<std::string_view, N>& names, const std::string& kind) {
+    const std::string list = fmt::format("{}", fmt::join(names, ", "));
+    command.add_option(name, value, about + " (" + list + ")")
+        ->check(CLI::Validator(
+            [names, list, name](const std::string& text) {
+                return std::find(names.begin(), names.end(), text) != names.end()
+                           ? std::string{}
+                           : "unknown " + name.substr(2) + " '" + text + "'; one of " + list;
+            },
+            kind));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +100,35 @@ int main(int argc, char** argv) {
                      "JSON configuration of the simulated ad network and viewer (docs/console.md); checked whole "
                      "before the run")
         ->check(CLI::ExistingFile);
+    std::string consent_region = "other";
+    std::string consent_answer = "choose";
+    std::string consent_status;
+    std::string consent_update_error;
+    add_choice_option(*run_cmd, "--consent-region", consent_region,
+                      "Where the player lives: in eea consent is required until a choice is stored, elsewhere not",
+                      platform::consent::region_names, "REGION");
+    add_choice_option(*run_cmd, "--consent-answer", consent_answer,
+                      "What the simulated player does with a consent form: choose (consent obtained) or error (the "
+                      "form fails to load)",
+                      platform::consent::form_answer_names, "ANSWER");
+    add_choice_option(*run_cmd, "--consent-status", consent_status,
+                      "The consent status stored before the run, as an earlier run would have left it",
+                      platform::consent::consent_status_names, "STATUS");
+    CLI::Option* update_error_opt =
+        run_cmd->add_option("--consent-update-error", consent_update_error,
+                            "Every consent information update fails with this message");
+    run_cmd
+        ->add_option("--consent-latency", run.consent.latency,
+                     "Real seconds from each call of the consent platform to its answer (default 0.5)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                double seconds = -1.0;
+                const bool number = CLI::detail::lexical_cast(text, seconds);
+                return number && seconds >= 0.0 && seconds <= platform::consent::max_latency
+                           ? std::string{}
+                           : "expected real seconds from 0 to 10000000, found " + text;
+            },
+            "S"));
     run_cmd
         ->add_option("--set", run.field_sets,
                      "TYPE.FIELD=VALUE: give every TYPE this designer value as it is created (repeatable; the "
@@ -176,6 +224,14 @@ int main(int argc, char** argv) {
     run.analytics = *platform::parse_dependency_status(analytics_status);
     if (!ads_file.empty()) {
         run.ads = ads_file;
+    }
+    run.consent.region = *platform::consent::parse_region(consent_region);
+    run.consent.answer = *platform::consent::parse_form_answer(consent_answer);
+    if (!consent_status.empty()) {
+        run.consent_status = platform::consent::parse_consent_status(consent_status);
+    }
+    if (update_error_opt->count() > 0) {
+        run.consent.update_error = consent_update_error;
     }
     return app::run_game(run);
 }

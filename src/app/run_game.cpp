@@ -20,6 +20,7 @@
 #include "platform/ads/network.h"
 #include "platform/analytics/analytics.h"
 #include "platform/autopilot/autopilot.h"
+#include "platform/consent/consent_platform.h"
 
 namespace app {
 
@@ -168,6 +169,13 @@ int run_game(const RunOptions& options) {
     world.service<platform::Analytics>().set_dependency_status(options.analytics);
     if (ad_network) {
         world.service<platform::ads::MobileAds>().network().configure(std::move(*ad_network));
+    }
+    auto& consent = world.service<platform::consent::ConsentPlatform>();
+    if (options.consent != platform::consent::ConsentConfig{}) {
+        consent.configure(options.consent);
+    }
+    if (options.consent_status) {
+        consent.set_stored_status(*options.consent_status);
     }
 
     if (options.level && !set_level_index(registry, *options.level)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/analytics/dependency_status.h"
+#include "platform/consent/consent_types.h"
 
 namespace app {
 
@@ -27,6 +28,8 @@ struct RunOptions {
     std::vector<std::string> field_sets;  // --set TYPE.FIELD=VALUE, each as written
     platform::DependencyStatus analytics = platform::DependencyStatus::available;  // the dependency check's answer
     std::optional<std::filesystem::path> ads;  // --ads FILE: the simulated ad network's configuration
+    platform::consent::ConsentConfig consent;  // --consent-region, -answer, -update-error, -latency
+    std::optional<platform::consent::ConsentStatus> consent_status;  // stored before the run
 };
 
 // Without a script, a run that nothing else stops ends after this much simulated time.

@@ -82,6 +82,12 @@ TEST(AdmobStartup, TheSdkStartsOnceAndTheManagerKnowsWhenItHasStarted) {
 TEST(AdmobStartup, AFailedStartLeavesTheStateAbsentStillLoadsAndMayBeAskedAgain) {
     game_test::AdmobSetup setup;
     setup.sdk_setup = [](platform::ads::MobileAds& sdk) { sdk.network().set_start_fails(true); };
+    // Consent answers before the start fails, so its completion does not ask again.
+    setup.consent_setup = [](platform::consent::ConsentPlatform& consent) {
+        platform::consent::ConsentConfig at_once;
+        at_once.latency = 0.0;
+        consent.configure(at_once);
+    };
     game_test::AdmobWorld w(setup);
     game::AdmobManager& m = w.manager();
     w.run_seconds(0.6);
@@ -223,7 +229,8 @@ TEST(AdmobStartup, WithDebugModeOffOrNoFacadeTheManagerWritesNothing) {
     m.ShowRewardedAd(3, {}, {});
     m.RequestAndLoadInterstitialAd(7);
     w.run_seconds(8);
-    EXPECT_EQ(w.status_lines(), std::vector<std::string>{});
+    EXPECT_EQ(w.status_lines(), (std::vector<std::string>{"Gathering consent.", "Consent information updated."}))
+        << "only the consent gatherer's lines, which no switch gates";
 
     game_test::AdmobWorld loud;
     game::AdsController::Instance = {};
@@ -275,6 +282,10 @@ TEST(AdmobStartup, TheShippedStartSceneStartsTheManagerFromTheFacade) {
     EXPECT_EQ(manager->InterstitialAdId.size(), 1U);
     EXPECT_EQ(manager->RewardedAdId.size(), 1U);
     EXPECT_EQ(manager->RewardedInterstitialAdId.size(), 1U);
+    ASSERT_NE(manager->_consentController.get(), nullptr) << "the gatherer on the manager's object";
+    EXPECT_EQ(manager->_consentController->object().name(), "AdsController");
+    EXPECT_EQ(game::AdmobManager::_isInitialized, std::nullopt) << "a first launch stores no consent yet";
+    w.run_seconds(0.5);
     EXPECT_EQ(game::AdmobManager::_isInitialized, std::optional<bool>(false));
     EXPECT_EQ(w.events("ads_start").size(), 1U);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A world for the ad manager's tests: the game's registry, and one root object in scene 0 that
-// carries an AdmobManager and, after it, the ad facade that starts it, as the start scene has them.
+// carries an AdmobManager, the consent gatherer and, after them, the ad facade that starts the
+// manager, as the start scene has them.
 // The manager's units and switches are set before the facade wakes, so a test chooses what the
 // start-up meets. Time runs in frames of 1/60 s; every SDK answer comes through the main-thread
 // queue.
@@ -22,7 +23,9 @@
 #include "engine/settings/settings_store.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/ads/network.h"
+#include "platform/consent/consent_platform.h"
 #include "game/ads/admob/admob_manager.h"
+#include "game/ads/admob/google_mobile_ads_consent_controller.h"
 #include "game/ads/ads_controller.h"
 #include "game/game_types.h"
 #include "game/shell/scene_index.h"
@@ -46,6 +49,11 @@ struct AdmobSetup {
     std::function<void(game::AdmobManager&)> configure;
     // The SDK stand-in before anything asks it (its network's outcomes and latencies).
     std::function<void(platform::ads::MobileAds&)> sdk_setup;
+    // The consent status an earlier run stored: "not required" lets the SDK start at once.
+    platform::consent::ConsentStatus stored_consent = platform::consent::ConsentStatus::not_required;
+    // The consent platform before anything asks it (region, the player's answer, errors, latency).
+    std::function<void(platform::consent::ConsentPlatform&)> consent_setup;
+    bool consent_gatherer = true;  // the manager's _consentController is set
 };
 
 class AdmobWorld {
@@ -65,6 +73,10 @@ public:
         if (setup_.sdk_setup) {
             setup_.sdk_setup(sdk());
         }
+        consent().set_stored_status(setup_.stored_consent);
+        if (setup_.consent_setup) {
+            setup_.consent_setup(consent());
+        }
         world.load_scene(game::scene_index::start);
         world.step();  // the facade wakes and starts the manager
     }
@@ -76,6 +88,9 @@ public:
     [[nodiscard]] game::AdsController& facade() const { return *facade_.get(); }
     [[nodiscard]] platform::ads::MobileAds& sdk() { return world.service<platform::ads::MobileAds>(); }
     [[nodiscard]] platform::ads::Network& network() { return sdk().network(); }
+    [[nodiscard]] platform::consent::ConsentPlatform& consent() {
+        return world.service<platform::consent::ConsentPlatform>();
+    }
     // The stand-in's state, as the console's `Ads` reads it.
     [[nodiscard]] engine::Json ads() { return sdk().snapshot(); }
     // The SDK's load requests so far for a format ("interstitial", "rewarded", ...).
@@ -167,6 +182,10 @@ private:
         manager._AppOpenAdUnit = {admob_world_real_id(next_id), ""};
         if (setup_.configure) {
             setup_.configure(manager);
+        }
+        auto& gatherer = root.add_component<game::GoogleMobileAdsConsentController>();
+        if (setup_.consent_gatherer) {
+            manager._consentController = gatherer.handle<game::GoogleMobileAdsConsentController>();
         }
         engine::SceneObject& backdrop = w.create_object("BlackBackgroundImage", &root);
         backdrop.set_active(false);

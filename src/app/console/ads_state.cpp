@@ -69,9 +69,13 @@ std::string key_list(const engine::Json& object) {
 }  // namespace
 
 bool walk_ads_state(const Target& target, engine::World& world, Place& here, std::string& error) {
-    const engine::Json state = world.service<platform::ads::MobileAds>().snapshot();
+    return walk_state_document(target, "Ads", world.service<platform::ads::MobileAds>().snapshot(), here, error);
+}
+
+bool walk_state_document(const Target& target, std::string_view head, const engine::Json& state, Place& here,
+                         std::string& error) {
     const engine::Json* at = &state;
-    std::string where = "Ads";
+    std::string where(head);
     for (std::size_t i = 0; i < target.steps.size(); ++i) {
         const Step& step = target.steps[i];
         if (at->is_object()) {

@@ -9,6 +9,7 @@
 #include <fmt/ranges.h>
 
 #include "app/console/ads_state.h"
+#include "app/console/consent_state.h"
 #include "app/console/resolver.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
@@ -170,10 +171,10 @@ Verdict print_list(const List& list, engine::World& world, std::ostream& out) {
                 }
                 return Verdict{};
             }
-            if (type == nullptr && list.type == "Ads") {
-                // The ads stand-in's state: names to read, no operations.
+            if (type == nullptr && (list.type == "Ads" || list.type == "Consent")) {
+                // A stand-in's state: names to read, no operations.
                 if (list.subject == List::Subject::fields) {
-                    for (const AdsName& a : ads_state_names()) {
+                    for (const AdsName& a : list.type == "Ads" ? ads_state_names() : consent_state_names()) {
                         out << fmt::format("{}: {}, state, read-only; {}\n", a.name, a.type, a.description);
                     }
                 }

@@ -9,6 +9,7 @@
 #include <fmt/ranges.h>
 
 #include "app/console/ads_state.h"
+#include "app/console/consent_state.h"
 #include "engine/components/animator.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -369,6 +370,10 @@ Lookup resolve(const Target& target, engine::World& world) {
             }
             if (target.key == "Ads" && world.registry().find(target.key) == nullptr) {
                 walk_ads_state(target, world, here, result.error);
+                return result;
+            }
+            if (target.key == "Consent" && world.registry().find(target.key) == nullptr) {
+                walk_consent_state(target, world, here, result.error);
                 return result;
             }
             const engine::TypeInfo* type = world.registry().find(target.key);

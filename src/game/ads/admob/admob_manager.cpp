@@ -103,6 +103,8 @@ void AdmobManager::describe(Builder& t) {
     const FullScreenKindTexts& interstitial = texts_of(FullScreenKind::interstitial);
     const FullScreenKindTexts& rewarded = texts_of(FullScreenKind::rewarded);
     const FullScreenKindTexts& rewarded_interstitial = texts_of(FullScreenKind::rewarded_interstitial);
+    t.field("_consentController", &AdmobManager::_consentController)
+        .about("the consent gatherer that start-up asks before the SDK may start");
     notification(t, "FullScreenAd_Shown", &AdmobManager::FullScreenAd_Shown,
                  "listeners told when a full-screen ad is shown (their number)");
     notification(t, "FullScreenAd_Closed", &AdmobManager::FullScreenAd_Closed,

@@ -28,6 +28,7 @@
 #include "platform/ads/banner_view.h"
 #include "platform/ads/full_screen_ad.h"
 #include "game/ads/admob/full_screen_kind.h"
+#include "game/ads/admob/google_mobile_ads_consent_controller.h"
 
 namespace platform::ads {
 class MobileAds;
@@ -95,8 +96,8 @@ public:
         AnalyticsLogger;
 
     // ---- data, in declared order --------------------------------------------------------------
-    // The consent gatherer; its own type comes with consent gathering, until then any component.
-    engine::ComponentRef _consentController;
+    // The consent gatherer, set in the scene data.
+    engine::Handle<GoogleMobileAdsConsentController> _consentController;
     Notification FullScreenAd_Shown;
     Notification FullScreenAd_Closed;
     bool _UseRemoteConfig = false;
@@ -162,6 +163,7 @@ public:
     void Start_RewardedInterstitial();
     void Start_AppOpen();
     void Start_UserConsent();
+    void InitializeGoogleMobileAdsConsent();
     void InitializeGoogleMobileAds();
     // The first load of every full-screen slot, one a second of real time.
     engine::Sequence InitiliazeAdUnits();
@@ -244,6 +246,9 @@ private:
     // Creates a kind's id and ad arrays, one entry per configured unit, every slot empty.
     void PrepareFullScreenSlots(FullScreenKind kind);
     void OnInitializationComplete(const std::optional<platform::ads::InitializationStatus>& status);
+    // The consent gatherer says consent allows ads; false without a gatherer.
+    [[nodiscard]] bool ConsentAllowsAds() const;
+    void OnConsentGathered(const std::optional<std::string>& error);
     void OnAppOpenAdLoaded(Ad ad, std::optional<platform::ads::AdError> error);
     // The closed (no error) and failed-to-open events of an app-open ad.
     void OnAppOpenAdEnded(const Ad& ad, const platform::ads::AdError* error);

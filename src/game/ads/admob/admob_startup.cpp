@@ -1,4 +1,5 @@
-// Start-up: ids and slots of every kind, the memory check, the SDK's start and the first loads.
+// Start-up: ids and slots of every kind, the memory check, consent, the SDK's start and the first
+// loads.
 
 #include <cstddef>
 #include <optional>
@@ -96,9 +97,43 @@ void AdmobManager::InitiliazeStuff() {
 }
 
 void AdmobManager::Start_UserConsent() {
-    // Until consent is gathered, the consent status reads as "not required": ads may be requested
-    // and there is nothing to ask, so the SDK starts at once.
-    InitializeGoogleMobileAds();
+    if (!_consentController) {
+        // Without a gatherer nobody can say that ads are allowed: no consent, no SDK.
+        world().log().error("AdmobManager: _consentController is not set; consent is not gathered and the SDK "
+                            "is not started");
+        return;
+    }
+    // A status stored by an earlier run that allows ads starts the SDK before gathering begins.
+    if (ConsentAllowsAds()) {
+        InitializeGoogleMobileAds();
+    }
+    InitializeGoogleMobileAdsConsent();
+}
+
+bool AdmobManager::ConsentAllowsAds() const {
+    const GoogleMobileAdsConsentController* gatherer = _consentController.get();
+    return gatherer != nullptr && gatherer->CanRequestAds();
+}
+
+void AdmobManager::InitializeGoogleMobileAdsConsent() {
+    GoogleMobileAdsConsentController* gatherer = _consentController.get();
+    if (gatherer == nullptr) {
+        return;
+    }
+    PrintStatus("Google Mobile Ads gathering consent.", false);
+    gatherer->GatherConsent([self = handle<AdmobManager>()](std::optional<std::string> error) {
+        if (AdmobManager* manager = self.get()) {
+            manager->OnConsentGathered(error);
+        }
+    });
+}
+
+void AdmobManager::OnConsentGathered(const std::optional<std::string>& error) {
+    PrintStatus(error ? "Failed to gather consent with error: " + *error : "Google Mobile Ads consent updated.", false);
+    // An error does not stop this: a stored status that allows ads still starts the SDK.
+    if (ConsentAllowsAds()) {
+        InitializeGoogleMobileAds();
+    }
 }
 
 void AdmobManager::InitializeGoogleMobileAds() {
@@ -120,6 +155,9 @@ void AdmobManager::InitializeGoogleMobileAds() {
     if (_TestMode) {
         // Without waiting for the start; the completion runs the sequence again.
         start_sequence(InitiliazeAdUnits());
+        return;
+    }
+    if (!ConsentAllowsAds()) {
         return;
     }
     platform::ads::RequestConfiguration configuration;

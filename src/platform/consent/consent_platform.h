@@ -1,0 +1,68 @@
+#pragma once
+// The consent platform as the game sees it: the stored consent status, the update of the consent
+// information, and the consent form shown when consent is required. One instance per world
+// (`world.service<platform::consent::ConsentPlatform>()`).
+//
+// The status lives in the settings store under `status_key`, so it survives restarts as the real
+// platform's storage does; the region, the simulated player's answer, an update error and the
+// latency come from the runner (`ConsentConfig`). Every answer comes later, through the engine's
+// main-thread queue, never from inside the call. Every call and answer is a `consent_...` event.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/event_log.h"
+#include "engine/core/service.h"
+#include "platform/consent/consent_types.h"
+
+namespace engine {
+class World;
+}
+
+namespace platform::consent {
+
+class ConsentPlatform : public engine::Service {
+public:
+    // The error's message, or none when the call succeeded.
+    using Answer = std::function<void(std::optional<std::string> error)>;
+
+    // The settings key the platform keeps its status under: its own, no game key.
+    static constexpr const char* status_key = "consent_status";
+    static constexpr const char* form_error_message = "The consent form could not be loaded.";
+
+    explicit ConsentPlatform(engine::World& world);
+
+    void configure(ConsentConfig config);
+    [[nodiscard]] const ConsentConfig& config() const { return config_; }
+    // Stores `status` as if an earlier run had left it (the runner's --consent-status).
+    void set_stored_status(ConsentStatus status);
+
+    // The stored status, read afresh; a stored value the platform never writes reads as unknown,
+    // with an error line.
+    [[nodiscard]] ConsentStatus status() const;
+    // Whether ads may be requested: consent obtained, or not required.
+    [[nodiscard]] bool can_request_ads() const;
+
+    // Brings the status up to date for the player's region, or fails with the configured error.
+    void update(const RequestParameters& parameters, Answer done);
+    // Shows the form if consent is required (the simulated player answers it); answers with no
+    // error at once when none is required.
+    void load_and_show_form_if_required(Answer done);
+
+    // What the stand-in holds, for the console's `Consent` (docs/console.md lists every name).
+    [[nodiscard]] engine::Json snapshot() const;
+
+private:
+    void store(ConsentStatus status);
+    [[nodiscard]] ConsentStatus read_stored(bool report) const;
+    void answer_later(Answer done, std::function<std::optional<std::string>()> outcome);
+
+    engine::World& world_;
+    ConsentConfig config_;
+    int updates_ = 0;
+    int forms_ = 0;
+    int pending_ = 0;
+};
+
+}  // namespace platform::consent
