@@ -7,6 +7,7 @@
 #include "game/ads/ads_controller.h"
 #include "game/ads/other_network_managers.h"
 #include "game/ads/reward_ready_check.h"
+#include "game/ads/test_mode_only.h"
 #include "game/ads/testingads.h"
 #include "game/ambience/lightning.h"
 #include "game/ambience/scene_effects.h"
@@ -36,6 +37,7 @@ void register_game_types(engine::Registry& registry) {
     registry.add<ThirdNetManager>();
     registry.add<RewardReadyCheck>();
     registry.add<Testingads>();
+    registry.add<TestModeOnly>();
     // The manager may not see the analytics logger's folder; this file sees both.
     AdmobManager::AnalyticsLogger = [](const std::string& eventName, const std::string& parameterName,
                                        const std::string& parameterValue) {
