@@ -6,6 +6,10 @@
 #include "game/ads/admob/admob_manager.h"
 #include "game/ads/admob/google_mobile_ads_consent_controller.h"
 #include "game/ads/ads_controller.h"
+#include "game/ads/other_network_managers.h"
+#include "game/ads/reward_ready_check.h"
+#include "game/ads/test_mode_only.h"
+#include "game/ads/testingads.h"
 #include "game/ambience/lightning.h"
 #include "game/ambience/scene_effects.h"
 #include "game/ambience/waypoint_walker.h"
@@ -31,6 +35,11 @@ void register_game_types(engine::Registry& registry) {
     registry.add<AdmobManager>();
     registry.add<AdsController>();
     registry.add<GoogleMobileAdsConsentController>();
+    registry.add<MaxMediation>();
+    registry.add<ThirdNetManager>();
+    registry.add<RewardReadyCheck>();
+    registry.add<Testingads>();
+    registry.add<TestModeOnly>();
     // The manager may not see the analytics logger's folder; this file sees both.
     AdmobManager::AnalyticsLogger = [](const std::string& eventName, const std::string& parameterName,
                                        const std::string& parameterValue) {

@@ -182,7 +182,10 @@ TEST(MiddleSkip, ByAdAsksForARewardedAdAndTheCutSceneGoesOn) {
     Driving w;
     w.add_facade();
     w.begin(family[1]);
-    w.at("/Canvas/Middle_Skip_Btn_2/Skip_Ad").get_component<engine::Button>()->click();
+    // The button waits for a ready rewarded ad, which this facade without a manager never has.
+    EXPECT_FALSE(w.at("/Canvas/Middle_Skip_Btn_2/Skip_Ad").get_component<engine::Button>()->click());
+    w.game_play().Middle_2_Skip_Ad();
+    ASSERT_FALSE(w.ad_requests().empty());
     EXPECT_EQ(w.ad_requests().back(), "ShowRewardedAd_Admob");
     w.step();
     EXPECT_TRUE(w.shown(family[1].scene));

@@ -22,6 +22,7 @@ void AdsController::describe(engine::TypeBuilder<AdsController>& t) {
         .operation<&AdsController::ShowBannerAd_Admob>("ShowBannerAd_Admob")
         .operation<&AdsController::HideBannerAd_Admob>("HideBannerAd_Admob")
         .operation<&AdsController::ShowInterstitialAd_Admob>("ShowInterstitialAd_Admob");
+    describe_networks(t);
 }
 
 void AdsController::awake() {
@@ -61,38 +62,6 @@ void AdsController::record(std::string_view request, engine::Json details) {
         line[key] = std::move(value);
     }
     world().log().emit("ad_request", std::move(line));
-}
-
-// Banner requests go to the manager by slot; without one they are only recorded.
-void AdsController::ShowBannerAd_Admob(int index) {
-    record("ShowBannerAd_Admob", {{"index", index}});
-    if (AdmobManager* manager = _admobManager.get()) {
-        manager->Show_BannerAd(index);
-    }
-}
-
-void AdsController::HideBannerAd_Admob(int index) {
-    record("HideBannerAd_Admob", {{"index", index}});
-    if (AdmobManager* manager = _admobManager.get()) {
-        manager->Hide_BannerAd(index);
-    }
-}
-
-// Until the ad manager is built, the requests are recorded and nothing is shown: no callback is
-// ever called, which is what a screen sees when no ad is ready.
-void AdsController::ShowInterstitialAd_Admob() {
-    record("ShowInterstitialAd_Admob");
-    PrintStatus(world(), "Show interstitial", false);
-}
-
-void AdsController::ShowRewardedAd_Admob(Callback reward) { ShowRewardedAd_Admob(std::move(reward), {}); }
-
-void AdsController::ShowRewardedAd_Admob(Callback /*reward*/, Callback failed) {
-    record("ShowRewardedAd_Admob", {{"with_failed", static_cast<bool>(failed)}});
-    PrintStatus(world(), "Show rewarded", false);
-    if (failed) {
-        failed();  // no rewarded ad of either kind can be ready yet
-    }
 }
 
 }  // namespace game

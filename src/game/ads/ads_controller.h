@@ -3,9 +3,11 @@
 // Screens reach it only through `AdsController::Instance`; the facade registers itself when it is
 // created and lives, kept across scene loads, until the app ends.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
@@ -19,6 +21,10 @@ class World;
 namespace game {
 
 class AdmobManager;
+
+// The networks a priority walk may try, stored as their numbers. AdMob is the only one; any other
+// number in `adPriority` names no network, and the walk says so.
+enum class AdNetwork : std::int32_t { AdMob = 0 };
 
 class AdsController : public engine::Component {
 public:
@@ -53,11 +59,109 @@ public:
     // DebugMode is on. `errorLog` changes nothing; every caller passes false.
     static void PrintStatus(engine::World& world, const std::string& _string, bool errorLog);
 
+    // ---- facade: the AdMob column, the priority walks, Max and ThirdNet, the full-screen hooks,
+    // the test triggers (ads_controller_admob.cpp, ads_controller_walks.cpp,
+    // ads_controller_other_networks.cpp, ads_controller_hooks.cpp) ----------------------------------
+    bool isAdMobActive = false;  // the three network switches: set in the scene data, read by nothing
+    bool isThirdNetActive = false;
+    bool isMaxActive = false;
+    std::vector<AdNetwork> adPriority;  // the order in which the priority walks try networks
+
+    void DestroyBannerAd_Admob(int index);
+    // Every configured banner slot, in ascending order.
+    void HideAllBanners_Admob();
+    void HideAllBanners_ALL();
+    void ShowRewardedInterstitialAd_Admob(Callback reward);
+    void ShowRewardedInterstitialAd_Admob(Callback reward, Callback failed);
+
+    // The priority walks over `adPriority`: at most one ad shown; with none ready, nothing at all.
+    void ShowInterstitialAd_All();
+    void ShowRewardedAd_All(Callback reward, Callback failed);
+    void ShowRewardedInterstitialAd_All(Callback reward, Callback failed);
+
+    // Max: removed from the game; each says so in the status log and does nothing else.
+    void ShowBannerAd_Max(int index);
+    void HideBannerAd_Max(int index);
+    void HideAllBanners_Max();
+    void ShowInterstitialAd_Max();
+    void ShowInterstitialAd_Loading_Max();
+    void ShowRewardedAd_Max(Callback reward);
+    void ShowRewardedAd_Max(Callback reward, Callback failed);
+    void ShowRewardedAd_Loading_Max(Callback reward, Callback failed);
+    void ShowRewardedAd_Loading_Max(int index, Callback reward, Callback failed);
+    void ShowRewardedInterstitialAd_Max(Callback reward);
+    void ShowRewardedInterstitialAd_Max(Callback reward, Callback failed);
+    void ShowRewardedInterstitialAd_Max(int index, Callback reward, Callback failed);
+    void ShowRewardedInterstitialAd_Loading_Max(int index, Callback reward, Callback failed);
+    void ShowDebugger_Max();
+
+    // ThirdNet: a place for a third network; nothing happens, not even a status line.
+    void ShowBannerAd_ThirdNet(int index);
+    void HideBannerAd_ThirdNet(int index);
+    void HideAllBanners_ThirdNet();
+    void DestroyBannerAd_ThirdNet(int index);
+    void ShowInterstitialAd_ThirdNet();
+    void ShowInterstitialAd_Loading_ThirdNet();
+    void ShowRewardedAd_ThirdNet(Callback reward);
+    void ShowRewardedAd_ThirdNet(Callback reward, Callback failed);
+    void ShowRewardedAd_Loading_ThirdNet(Callback reward, Callback failed);
+
+    // The ad test panel's triggers: a reward that only writes a status line, no failure callback.
+    void Test_ShowReward_Admob();
+    void Test_ShowRewardInter_Admob();
+    void Test_ShowReward_All();
+    void Test_ShowRewardedInsterstitialAd_All();
+    void Test_ShowReward_Max();
+    void Test_ShowRewardedAd_Loading_Max();
+    void Test_ShowRewardedInsterstitialAd_Max();
+    void Test_ShowReward_ThirdNet();
+    void Test_ShowRewardedAd_Loading_ThirdNet();
+
+    // Loads the menu scene.
+    void scenechange();
+
 protected:
     void awake() override;
+    void on_enable() override;
 
 private:
     void record(std::string_view request, engine::Json details = engine::Json::object());
+
+    // ---- facade (continued) ----------------------------------------------------------------------
+    // The indexed forms behind the public AdMob operations, which the countdowns call with their
+    // own slot. A slot the manager does not have is not ready.
+    void ShowInterstitial_Admob(int index);
+    void ShowRewardedAd_Admob(int index, Callback reward, Callback failed);
+    void ShowRewardedInterstitialAd_Admob(int index, Callback reward, Callback failed);
+    // Walks `adPriority` in order until an AdMob entry shows an ad (`try_admob` answers whether it
+    // did); every other entry before that writes the error line.
+    void walk_priority(const std::function<bool(AdmobManager&)>& try_admob);
+    // The listeners of the manager's full-screen notifications.
+    void HideActiveBanners_All();
+    void ShowActiveBanners_All();
+    void Test_Reward();
+    void Test_Reward_All();
+    void Test_Reward_Max();
+    // A callback that runs `method` on this facade while it lives.
+    [[nodiscard]] Callback bound_to(void (AdsController::*method)());
+    // The bindable operations of the block above, registered after the fields they follow.
+    static void describe_networks(engine::TypeBuilder<AdsController>& t);
 };
 
 }  // namespace game
+
+// A priority entry is stored as its number; every number is accepted, since one that names no
+// network is the walk's to report, not the loader's to refuse.
+template <>
+struct engine::ValueTraits<game::AdNetwork> {
+    static FieldType type() { return ValueTraits<std::int32_t>::type(); }
+    static Value to(game::AdNetwork v) { return static_cast<std::int32_t>(v); }
+    static bool from(const Value& v, game::AdNetwork& out) {
+        std::int32_t number = 0;
+        if (!ValueTraits<std::int32_t>::from(v, number)) {
+            return false;
+        }
+        out = static_cast<game::AdNetwork>(number);
+        return true;
+    }
+};
