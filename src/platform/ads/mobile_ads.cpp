@@ -186,6 +186,8 @@ AdSize MobileAds::anchored_adaptive_size(int width) const {
     return state_->resolve(AdSize{width, 0, AdSize::Kind::anchored_adaptive});
 }
 
+bool MobileAds::full_screen_ad_on_screen() const { return state_->viewer.covering(); }
+
 float MobileAds::screen_density() const { return static_cast<float>(state_->network.config().screen_density); }
 
 int MobileAds::subscribe_app_state(std::function<void(AppState)> listener) {

@@ -50,6 +50,8 @@ public:
     // whole width for `AdSize::full_width`).
     [[nodiscard]] AdSize anchored_adaptive_size(int width) const;
     [[nodiscard]] float screen_density() const;
+    // A full-screen ad is on screen, covering the game.
+    [[nodiscard]] bool full_screen_ad_on_screen() const;
 
     // ---- the application's state -----------------------------------------------------------------
     // `listener` hears every change of the app between foreground and background, through the

@@ -241,6 +241,13 @@ ViewerRefusal Viewer::paid(AdValue value) {
     return std::nullopt;
 }
 
+bool Viewer::covering() const {
+    return std::any_of(screen_.begin(), screen_.end(), [](const Presentation& presentation) {
+        const auto ad = presentation.ad.lock();
+        return ad && !ad->destroyed();
+    });
+}
+
 engine::Json Viewer::on_screen() const {
     auto list = engine::Json::array();
     for (const auto& presentation : screen_) {

@@ -43,6 +43,8 @@ public:
 
     // What is on screen, the last shown last: kind, unit, serial, slot, opened, rewarded.
     [[nodiscard]] engine::Json on_screen() const;
+    // Some full-screen ad covers the game: a player sees nothing else until it closes.
+    [[nodiscard]] bool covering() const;
 
 private:
     struct Presentation {

@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "platform/ads/mobile_ads.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace platform {
@@ -82,9 +83,11 @@ void AutopilotSwitch::set(bool on) {
     }
 }
 
+bool AutopilotSwitch::covered_by_ad() const { return world_.service<ads::MobileAds>().full_screen_ad_on_screen(); }
+
 void Autopilot::update() {
     AutopilotSwitch& hands = world().service<AutopilotSwitch>();
-    if (!hands.on()) {
+    if (!hands.on() || hands.covered_by_ad()) {
         if (driving_) {
             let_go();
         }

@@ -27,6 +27,9 @@ public:
     // Whether a level was started by the autopilot in this run; the menu then leads out.
     [[nodiscard]] bool played() const { return played_; }
     void note_played() { played_ = true; }
+    // A full-screen ad covers the game: like a player, the autopilot sees nothing else and
+    // touches nothing until the ad has closed.
+    [[nodiscard]] bool covered_by_ad() const;
 
 private:
     engine::World& world_;
