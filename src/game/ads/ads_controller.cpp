@@ -22,6 +22,7 @@ void AdsController::describe(engine::TypeBuilder<AdsController>& t) {
         .operation<&AdsController::ShowBannerAd_Admob>("ShowBannerAd_Admob")
         .operation<&AdsController::HideBannerAd_Admob>("HideBannerAd_Admob")
         .operation<&AdsController::ShowInterstitialAd_Admob>("ShowInterstitialAd_Admob");
+    describe_countdown(t);
 }
 
 void AdsController::awake() {
