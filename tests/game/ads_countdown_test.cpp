@@ -11,6 +11,7 @@
 
 #include "engine/components/ui.h"
 #include "admob_world.h"
+#include "level_world.h"
 
 namespace ads_countdown_test {
 
@@ -358,6 +359,32 @@ TEST(AdsCountdown, OverlappingCountdownsShareThePanel) {
     w.run_seconds(2.0);
     EXPECT_EQ(w.display_writes().back().second, "0");
     EXPECT_EQ(w.time_scale(), 1.0F);
+}
+
+// The shipped start scene: the panel is open in the data and closed by the facade's first frame;
+// its canvas lives on the facade's object, so it outlives the start scene with the facade (and
+// a second copy of the scene takes its copy away with its facade).
+TEST(AdsCountdown, ShippedPanelClosesAtStartAndSurvivesTheMenuLoad) {
+    game_test::LevelWorld w;
+    w.start_scene(game::scene_index::start);
+    engine::SceneObject* panel = w.world.find_path("/AdsController/LoadingCanvas/Timer_Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->active_self());
+
+    w.run_seconds(8.0);
+    ASSERT_EQ(w.world.active_scene(), game::scene_index::menu);
+    ASSERT_EQ(w.world.find_path("/AdsController/LoadingCanvas/Timer_Panel"), panel);
+    AdsController* facade = AdsController::Instance.get();
+    ASSERT_NE(facade, nullptr);
+    facade->ShowRewardedAd_Loading_Admob({});
+    EXPECT_TRUE(panel->active_in_hierarchy());
+    const auto* display = w.world.find_path("/AdsController/LoadingCanvas/Timer_Panel/CountdownDisplay")->get_component<engine::Text>();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->text(), "5");
+    w.run_seconds(5.0);
+    EXPECT_FALSE(panel->active_self());
+    EXPECT_EQ(display->text(), "0");
+    EXPECT_EQ(w.world.time_scale(), 1.0F);
 }
 
 }  // namespace ads_countdown_test
