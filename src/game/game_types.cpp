@@ -5,6 +5,7 @@
 #include "platform/platform_types.h"
 #include "game/ads/admob/admob_manager.h"
 #include "game/ads/ads_controller.h"
+#include "game/ads/alert_message.h"
 #include "game/ambience/lightning.h"
 #include "game/ambience/scene_effects.h"
 #include "game/ambience/waypoint_walker.h"
@@ -29,6 +30,7 @@ namespace game {
 void register_game_types(engine::Registry& registry) {
     registry.add<AdmobManager>();
     registry.add<AdsController>();
+    registry.add<AlertMessage>();
     // The manager may not see the analytics logger's folder; this file sees both.
     AdmobManager::AnalyticsLogger = [](const std::string& eventName, const std::string& parameterName,
                                        const std::string& parameterValue) {
