@@ -10,6 +10,7 @@
 #include "game/ads/reward_ready_check.h"
 #include "game/ads/test_mode_only.h"
 #include "game/ads/testingads.h"
+#include "game/ads/alert_message.h"
 #include "game/ambience/lightning.h"
 #include "game/ambience/scene_effects.h"
 #include "game/ambience/waypoint_walker.h"
@@ -40,6 +41,7 @@ void register_game_types(engine::Registry& registry) {
     registry.add<RewardReadyCheck>();
     registry.add<Testingads>();
     registry.add<TestModeOnly>();
+    registry.add<AlertMessage>();
     // The manager may not see the analytics logger's folder; this file sees both.
     AdmobManager::AnalyticsLogger = [](const std::string& eventName, const std::string& parameterName,
                                        const std::string& parameterValue) {

@@ -2,6 +2,7 @@
 
 #include "engine/components/animator.h"
 #include "engine/components/audio_source.h"
+#include "engine/components/layout.h"
 #include "engine/components/rendering.h"
 #include "engine/components/ui.h"
 #include "engine/core/registry.h"
@@ -24,6 +25,9 @@ void register_engine_types(Registry& registry) {
     registry.add<Slider>(true);
     registry.add<Text>(true);
     registry.add<InputField>(true);
+    registry.add<RectTransform>(true);
+    registry.add<TextLayout>(true);
+    registry.add<PointerClickRelay>(true);
 }
 
 }  // namespace engine

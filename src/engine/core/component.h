@@ -31,6 +31,8 @@ public:
     // Enabled, and its object active in the hierarchy: what decides whether hooks run.
     [[nodiscard]] bool active_and_enabled() const;
     [[nodiscard]] bool is_destroyed() const { return destroyed_; }
+    // Destroyed, or to be at the end of this frame.
+    [[nodiscard]] bool destroy_requested() const { return destroy_pending_ || destroyed_; }
     [[nodiscard]] bool awoken() const { return awoken_; }
     [[nodiscard]] bool started() const { return started_; }
     // Creation order across the whole run; "the first component of a type" means the lowest.

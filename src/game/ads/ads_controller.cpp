@@ -23,6 +23,7 @@ void AdsController::describe(engine::TypeBuilder<AdsController>& t) {
         .operation<&AdsController::HideBannerAd_Admob>("HideBannerAd_Admob")
         .operation<&AdsController::ShowInterstitialAd_Admob>("ShowInterstitialAd_Admob");
     describe_networks(t);
+    describe_countdown(t);
 }
 
 void AdsController::awake() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/components/ui.h"
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
 #include "engine/core/event_log.h"
@@ -25,6 +26,18 @@ class AdmobManager;
 // The networks a priority walk may try, stored as their numbers. AdMob is the only one; any other
 // number in `adPriority` names no network, and the walk says so.
 enum class AdNetwork : std::int32_t { AdMob = 0 };
+
+// ---- the loading countdown panels: their settings and scene objects ----------------------------
+// Designer values of the panel a countdown puts in front of an ad (ads_controller_countdown.cpp).
+struct _loadingAdStuff {
+    bool ShowWhenLoaded = false;  // end at the next whole second once the awaited slot holds an ad
+    bool ShowBackground = true;   // the active state the background gets when a countdown starts
+    bool PauseTimeScale = true;   // game time stands still during a countdown
+    std::int32_t _CountdownTime = 5;
+    engine::ObjectRef _Timer_Panel;
+    engine::ObjectRef _BackGround;
+    engine::Handle<engine::Text> _CountdownDisplay;
+};
 
 class AdsController : public engine::Component {
 public:
@@ -146,6 +159,45 @@ private:
     [[nodiscard]] Callback bound_to(void (AdsController::*method)());
     // The bindable operations of the block above, registered after the fields they follow.
     static void describe_networks(engine::TypeBuilder<AdsController>& t);
+
+    // ---- the loading countdown panels (ads_controller_countdown.cpp) ----------------------------
+public:
+    _loadingAdStuff _LoadingAdStuff;
+
+    // Each opens the panel, counts whole seconds of real time (on while the game is paused), loads
+    // the awaited ad meanwhile and shows it at the end. None waits; nothing cancels a countdown.
+    void ShowInterstitialAd_Loading_Admob();
+    void ShowRewardedAd_Loading_Admob(Callback reward);
+    void ShowRewardedAd_Loading_Admob(Callback reward, Callback failed);
+    void ShowRewardedInterstitial_Loading_Admob(Callback reward);
+    void ShowRewardedInterstitial_Loading_Admob(Callback reward, Callback failed);
+    void ShowInterstitialAd_Loading_All();
+    void ShowRewardedAd_Loading_All(Callback reward, Callback failed);
+    void ShowRewardedInterstitialAd_Loading_All(Callback reward, Callback failed);
+    void Test_ShowRewardLoading_Admob();
+    void Test_ShowRewardInterLoading_Admob();
+    void Test_ShowRewardedAd_Loading_All();
+    // Registers the countdown's fields and bindable operations; describe() calls it.
+    static void describe_countdown(engine::TypeBuilder<AdsController>& t);
+
+protected:
+    // The panel stays closed until a countdown opens it.
+    void start() override;
+
+private:
+    struct CountdownRow;  // what sets one of the six countdowns apart
+    void ShowInterstitial_Loading_Admob(int index);
+    void ShowRewarded_Loading_Admob(int index, Callback reward, Callback failed);
+    void ShowRewardedInterstitial_Loading_Admob(int index, Callback reward, Callback failed);
+    engine::Sequence Countdown_Admob(int index);
+    engine::Sequence Countdown_Admob(int index, Callback reward, Callback failed);
+    engine::Sequence Countdown_Admob_RewardedInterstitial(int index, Callback reward, Callback failed);
+    engine::Sequence CountdownInterstitial_All();
+    engine::Sequence CountdownRewarded_All(Callback reward, Callback failed);
+    engine::Sequence CountdownRewardedInterstitial_All(Callback reward, Callback failed);
+    // The one skeleton the six share.
+    engine::Sequence Countdown(const CountdownRow& row, int index, Callback reward, Callback failed);
+    void StartCountdown(engine::Sequence countdown);
 };
 
 }  // namespace game

@@ -15,27 +15,6 @@ AdmobManager* test_panel_manager(engine::World& world, std::string_view request)
     return ads != nullptr ? ads->_admobManager.get() : nullptr;
 }
 
-// The countdown operations come with the facade's countdown panels; until the facade has them,
-// the panel's countdown buttons do nothing. Each is asked for as the facade spells it.
-template <class Facade>
-void show_interstitial_after_countdown(Facade& ads) {
-    if constexpr (requires { ads.ShowInterstitialAd_Loading_Admob(); }) {
-        ads.ShowInterstitialAd_Loading_Admob();
-    }
-}
-template <class Facade>
-void show_rewarded_after_countdown(Facade& ads, AdsController::Callback reward) {
-    if constexpr (requires { ads.ShowRewardedAd_Loading_Admob(reward); }) {
-        ads.ShowRewardedAd_Loading_Admob(std::move(reward));
-    }
-}
-template <class Facade>
-void show_rewarded_interstitial_after_countdown(Facade& ads, AdsController::Callback reward) {
-    if constexpr (requires { ads.ShowRewardedInterstitial_Loading_Admob(reward); }) {
-        ads.ShowRewardedInterstitial_Loading_Admob(std::move(reward));
-    }
-}
-
 }  // namespace
 
 void Testingads::describe(engine::TypeBuilder<Testingads>& t) {
@@ -81,7 +60,7 @@ void Testingads::ShowInterStitial_Admob() {
 
 void Testingads::ShowInterStitialLoading_Admob() {
     if (AdsController* ads = AdsController::reach(world(), "ShowInterstitialAd_Loading_Admob")) {
-        show_interstitial_after_countdown(*ads);
+        ads->ShowInterstitialAd_Loading_Admob();
     }
 }
 
@@ -93,7 +72,7 @@ void Testingads::ShowRewarded_Admob() {
 
 void Testingads::ShowRewardedLoading_Admob() {
     if (AdsController* ads = AdsController::reach(world(), "ShowRewardedAd_Loading_Admob")) {
-        show_rewarded_after_countdown(*ads, reward());
+        ads->ShowRewardedAd_Loading_Admob(reward());
     }
 }
 
@@ -105,7 +84,7 @@ void Testingads::ShowRewardedInterstitial_Admob() {
 
 void Testingads::ShowRewardedInterstitialLoading_Admob() {
     if (AdsController* ads = AdsController::reach(world(), "ShowRewardedInterstitial_Loading_Admob")) {
-        show_rewarded_interstitial_after_countdown(*ads, reward());
+        ads->ShowRewardedInterstitial_Loading_Admob(reward());
     }
 }
 

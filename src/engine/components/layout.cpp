@@ -1,0 +1,81 @@
+#include "engine/components/layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <sstream>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+namespace {
+
+float wrap_width(const SceneObject& object) {
+    for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
+        if (const auto* rect = o->get_component<RectTransform>()) {
+            return rect->size.x;
+        }
+    }
+    return 0.0F;  // nowhere to wrap at: each paragraph stays one line
+}
+
+// Greedy wrapping between words; a word longer than a line takes lines of its own.
+std::size_t wrapped_lines(const std::string& paragraph, std::size_t per_line) {
+    std::istringstream words(paragraph);
+    std::string word;
+    std::size_t lines = 1;
+    std::size_t used = 0;
+    while (words >> word) {
+        const std::size_t needed = used == 0 ? word.size() : used + 1 + word.size();
+        if (needed <= per_line) {
+            used = needed;
+            continue;
+        }
+        if (used != 0) {
+            ++lines;
+        }
+        lines += (word.size() - 1) / per_line;
+        used = (word.size() - 1) % per_line + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+float preferred_height(const Text& text) {
+    const auto* layout = text.object().get_component<TextLayout>();
+    const float width = wrap_width(text.object());
+    const auto per_line = static_cast<std::size_t>(std::floor(width / TextLayout::glyph_width));
+    const bool wraps = layout != nullptr && layout->word_wrap && per_line > 0;
+    std::istringstream paragraphs(text.text());
+    std::string paragraph;
+    std::size_t lines = 0;
+    while (std::getline(paragraphs, paragraph)) {
+        lines += wraps ? wrapped_lines(paragraph, per_line) : 1;
+    }
+    return static_cast<float>(std::max<std::size_t>(lines, 1)) * TextLayout::line_height;
+}
+
+void PointerClickRelay::describe(TypeBuilder<PointerClickRelay>& t) {
+    t.property<std::int32_t>("entries",
+                             [](const PointerClickRelay& r) { return static_cast<std::int32_t>(r.entries.size()); })
+        .about("how many actions a click runs");
+}
+
+bool PointerClickRelay::click() {
+    if (!active_and_enabled()) {
+        return false;
+    }
+    world().log().emit("pointer_click", Json{{"obj", object().path()}});
+    const auto copy = entries;  // an entry may change the list
+    for (const auto& entry : copy) {
+        if (entry) {
+            entry();
+        }
+    }
+    return true;
+}
+
+}  // namespace engine
