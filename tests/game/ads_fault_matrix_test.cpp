@@ -1,4 +1,4 @@
-// The ads kit under every fault the simulated network and viewer can put it in, each row a hundred
+// The ads kit under the faults of the simulated network and viewer, each row a hundred
 // rewarded skips made as a cut-scene's skip-by-ad button makes them: every earned reward is paid
 // once and only once, nothing is left on screen or behind, and the banners come back every time.
 //
