@@ -255,35 +255,15 @@ void AdsController::ShowRewardedInterstitialAd_Loading_All(Callback reward, Call
 
 // The test triggers hold the facade by handle: a reward that arrives after it went does nothing.
 void AdsController::Test_ShowRewardLoading_Admob() {
-    ShowRewarded_Loading_Admob(
-        0,
-        [self = handle<AdsController>()] {
-            if (AdsController* facade = self.get()) {
-                facade->Test_Reward();
-            }
-        },
-        {});
+    ShowRewarded_Loading_Admob(0, bound_to(&AdsController::Test_Reward), {});
 }
 
 void AdsController::Test_ShowRewardInterLoading_Admob() {
-    ShowRewardedInterstitial_Loading_Admob(
-        0,
-        [self = handle<AdsController>()] {
-            if (AdsController* facade = self.get()) {
-                facade->Test_Reward();
-            }
-        },
-        {});
+    ShowRewardedInterstitial_Loading_Admob(0, bound_to(&AdsController::Test_Reward), {});
 }
 
 void AdsController::Test_ShowRewardedAd_Loading_All() {
-    StartCountdown(CountdownRewarded_All(
-        [self = handle<AdsController>()] {
-            if (AdsController* facade = self.get()) {
-                facade->Test_Reward_All();
-            }
-        },
-        {}));
+    StartCountdown(CountdownRewarded_All(bound_to(&AdsController::Test_Reward_All), {}));
 }
 
 // ---- the six countdowns and their skeleton -------------------------------------------------------

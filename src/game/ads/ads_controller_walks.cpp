@@ -35,7 +35,7 @@ void AdsController::ShowInterstitialAd_All() {
         if (!manager.IsReady(FullScreenKind::interstitial, 0)) {
             return false;
         }
-        ShowInterstitialAd_Admob();
+        ShowInterstitial_Admob(0);  // the indexed form: the walk is no screen's request
         return true;
     });
 }

@@ -47,7 +47,8 @@ public:
     // Brings the status up to date for the player's region, or fails with the configured error.
     void update(const RequestParameters& parameters, Answer done);
     // Shows the form if consent is required (the simulated player answers it); answers with no
-    // error at once when none is required.
+    // error when none is required. Either way the answer comes after the latency, through the
+    // main-thread queue.
     void load_and_show_form_if_required(Answer done);
 
     // What the stand-in holds, for the console's `Consent` (docs/console.md lists every name).
