@@ -15,6 +15,7 @@
 #include "app/run_options.h"
 #include "common/temp_dir.h"
 #include "common/test_world.h"
+#include "console_script_run.h"
 #include "engine/core/world.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/ads/network.h"
@@ -34,20 +35,11 @@ struct AdsConsoleWorld {
 
     // Runs `text` as a script on the running world; the status, with the output in `out`.
     int run(std::string_view text) {
-        auto parsed = app::console::parse(text);
-        if (auto* errors = std::get_if<std::vector<app::console::ParseError>>(&parsed)) {
-            for (const auto& e : *errors) {
-                ADD_FAILURE() << app::console::describe(e);
-            }
-            return -1;
-        }
         out.str({});
-        return app::console::run(
-            std::get<app::console::Script>(parsed), t.world, out, [] {},
-            [this] {
-                t.world.step();
-                return true;
-            });
+        return console_fixtures::run_script(text, t.world, out, [] {}, [this] {
+            t.world.step();
+            return true;
+        });
     }
     std::shared_ptr<platform::ads::FullScreenAd> load_and_wait(AdFormat format) {
         std::shared_ptr<platform::ads::FullScreenAd> ad;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/console/script.h"
+#include "console_script_run.h"
 #include "engine/components/animator.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/engine_types.h"
@@ -187,15 +188,8 @@ protected:
 
     // Parses and runs the script; a parse error fails the test.
     int run(std::string_view text) {
-        auto parsed = app::console::parse(text);
-        if (auto* errors = std::get_if<std::vector<app::console::ParseError>>(&parsed)) {
-            for (const auto& e : *errors) {
-                ADD_FAILURE() << app::console::describe(e);
-            }
-            return -1;
-        }
         out.str({});
-        return app::console::run(std::get<app::console::Script>(parsed), world(), out, begin_run, step_run);
+        return console_fixtures::run_script(text, world(), out, begin_run, step_run);
     }
 
     // Types `input` into the console, line by line.
