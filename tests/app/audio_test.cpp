@@ -302,6 +302,37 @@ TEST(AudioMixer, PlaysFromTheStartOnEveryPlayUntilTheSourceStopsOrTheClipEnds) {
     EXPECT_EQ(mixer.voice_count(), 0U);
 }
 
+TEST(AudioMixer, AOneShotPlaysOnceToItsEndBesideTheSourcesOwnClip) {
+    TempDir dir;
+    audio_test_write_wav(dir.path() / "thunder.wav", std::vector<float>(300, 0.5F));
+    audio_test_write_wav(dir.path() / "rain.wav", std::vector<float>(100, 0.125F));
+    TestWorld w;
+    auto& sky = audio_test_source(w, "Lightning", "rain");
+    sky.loop = true;
+    sky.play();
+    w.step();
+    Mixer mixer(dir.path());
+
+    sky.play_one_shot("thunder");
+    mixer.update(w.world);
+    std::vector<float> block = audio_test_render(mixer, 200);
+    EXPECT_NEAR(block.back(), 0.625F, 1e-3F) << "thunder over the rain";
+    mixer.update(w.world);  // no new one-shot: the thunder goes on, it does not start again
+    block = audio_test_render(mixer, 200);
+    EXPECT_NEAR(block.front(), 0.625F, 1e-3F);
+    EXPECT_NEAR(block.back(), 0.125F, 1e-3F) << "the thunder is over, the rain goes on";
+    mixer.update(w.world);
+    EXPECT_EQ(mixer.voice_count(), 1U);
+
+    sky.stop();
+    sky.play_one_shot("thunder");
+    mixer.update(w.world);
+    EXPECT_NEAR(audio_test_peak(audio_test_render(mixer, 100)), 0.5F, 1e-3F) << "a one-shot needs no playing source";
+    sky.object().set_active(false);
+    mixer.update(w.world);
+    EXPECT_EQ(mixer.voice_count(), 0U) << "but an active object";
+}
+
 TEST(AudioMixer, SourcesMixAndAClipThatCannotBeReadIsOneErrorLine) {
     TempDir dir;
     audio_test_write_wav(dir.path() / "hum.wav", std::vector<float>(4096, 0.25F));

@@ -1,6 +1,7 @@
 #include "app/audio/mixer.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "engine/components/audio_source.h"
@@ -10,7 +11,7 @@ namespace app::audio {
 
 namespace {
 
-// What a playing source asks of the mixer this frame.
+// What the world asks of the mixer this frame.
 struct Wanted {
     std::uint64_t source = 0;
     int plays = 0;
@@ -19,27 +20,11 @@ struct Wanted {
     bool loop = false;
 };
 
-std::vector<Wanted> wanted_voices(engine::World& world, ClipLibrary& clips) {
-    std::vector<Wanted> wanted;
-    const engine::TypeInfo* type = world.registry().find<engine::AudioSource>();
-    if (type == nullptr) {
-        return wanted;
-    }
-    const float listener = std::clamp(world.state().listener_volume, 0.0F, 1.0F);
-    for (engine::Component* component : world.components_of(*type)) {
-        const auto& source = static_cast<const engine::AudioSource&>(*component);
-        if (!source.playing() || !source.active_and_enabled() || source.clip.empty()) {
-            continue;
-        }
-        auto clip = clips.get(source.clip, world.log());
-        if (!clip) {
-            continue;
-        }
-        wanted.push_back({source.creation_order(), source.plays(), std::move(clip), source.volume * listener,
-                          source.loop});
-    }
-    return wanted;
-}
+struct Asked {
+    std::vector<Wanted> playing;    // a source's own clip, while it plays
+    std::vector<Wanted> one_shots;  // begun since the last frame
+    std::map<std::uint64_t, float> audible;  // every source on an active object: its gain
+};
 
 }  // namespace
 
@@ -47,12 +32,39 @@ Mixer::Mixer(std::filesystem::path clip_folder) : clips_(std::move(clip_folder),
 
 void Mixer::update(engine::World& world) {
     // Clips are read here, outside the lock, so the device never waits on a file.
-    std::vector<Wanted> wanted = wanted_voices(world, clips_);
+    Asked asked;
+    if (const engine::TypeInfo* type = world.registry().find<engine::AudioSource>()) {
+        const float listener = std::clamp(world.state().listener_volume, 0.0F, 1.0F);
+        for (engine::Component* component : world.components_of(*type)) {
+            const auto& source = static_cast<const engine::AudioSource&>(*component);
+            if (!source.active_and_enabled()) {
+                continue;
+            }
+            const std::uint64_t id = source.creation_order();
+            const float gain = source.volume * listener;
+            asked.audible.emplace(id, gain);
+            if (source.playing() && !source.clip.empty()) {
+                if (auto clip = clips_.get(source.clip, world.log())) {
+                    asked.playing.push_back({id, source.plays(), std::move(clip), gain, source.loop});
+                }
+            }
+            int& heard = one_shots_heard_[id];
+            if (source.one_shots() != heard) {
+                heard = source.one_shots();
+                auto clip = source.last_one_shot().empty() ? nullptr : clips_.get(source.last_one_shot(), world.log());
+                if (clip) {
+                    asked.one_shots.push_back({id, heard, std::move(clip), gain, false});
+                }
+            }
+        }
+    }
+
     const std::lock_guard lock(mutex_);
     std::vector<Voice> next;
-    next.reserve(wanted.size());
-    for (Wanted& w : wanted) {
-        const auto old = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == w.source; });
+    for (Wanted& w : asked.playing) {
+        const auto old = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) {
+            return !v.one_shot && v.source == w.source;
+        });
         if (old != voices_.end() && old->plays == w.plays && old->clip == w.clip) {
             Voice kept = *old;
             kept.target = w.gain;
@@ -60,8 +72,19 @@ void Mixer::update(engine::World& world) {
             next.push_back(std::move(kept));
         } else {
             // Started, or started again: from the clip's beginning, at its volume straight away.
-            next.push_back({w.source, w.plays, std::move(w.clip), 0, w.gain, w.gain, w.loop});
+            next.push_back({w.source, w.plays, std::move(w.clip), 0, w.gain, w.gain, w.loop, false});
         }
+    }
+    // A one-shot plays to its end while its source stays on an active object.
+    for (Voice& v : voices_) {
+        const auto audible = asked.audible.find(v.source);
+        if (v.one_shot && audible != asked.audible.end() && v.position < v.clip->samples.size()) {
+            v.target = audible->second;
+            next.push_back(std::move(v));
+        }
+    }
+    for (Wanted& w : asked.one_shots) {
+        next.push_back({w.source, w.plays, std::move(w.clip), 0, w.gain, w.gain, false, true});
     }
     voices_ = std::move(next);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The window's sound: every frame it looks at the world's AudioSources and plays the clip of each
 // one that plays, from its start whenever the source starts again (its `plays` count moves on),
-// until it stops; a looping source goes round, any other ends with its clip. Each is heard at the
-// source's volume times the listener's.
+// until it stops; a looping source goes round, any other ends with its clip. A one-shot (thunder,
+// a dialog's clip) plays once to its end beside it. Each is heard at the source's volume times the
+// listener's.
 //
 // What pause means for sound: the game pauses by silencing the listener (its pause panel sets the
 // listener's volume to 0 and the time scale to 0), so a paused game is silent. The time scale on
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -44,7 +46,7 @@ public:
     // lock: it must not call the mixer): what reaches the device.
     void set_tap(std::function<void(std::span<const float>)> tap);
 
-    // Voices playing now: one per playing source whose clip could be read.
+    // Voices now: one per playing source whose clip could be read, and each one-shot not over.
     [[nodiscard]] std::size_t voice_count() const;
 
 private:
@@ -56,9 +58,11 @@ private:
         float gain = 0.0F;    // heard now
         float target = 0.0F;  // reached by the end of the next block, so a change never clicks
         bool loop = false;
+        bool one_shot = false;
     };
 
     ClipLibrary clips_;
+    std::map<std::uint64_t, int> one_shots_heard_;  // main thread only: each source's count so far
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     std::function<void(std::span<const float>)> tap_;
