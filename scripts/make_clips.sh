@@ -44,8 +44,8 @@ synth() { sox -n "${to_clip[@]}" "$1" "${@:2}"; }
 # A looping sound repeats seamlessly: every tone and tremolo fits a whole number of cycles into
 # the clip, and a filter is run over two lengths so that its start-up is cut away.
 sound_bus_engine_idle() { synth "$1" synth 2 sawtooth 55 sawtooth mix 110 tremolo 8 40 vol 0.5 lowpass 500 trim 1 1; }
-sound_engine_start() { synth "$1" synth 2.5 sawtooth 25:60 sawtooth mix 50:120 lowpass 700 fade q 0.2 2.5 0.6 vol 0.8; }
-sound_horn() { synth "$1" synth 0.8 square 330 square mix 415 lowpass 2500 fade q 0.02 0.8 0.1 vol 0.4; }
+sound_engine_start() { synth "$1" synth 2.5 sawtooth 25:60 sawtooth mix 50:120 vol 0.5 lowpass 700 fade q 0.2 2.5 0.6; }
+sound_horn() { synth "$1" synth 0.8 square 330 square mix 415 vol 0.4 lowpass 2500 fade q 0.02 0.8 0.1; }
 sound_bus_door() { synth "$1" synth 1.5 pinknoise band 900 500 tremolo 3 60 fade q 0.05 1.5 0.7 vol 0.8; }
 sound_rain() { synth "$1" synth 4 pinknoise highpass 400 lowpass 6000 vol 0.35; }
 thunder() { synth "$1" synth "$2" brownnoise lowpass "$3" fade q 0.05 "$2" "$4" vol 0.5; }
@@ -59,6 +59,7 @@ sound_toll_success() {
     "${to_clip[@]}" "$1" vol 0.8
 }
 sound_seat_belt_warning() { synth "$1" synth 0.25 sine 1000 pad 0 0.25 repeat 3 vol 0.5; }
+sound_water_sound() { synth "$1" synth 1.5 pinknoise band 1200 800 tremolo 12 70 fade q 0.05 1.5 0.5 vol 0.5; }
 sound_ac_sound() { synth "$1" synth 2 brownnoise lowpass 900 vol 0.4; }
 
 # A note of the music, written once to a scratch file whose name it prints.
