@@ -31,6 +31,8 @@ void AudioSource::play() {
 }
 
 void AudioSource::play_one_shot(const std::string& other_clip) {
+    ++one_shots_;
+    last_one_shot_ = other_clip;
     world().log().emit("audio", Json{{"obj", object().path()}, {"action", "play_one_shot"}, {"clip", other_clip}});
 }
 

@@ -27,6 +27,9 @@ public:
     void stop();
     [[nodiscard]] bool playing() const { return playing_; }
     [[nodiscard]] int plays() const { return plays_; }
+    // The one-shots so far and the clip of the last: what a mixer needs to hear each once.
+    [[nodiscard]] int one_shots() const { return one_shots_; }
+    [[nodiscard]] const std::string& last_one_shot() const { return last_one_shot_; }
     void set_volume(float v);
 
 protected:
@@ -36,6 +39,8 @@ protected:
 private:
     bool playing_ = false;
     int plays_ = 0;
+    int one_shots_ = 0;
+    std::string last_one_shot_;
     double started_at_ = 0.0;
 };
 
