@@ -4,6 +4,7 @@
 #include "engine/components/audio_source.h"
 #include "engine/components/layout.h"
 #include "engine/components/rendering.h"
+#include "engine/components/subtitle.h"
 #include "engine/components/ui.h"
 #include "engine/core/registry.h"
 #include "engine/physics/colliders.h"
@@ -28,6 +29,7 @@ void register_engine_types(Registry& registry) {
     registry.add<RectTransform>(true);
     registry.add<TextLayout>(true);
     registry.add<PointerClickRelay>(true);
+    registry.add<Subtitle>(true);
 }
 
 }  // namespace engine
