@@ -1,7 +1,15 @@
 #pragma once
 // What the window draws over the world with Dear ImGui: the active panels and their widgets, the
-// ads, the subtitles, and the on-screen driving controls. It reads the engine's state each frame
-// and knows no game class, so scene data alone decides what is on screen.
+// on-screen driving controls, the banner views, the subtitles, the consent form and a full-screen
+// ad on top of everything. It reads the engine's state each frame and knows no game class, so
+// scene data alone decides what is on screen. The person at the window answers the consent form
+// and watches full-screen ads, so from its first frame the overlay takes the place of the stand-ins'
+// simulated person.
+
+#include "app/window/ads_full_screen.h"
+#include "app/window/driving_controls.h"
+#include "app/window/ui_drawn.h"
+#include "app/window/ui_panels.h"
 
 namespace engine {
 class World;
@@ -9,7 +17,7 @@ class World;
 
 namespace app::window {
 
-// The keys the window's loop hands on; the overlay maps them to driving and to the UI.
+// The keys the window's loop hands on.
 struct OverlayInput {
     enum class Key { up, down, left, right, w, a, s, d, q, e, other };
 };
@@ -18,13 +26,27 @@ class Overlay {
 public:
     explicit Overlay(engine::World& world);
 
-    // Between ImGui::NewFrame and ImGui::Render.
+    // Between ImGui::NewFrame and ImGui::Render, between two engine frames: what a hand did on a
+    // widget or an ad acts at the end of the call.
     void draw();
-    // A key went down (`pressed`) or up.
+    // A key went down (`pressed`) or up: arrows or WASD drive, Q / E tilt the phone.
     void handle_key(OverlayInput::Key key, bool pressed);
+    // The window gained (true) or lost the focus: the app comes to the foreground or goes to the
+    // background, as on a phone.
+    void set_focus(bool focused);
+
+    // Where the last draw() put what.
+    [[nodiscard]] const DrawnLayout& drawn() const { return drawn_; }
 
 private:
+    void take_over_the_person();
+
     engine::World& world_;
+    bool person_here_ = false;
+    PanelView panels_;
+    DrivingControls driving_;
+    FullScreenAdView full_screen_;
+    DrawnLayout drawn_;
 };
 
 }  // namespace app::window
