@@ -34,7 +34,7 @@ double seconds_now() {
 class Loop {
 public:
     Loop(GameRun& run, Display& display, const PlayOptions& options)
-        : run_(run), display_(display), overlay_(run.world()), plan_(options.screenshots),
+        : run_(run), display_(display), overlay_(run.world(), !run.script()), plan_(options.screenshots),
           frame_report_(options.frame_report) {}
 
     int live();
@@ -84,9 +84,9 @@ void Loop::handle_events(bool live) {
             case SDL_WINDOWEVENT:
                 // A player who switches away sends the game to the background, as a phone does.
                 if (live && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    run_.world().set_background(true);
+                    overlay_.set_focus(false);
                 } else if (live && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    run_.world().set_background(false);
+                    overlay_.set_focus(true);
                 }
                 break;
             default: break;
