@@ -97,7 +97,10 @@ TEST(WindowScreenshots, FromLaunchEachShowsSomethingAndTheBannerIsWhereItsViewSa
     const fixtures::TempDir dir;
     const std::vector<std::pair<std::string, double>> shots{
         {"splash", splash_seconds}, {"player_panel", 7.4}, {"main_menu", 7.9}, {"cut_scene", 13.0}, {"driving", 27.0}};
-    std::string command = fmt::format("timeout 300 xvfb-run -a -s '-screen 0 {}x{}x24' '{}' --fresh --data-dir '{}' --script '{}'",
+    // The system's display libraries (D-Bus, and the X and GL drivers SDL loads and unloads) keep
+    // allocations past the end of the process, which a leak check would take for the window's; the
+    // address and undefined-behaviour checks stay on.
+    std::string command = fmt::format("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 timeout 300 xvfb-run -a -s '-screen 0 {}x{}x24' '{}' --fresh --data-dir '{}' --script '{}'",
                                       window_width, window_height, BUSGAME_PLAY_EXE, (dir.path() / "window-data").string(),
                                       std::string(BUSGAME_WINDOW_SCRIPTS) + "/from_launch.play");
     for (const auto& [name, seconds] : shots) {
