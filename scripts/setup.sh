@@ -9,9 +9,9 @@ build_dir="${1:-$root/build}"
 shift || true
 
 packages=(cmake g++ pkg-config ninja-build libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev
-          libfmt-dev libgtest-dev libbenchmark-dev jq)
-# The window's sound: the SDL mixer, and the tools that make its clips during the build.
-packages+=(libsdl2-dev espeak-ng sox)
+          libfmt-dev libgtest-dev libbenchmark-dev jq libsdl2-dev libimgui-dev libstb-dev xvfb xauth)
+# The window's sound: the tools that make its clips during the build.
+packages+=(espeak-ng sox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,43 +1,48 @@
-// busgame: runs the game headless, validates scene data, prints the scene-data schema and reports
-// on a run's ads.
+// busgame: runs the game headless (or starts the window), validates scene data, prints the
+// scene-data schema and reports on a run's ads.
 
-#include <algorithm>
-#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <string_view>
 #include <iostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "game/game_types.h"
 #include "app/map/level_map.h"
 #include "app/paths.h"
 #include "app/report/ad_report.h"
+#include "app/run_arguments.h"
 #include "app/run_options.h"
 #include "app/scene_source.h"
-#include "app/seconds_argument.h"
-#include "platform/analytics/dependency_status.h"
-#include "platform/consent/consent_types.h"
 
 namespace {
-std::string analytics_status_list() { return fmt::format("{}", fmt::join(platform::dependency_status_names, ", ")); }
 
-// An option that takes one of `names`, refused with the list otherwise.
-template <std::size_t N>
-void add_choice_option(CLI::App& command, const std::string& name, std::string& value, const std::string& about,
-                       const std::array<std::string_view, N>& names, const std::string& kind) {
-    const std::string list = fmt::format("{}", fmt::join(names, ", "));
-    command.add_option(name, value, about + " (" + list + ")")
-        ->check(CLI::Validator(
-            [names, list, name](const std::string& text) {
-                return std::find(names.begin(), names.end(), text) != names.end()
-                           ? std::string{}
-                           : "unknown " + name.substr(2) + " '" + text + "'; one of " + list;
-            },
-            kind));
+// `busgame play` is the window, a program of its own beside this one (so the runner links no
+// display library): it runs with the arguments that follow `play`.
+int exec_window(const std::vector<std::string>& arguments) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path program = self.parent_path() / "busgame-play";
+    std::vector<std::string> words{program.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    std::cerr << fmt::format("busgame play: cannot start the window {} ({}); is it built?\n", program.string(),
+                             std::strerror(errno));
+    return 2;
 }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,88 +57,14 @@ int main(int argc, char** argv) {
         "     (or that report cannot read: missing, not an event log, a line that is not JSON),\n"
         "     shipped scene data that cannot be found, no such scene, or an old store that --fresh cannot remove");
 
-    app::RunOptions run;
-    std::string scenes_dir;
-    std::string data_dir;
-    std::string script;
+    app::RunArguments run_args;
     CLI::App* run_cmd = cli.add_subcommand("run", "Run the game from launch (or from --start-scene)");
-    run_cmd->add_option("--start-scene", run.start_scene, "Scene build index to start in (0 splash, 1 menu, 2 gameplay)")
-        ->check(CLI::Range(0, 2));
-    run_cmd->add_option("--level", run.level, "Current level index (0 to 9), set before the first scene")
-        ->check(CLI::Range(0, 9));
-    run_cmd->add_option("--seconds", run.seconds, "Stop after this much simulated real time (at most 1e7 seconds)")
-        ->check(CLI::Validator([](const std::string& text) { return app::seconds_argument_problem(text); }, ""));
-    CLI::Option* script_opt =
-        run_cmd->add_option("--script", script, "Console script to run; '-' reads it from standard input")
-            ->check(CLI::Validator(
-                [](const std::string& text) { return text == "-" ? std::string{} : CLI::ExistingFile(text); },
-                "FILE or -"));
-    run_cmd
-        ->add_flag("--console", run.console,
-                   "Read console commands from standard input line by line, the frames standing still between "
-                   "them; a failing line is reported and the session goes on")
-        ->excludes(script_opt);
-    run_cmd->add_option("--data-dir", data_dir, "Directory of the saved state (default: the player's data directory)");
-    run_cmd->add_flag("--fresh", run.fresh, "Start from an empty store in the data directory");
-    run_cmd->add_option("--seed", run.seed, "Seed of the random number generator");
-    run_cmd->add_option("--ram", run.ram_mb, "Device memory in megabytes")->check(CLI::Range(1, 1 << 20));
-    run_cmd->add_option("--events", run.events, "Write the event log (JSON Lines) to FILE, or '-' for standard output");
-    run_cmd->add_option("--scenes", scenes_dir, "Scene data directory (default: the shipped data)");
-    run_cmd->add_flag("--autoplay", run.autoplay,
-                      "Let the autopilot play: through the menu to the highest open level, each level with its "
-                      "start, toll and Next, then out of the game (which ends a run without a script)");
-    std::string analytics_status = "available";
-    run_cmd
-        ->add_option("--analytics", analytics_status,
-                     "What the analytics platform's dependency check reports: " + analytics_status_list())
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                return platform::parse_dependency_status(text)
-                           ? std::string{}
-                           : "unknown analytics status '" + text + "'; one of " + analytics_status_list();
-            },
-            "STATUS"));
+    app::add_run_options(*run_cmd, run_args);
 
-    std::string ads_file;
-    run_cmd
-        ->add_option("--ads", ads_file,
-                     "JSON configuration of the simulated ad network and viewer (docs/console.md); checked whole "
-                     "before the run")
-        ->check(CLI::ExistingFile);
-    std::string consent_region = "other";
-    std::string consent_answer = "choose";
-    std::string consent_status;
-    std::string consent_update_error;
-    add_choice_option(*run_cmd, "--consent-region", consent_region,
-                      "Where the player lives: in eea consent is required until a choice is stored, elsewhere not",
-                      platform::consent::region_names, "REGION");
-    add_choice_option(*run_cmd, "--consent-answer", consent_answer,
-                      "What the simulated player does with a consent form: choose (consent obtained) or error (the "
-                      "form fails to load)",
-                      platform::consent::form_answer_names, "ANSWER");
-    add_choice_option(*run_cmd, "--consent-status", consent_status,
-                      "The consent status stored before the run, as an earlier run would have left it",
-                      platform::consent::consent_status_names, "STATUS");
-    CLI::Option* update_error_opt =
-        run_cmd->add_option("--consent-update-error", consent_update_error,
-                            "Every consent information update fails with this message");
-    run_cmd
-        ->add_option("--consent-latency", run.consent.latency,
-                     "Real seconds from each call of the consent platform to its answer (default 0.5)")
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                double seconds = -1.0;
-                const bool number = CLI::detail::lexical_cast(text, seconds);
-                return number && seconds >= 0.0 && seconds <= platform::consent::max_latency
-                           ? std::string{}
-                           : "expected real seconds from 0 to 10000000, found " + text;
-            },
-            "S"));
-    run_cmd
-        ->add_option("--set", run.field_sets,
-                     "TYPE.FIELD=VALUE: give every TYPE this designer value as it is created (repeatable; the "
-                     "value as the console writes it)")
-        ->allow_extra_args(false);
+    CLI::App* play_cmd = cli.add_subcommand(
+        "play", "Play the game in a window, in real time (busgame play --help lists its options); needs a display");
+    play_cmd->prefix_command();
+    play_cmd->set_help_flag();
 
     std::string validate_dir;
     CLI::App* validate_cmd = cli.add_subcommand("validate", "Check the scene data and print every error");
@@ -211,27 +142,12 @@ int main(int argc, char** argv) {
         }
         return app::validate_scenes(*dir, game::registry(), std::cout);
     }
-    const auto dir = shipped_or_given(scenes_dir);
-    if (!dir) {
-        std::cerr << "Cannot find the shipped scene data; pass --scenes DIR\n";
+    if (*play_cmd) {
+        return exec_window(play_cmd->remaining());
+    }
+    const auto run = app::run_options_from(run_args, argv[0], std::cerr);
+    if (!run) {
         return 2;
     }
-    run.scenes = *dir;
-    run.data_dir = data_dir.empty() ? app::player_data_dir() : std::filesystem::path(data_dir);
-    if (!script.empty()) {
-        run.script = script;
-    }
-    run.analytics = *platform::parse_dependency_status(analytics_status);
-    if (!ads_file.empty()) {
-        run.ads = ads_file;
-    }
-    run.consent.region = *platform::consent::parse_region(consent_region);
-    run.consent.answer = *platform::consent::parse_form_answer(consent_answer);
-    if (!consent_status.empty()) {
-        run.consent_status = platform::consent::parse_consent_status(consent_status);
-    }
-    if (update_error_opt->count() > 0) {
-        run.consent.update_error = consent_update_error;
-    }
-    return app::run_game(run);
+    return app::run_game(*run);
 }

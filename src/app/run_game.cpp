@@ -1,4 +1,6 @@
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "app/console/script.h"
 #include "app/field_overrides.h"
 #include "app/paths.h"
+#include "app/run_game.h"
 #include "app/run_options.h"
 #include "app/scene_source.h"
 #include "engine/core/world.h"
@@ -81,7 +84,7 @@ bool set_level_index(const engine::Registry& registry, int level) {
 
 }  // namespace
 
-int run_game(const RunOptions& options) {
+std::variant<std::unique_ptr<GameRun>, int> GameRun::open(const RunOptions& options) {
     const engine::Registry& registry = game::registry();
     auto overrides = read_field_overrides(options.field_sets, registry);
     if (auto* why = std::get_if<std::string>(&overrides)) {
@@ -116,7 +119,7 @@ int run_game(const RunOptions& options) {
         return 2;
     }
 
-    std::optional<console::Script> script;
+    std::unique_ptr<GameRun> run(new GameRun(options));
     if (options.script) {
         const auto text = read_file(*options.script);
         if (!text) {
@@ -131,7 +134,7 @@ int run_game(const RunOptions& options) {
             }
             return 2;
         }
-        script = std::move(std::get<console::Script>(parsed));
+        run->script_ = std::move(std::get<console::Script>(parsed));
     }
 
     // The old store goes before anything else is touched: a fresh start that cannot be one stops
@@ -143,8 +146,7 @@ int run_game(const RunOptions& options) {
         return 2;
     }
 
-    engine::EventLog log;
-    std::ofstream events_file;
+    engine::EventLog& log = run->log_;
     if (options.events == "-") {
         log.set_output(&std::cout);
     } else if (!options.events.empty()) {
@@ -152,17 +154,19 @@ int run_game(const RunOptions& options) {
         if (const fs::path parent = fs::path(options.events).parent_path(); !parent.empty()) {
             fs::create_directories(parent, dir_error);
         }
-        events_file.open(options.events, std::ios::binary | std::ios::trunc);
-        if (!events_file) {
+        run->events_file_.open(options.events, std::ios::binary | std::ios::trunc);
+        if (!run->events_file_) {
             std::cerr << fmt::format("Cannot write the event log {}\n", options.events);
             return 2;
         }
-        log.set_output(&events_file);
+        log.set_output(&run->events_file_);
     }
 
-    auto store = engine::make_sqlite_store(store_path.string(), [&log](const std::string& line) { log.error(line); });
+    run->store_ = engine::make_sqlite_store(store_path.string(), [&log](const std::string& line) { log.error(line); });
 
-    engine::World world(registry, log, *store, engine::WorldOptions{options.seed, options.ram_mb});
+    run->world_ = std::make_unique<engine::World>(registry, log, *run->store_,
+                                                  engine::WorldOptions{options.seed, options.ram_mb});
+    engine::World& world = *run->world_;
     world.state().quality_presets = source.quality_presets;
     world.set_scene_builder(source.builder);
     world.set_field_overrides(std::move(std::get<std::vector<engine::World::FieldOverride>>(overrides)));
@@ -184,36 +188,60 @@ int run_game(const RunOptions& options) {
 
     if (options.autoplay) {
         world.service<platform::AutopilotSwitch>().set(true);
-        std::ostream& progress = options.events == "-" ? std::cerr : std::cout;
-        log.set_listener([&progress](const engine::Json& event) { print_progress(event, progress); });
+        std::ostream* progress = options.events == "-" ? &std::cerr : &std::cout;
+        log.set_listener([progress](const engine::Json& event) { print_progress(event, *progress); });
     }
-    const double default_seconds =
-        script || options.console ? 1e12 : (options.autoplay ? autoplay_run_seconds : default_run_seconds);
-    const std::int64_t frame_cap = static_cast<std::int64_t>(std::llround(options.seconds.value_or(default_seconds) * 60.0));
-    auto step = [&]() {
-        if (world.quit_requested() || world.clock().frame() + 1 >= frame_cap) {
-            return false;
-        }
-        world.step();
-        return !world.quit_requested();
-    };
-    auto begin = [&]() {
-        world.load_scene(options.start_scene);
-        world.step();  // the first frame builds the scene and stands at time 0
-    };
+    const double default_seconds = run->script_ || options.console
+                                       ? 1e12
+                                       : (options.autoplay ? autoplay_run_seconds : default_run_seconds);
+    run->frame_cap_ = static_cast<std::int64_t>(std::llround(options.seconds.value_or(default_seconds) * 60.0));
+    return run;
+}
+
+GameRun::~GameRun() { finish(); }
+
+void GameRun::begin() {
+    world_->load_scene(options_.start_scene);
+    world_->step();  // the first frame builds the scene and stands at time 0
+}
+
+bool GameRun::step() {
+    if (world_->quit_requested() || world_->clock().frame() + 1 >= frame_cap_) {
+        return false;
+    }
+    world_->step();
+    return !world_->quit_requested();
+}
+
+void GameRun::finish() {
+    if (finished_ || !world_) {
+        return;
+    }
+    finished_ = true;
+    world_->shut_down();
+    log_.set_listener({});
+}
+
+int run_game(const RunOptions& options) {
+    auto opened = GameRun::open(options);
+    if (const int* status = std::get_if<int>(&opened)) {
+        return *status;
+    }
+    GameRun& run = *std::get<std::unique_ptr<GameRun>>(opened);
+    const std::function<void()> begin = [&run]() { run.begin(); };
+    const std::function<bool()> step = [&run]() { return run.step(); };
 
     int status = 0;
     if (options.console) {
-        status = console::interact(std::cin, world, std::cout, isatty(STDIN_FILENO) != 0, begin, step);
-    } else if (script) {
-        status = console::run(*script, world, std::cout, begin, step);
+        status = console::interact(std::cin, run.world(), std::cout, isatty(STDIN_FILENO) != 0, begin, step);
+    } else if (run.script()) {
+        status = console::run(*run.script(), run.world(), std::cout, begin, step);
     } else {
         begin();
         while (step()) {
         }
     }
-    world.shut_down();
-    log.set_listener({});
+    run.finish();
     std::cout.flush();
     return status;
 }

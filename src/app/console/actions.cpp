@@ -103,8 +103,8 @@ Verdict call(const Call& c, engine::World& world) {
     return done();
 }
 
-// The widget a player would use, or why a player could not use it.
-Widget usable_widget(const Target& target, WidgetKind kind, engine::World& world, std::string& why) {
+// The widget the target names, or why there is none.
+Widget target_widget(const Target& target, WidgetKind kind, engine::World& world, std::string& why) {
     const Lookup lookup = resolve(target, world);
     if (!lookup.ok()) {
         why = lookup.error;
@@ -113,56 +113,42 @@ Widget usable_widget(const Target& target, WidgetKind kind, engine::World& world
     Widget w = find_widget(lookup.place, kind);
     if (!w) {
         why = w.missing;
-        return {};
     }
-    engine::Component* c = w.component();
-    if (!c->object().active_in_hierarchy()) {
-        why = "it hidden";
-    } else if (!w.interactable()) {
-        why = "it not interactable";
-    } else if (!c->enabled()) {
-        why = fmt::format("the {} disabled", c->type().name);
-    } else {
-        return w;
-    }
-    return {};
+    return w;
 }
 
-Verdict click(const Click& c, engine::World& world) {
-    const std::string expected = "to click " + c.target.written;
+// A player's hand on the widget the target names, through the widgets' own rules.
+template <class Use>
+Verdict use_widget(const std::string& expected, const Target& target, WidgetKind kind, engine::World& world,
+                   Use use) {
     std::string why;
-    const Widget w = usable_widget(c.target, WidgetKind::button, world, why);
+    const Widget w = target_widget(target, kind, world, why);
     if (!w) {
         return refused(expected, why);
     }
-    if (!w.button->click()) {
-        return refused(expected, "the click refused");
+    if (const Refusal refusal = use(w)) {
+        return refused(expected, *refusal);
     }
     return done();
+}
+
+Verdict click(const Click& c, engine::World& world) {
+    return use_widget("to click " + c.target.written, c.target, WidgetKind::button, world,
+                      [](const Widget& w) { return press(w); });
 }
 
 Verdict slide(const Slide& s, engine::World& world) {
     const std::string expected =
         fmt::format("to slide {} to {}", s.target.written, engine::describe(engine::Value(s.value)));
-    std::string why;
-    const Widget w = usable_widget(s.target, WidgetKind::slider, world, why);
-    if (!w) {
-        return refused(expected, why);
-    }
-    w.slider->set_value(s.value);
-    return done();
+    return use_widget(expected, s.target, WidgetKind::slider, world,
+                      [&s](const Widget& w) { return slide_to(w, s.value); });
 }
 
 Verdict type_text(const TypeText& t, engine::World& world) {
     const std::string expected =
         fmt::format("to type {} into {}", engine::describe(engine::Value(t.text)), t.target.written);
-    std::string why;
-    const Widget w = usable_widget(t.target, WidgetKind::input_field, world, why);
-    if (!w) {
-        return refused(expected, why);
-    }
-    w.input->set_text(t.text);
-    return done();
+    return use_widget(expected, t.target, WidgetKind::input_field, world,
+                      [&t](const Widget& w) { return type_into(w, t.text); });
 }
 
 Verdict spawn_trigger(const SpawnTrigger& s, engine::World& world) {

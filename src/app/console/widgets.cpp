@@ -107,6 +107,66 @@ std::string Widget::text() const {
     return label != nullptr ? label->text() : std::string{};
 }
 
+Widget widget_of(engine::Component& component) {
+    Widget w;
+    if (!take(w, &component, WidgetKind::any, false)) {
+        take(w, &component, WidgetKind::any, true);
+    }
+    return w;
+}
+
+Refusal unusable_because(const Widget& w) {
+    const engine::Component* c = w.component();
+    if (c == nullptr) {
+        return w.missing.empty() ? std::string("no widget") : w.missing;
+    }
+    if (!c->object().active_in_hierarchy()) {
+        return "it hidden";
+    }
+    if (!w.interactable()) {
+        return "it not interactable";
+    }
+    if (!c->enabled()) {
+        return fmt::format("the {} disabled", c->type().name);
+    }
+    return std::nullopt;
+}
+
+Refusal press(const Widget& w) {
+    if (w.button == nullptr) {
+        return w.missing.empty() ? std::string("no Button") : w.missing;
+    }
+    if (auto why = unusable_because(w)) {
+        return why;
+    }
+    if (!w.button->click()) {
+        return "the click refused";
+    }
+    return std::nullopt;
+}
+
+Refusal slide_to(const Widget& w, float value) {
+    if (w.slider == nullptr) {
+        return w.missing.empty() ? std::string("no Slider") : w.missing;
+    }
+    if (auto why = unusable_because(w)) {
+        return why;
+    }
+    w.slider->set_value(value);
+    return std::nullopt;
+}
+
+Refusal type_into(const Widget& w, const std::string& text) {
+    if (w.input == nullptr) {
+        return w.missing.empty() ? std::string("no InputField") : w.missing;
+    }
+    if (auto why = unusable_because(w)) {
+        return why;
+    }
+    w.input->set_text(text);
+    return std::nullopt;
+}
+
 Widget find_widget(const Place& place, WidgetKind kind) { return find(place, kind, false); }
 
 Widget find_text(const Place& place) { return find(place, WidgetKind::any, true); }

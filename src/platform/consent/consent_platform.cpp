@@ -97,6 +97,11 @@ void ConsentPlatform::load_and_show_form_if_required(Answer done) {
     ++forms_;
     const bool required = read_stored(true) == ConsentStatus::required;
     world_.log().emit("consent_form", engine::Json{{"required", required}});
+    if (required && person_answers_ && !waiting_form_) {
+        ++pending_;
+        waiting_form_ = done ? std::move(done) : Answer([](const std::optional<std::string>&) {});
+        return;
+    }
     answer_later(std::move(done), [this, required]() -> std::optional<std::string> {
         if (required && config_.answer == FormAnswer::error) {
             world_.log().emit("consent_form_failed", engine::Json{{"message", form_error_message}});
@@ -109,6 +114,20 @@ void ConsentPlatform::load_and_show_form_if_required(Answer done) {
                           engine::Json{{"shown", required}, {"status", to_string(read_stored(true))}});
         return std::nullopt;
     });
+}
+
+bool ConsentPlatform::answer_form(bool consents) {
+    if (!waiting_form_) {
+        return false;
+    }
+    world_.log().emit("consent_form_answered", engine::Json{{"consents", consents}});
+    world_.post([this, done = std::exchange(waiting_form_, nullptr)] {
+        --pending_;
+        store(ConsentStatus::obtained);
+        world_.log().emit("consent_form_done", engine::Json{{"shown", true}, {"status", to_string(read_stored(true))}});
+        done(std::nullopt);
+    });
+    return true;
 }
 
 engine::Json ConsentPlatform::snapshot() const {

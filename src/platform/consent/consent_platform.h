@@ -51,6 +51,15 @@ public:
     // main-thread queue.
     void load_and_show_form_if_required(Answer done);
 
+    // ---- a person in front of the form (the window) ---------------------------------------------
+    // While on, a form that must be shown waits for answer_form() instead of the simulated answer.
+    void set_person_answers(bool on) { person_answers_ = on; }
+    // A shown form waits for a person's choice.
+    [[nodiscard]] bool form_waiting() const { return static_cast<bool>(waiting_form_); }
+    // The person's choice on the waiting form: either choice is a choice made, so consent reads as
+    // obtained; the form's answer comes through the main-thread queue. False when no form waits.
+    bool answer_form(bool consents);
+
     // What the stand-in holds, for the console's `Consent` (docs/console.md lists every name).
     [[nodiscard]] engine::Json snapshot() const;
 
@@ -64,6 +73,8 @@ private:
     int updates_ = 0;
     int forms_ = 0;
     int pending_ = 0;
+    bool person_answers_ = false;
+    Answer waiting_form_;
 };
 
 }  // namespace platform::consent

@@ -1,0 +1,28 @@
+#pragma once
+// Banner views as a player sees them: a rectangle of the view's size at its anchor on the phone's
+// screen, labelled with the kind of unit and the size ("Test Ad 320x50"). The window stands for
+// the phone's whole width, so density-independent units scale by the window's width over it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/window/ui_drawn.h"
+#include "engine/core/event_log.h"
+
+namespace app::window {
+
+struct BannerBox {
+    std::uint64_t serial = 0;
+    std::string label;
+    DrawnRect rect;
+};
+
+// The boxes of the banners on screen in an SDK snapshot (MobileAds::snapshot()), for a window of
+// `width` x `height` pixels.
+[[nodiscard]] std::vector<BannerBox> banner_boxes(const engine::Json& snapshot, float width, float height);
+
+// Draws them over everything but a full-screen ad and notes them as "banner:<serial>".
+void draw_banners(const std::vector<BannerBox>& boxes, DrawnLayout& drawn);
+
+}  // namespace app::window

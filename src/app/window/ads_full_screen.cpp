@@ -1,0 +1,89 @@
+#include "app/window/ads_full_screen.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "engine/core/world.h"
+#include "platform/ads/mobile_ads.h"
+#include "platform/ads/network.h"
+
+namespace app::window {
+
+namespace {
+
+bool earns_reward(const std::string& kind) { return kind == "rewarded" || kind == "rewarded_interstitial"; }
+
+}  // namespace
+
+int countdown_seconds(double watch_seconds, double watched) {
+    const double left = watch_seconds - watched;
+    return left <= 0.0 ? 0 : static_cast<int>(std::ceil(left - 1e-9));
+}
+
+void FullScreenAdView::draw(engine::World& world, DrawnLayout& drawn, Uses& uses) {
+    auto& ads = world.service<platform::ads::MobileAds>();
+    const engine::Json snapshot = ads.snapshot();
+    const auto& screen = snapshot.at("screen");
+    if (screen.empty()) {
+        serial_.reset();
+        return;
+    }
+    const auto& ad = screen.back();  // the last one shown is on top
+    const auto serial = ad.value("serial", std::uint64_t{0});
+    const bool opened = ad.value("opened", false);
+    const double now = world.clock().real_time();
+    if (serial_ != serial) {
+        serial_ = serial;
+        seen_open_ = false;
+        reward_asked_ = false;
+    }
+    if (opened && !seen_open_) {
+        seen_open_ = true;
+        opened_at_ = now;
+    }
+    auto& network = ads.network();
+    const auto& config = network.config();
+    const int left = opened ? countdown_seconds(config.watch_seconds, now - opened_at_) : -1;
+    const std::string kind = ad.value("kind", "");
+    const bool rewarded = ad.value("rewarded", false);
+    if (left == 0 && earns_reward(kind) && !rewarded && !reward_asked_ &&
+        config.reward_timing != platform::ads::RewardTiming::never) {
+        reward_asked_ = true;
+        uses.emplace_back([&network] { static_cast<void>(network.reward()); });
+    }
+
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(0.0F, 0.0F));
+    ImGui::SetNextWindowSize(display);
+    ImGui::SetNextWindowBgAlpha(0.96F);
+    ImGui::SetNextWindowFocus();
+    ImGui::Begin("##full_screen_ad", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    drawn.add("ad", DrawnRect{0.0F, 0.0F, display.x, display.y}, kind);
+    ImGui::SetWindowFontScale(1.6F);
+    ImGui::TextUnformatted(fmt::format("Test Ad: {}", kind).c_str());
+    ImGui::SetWindowFontScale(1.0F);
+    ImGui::TextUnformatted(ad.value("unit", "").c_str());
+    ImGui::Separator();
+    if (!opened) {
+        ImGui::TextUnformatted("Opening...");
+    } else if (left > 0) {
+        ImGui::TextUnformatted(fmt::format("Ad closes in {} s", left).c_str());
+        drawn.add("ad:countdown", last_item_rect(), std::to_string(left));
+    }
+    if (rewarded) {
+        ImGui::TextUnformatted("Reward earned");
+        drawn.add("ad:reward", last_item_rect(), "Reward earned");
+    }
+    if (left == 0) {
+        if (ImGui::Button("Close")) {
+            uses.emplace_back([&network] { static_cast<void>(network.close()); });
+        }
+        drawn.add("ad:close", last_item_rect(), "Close");
+    }
+    ImGui::End();
+}
+
+}  // namespace app::window

@@ -1,0 +1,35 @@
+#pragma once
+// A full-screen ad as a player meets it: it covers the game, counts down the viewer's watch time,
+// then offers a close button; a rewarded kind says "Reward earned" once the reward has come. The
+// person at the window is the SDK stand-in's manual viewer: the end of the countdown earns the
+// reward and the close button closes the ad, through the network's viewer actions.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/window/ui_drawn.h"
+#include "app/window/ui_panels.h"
+
+namespace engine {
+class World;
+}
+
+namespace app::window {
+
+class FullScreenAdView {
+public:
+    // Draws the ad on screen, if there is one, as the topmost window.
+    void draw(engine::World& world, DrawnLayout& drawn, Uses& uses);
+
+private:
+    std::optional<std::uint64_t> serial_;  // the ad whose countdown runs
+    bool seen_open_ = false;
+    double opened_at_ = 0.0;  // real seconds, when it opened
+    bool reward_asked_ = false;
+};
+
+// Whole seconds left of a watch, as the countdown shows them: 2.1 s left reads 3.
+[[nodiscard]] int countdown_seconds(double watch_seconds, double watched);
+
+}  // namespace app::window

@@ -1,0 +1,86 @@
+// busgame-play: the game in a window, in real time, with the runner's options; `busgame play`
+// starts it. With --script it runs a console script in simulated time and can take screenshots.
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "app/run_arguments.h"
+#include "app/run_game.h"
+#include "app/window/display.h"
+#include "app/window/play_loop.h"
+#include "app/window/screenshot_plan.h"
+
+namespace {
+
+constexpr int window_width = 1280;
+constexpr int window_height = 720;
+
+bool set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"busgame play: the bus-driving game in a window (arrows or WASD drive, Q and E tilt, F3 shows "
+                 "the trigger volumes, Escape quits)"};
+    cli.set_version_flag("--version", std::string("busgame ") + BUSGAME_VERSION);
+    cli.footer(
+        "Exit status:\n"
+        "  0  the game was played to its end (every script line held, every screenshot written)\n"
+        "  1  a script line failed, scene data with errors, or a screenshot not written or never due\n"
+        "  2  bad arguments, no display to open a window on, or what `busgame run` refuses with 2");
+    app::RunArguments run_args;
+    app::add_run_options(cli, run_args);
+    std::vector<std::string> screenshot_texts;
+    cli.add_option("--screenshot-at", screenshot_texts,
+                   "SECONDS:FILE.png: write what the window shows at this simulated time (repeatable)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                auto parsed = app::window::parse_screenshot_request(text);
+                const std::string* why = std::get_if<std::string>(&parsed);
+                return why != nullptr ? *why : std::string{};
+            },
+            "SECONDS:FILE.png"));
+    app::window::PlayOptions play;
+    cli.add_flag("--frame-report", play.frame_report, "At the end, the CPU time frames took, on standard error");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int status = cli.exit(e);
+        return status == 0 ? 0 : 2;
+    }
+    if (run_args.run.console) {
+        std::cerr << "busgame play: the window has no console; give it a --script, or use busgame run --console\n";
+        return 2;
+    }
+    for (const std::string& text : screenshot_texts) {
+        play.screenshots.push_back(std::get<app::window::ScreenshotRequest>(app::window::parse_screenshot_request(text)));
+    }
+    const auto options = app::run_options_from(run_args, argv[0], std::cerr);
+    if (!options) {
+        return 2;
+    }
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        std::cerr << "busgame play: there is no display to open a window on (DISPLAY is not set); "
+                     "busgame run plays the game headless\n";
+        return 2;
+    }
+    auto display = app::window::Display::open("Bus game", window_width, window_height);
+    if (const std::string* why = std::get_if<std::string>(&display)) {
+        std::cerr << "busgame play: " << *why << "; busgame run plays the game headless\n";
+        return 2;
+    }
+    auto opened = app::GameRun::open(*options);
+    if (const int* status = std::get_if<int>(&opened)) {
+        return *status;
+    }
+    return app::window::play(*std::get<std::unique_ptr<app::GameRun>>(opened),
+                             *std::get<std::unique_ptr<app::window::Display>>(display), play);
+}

@@ -1,0 +1,70 @@
+#include "app/window/overlay.h"
+
+#include <imgui.h>
+
+#include "app/window/ads_banners.h"
+#include "app/window/ads_consent.h"
+#include "app/window/ui_subtitles.h"
+#include "engine/core/world.h"
+#include "platform/ads/mobile_ads.h"
+#include "platform/ads/network.h"
+#include "platform/consent/consent_platform.h"
+
+namespace app::window {
+
+Overlay::Overlay(engine::World& world, bool person_at_window) : world_(world), person_at_window_(person_at_window) {}
+
+// Done on the first frame rather than at construction, so that a runner's start-up configuration
+// of the stand-ins, made after the window exists, does not undo it.
+void Overlay::take_over_the_person() {
+    if (person_here_ || !person_at_window_) {
+        return;
+    }
+    person_here_ = true;
+    auto& network = world_.service<platform::ads::MobileAds>().network();
+    if (network.config().viewer != platform::ads::ViewerMode::manual) {
+        network.set_viewer(platform::ads::ViewerMode::manual);
+    }
+    world_.service<platform::consent::ConsentPlatform>().set_person_answers(true);
+}
+
+void Overlay::draw() {
+    take_over_the_person();
+    drawn_.clear();
+    Uses uses;
+    panels_.draw(world_, drawn_, uses);
+    driving_.draw(world_, drawn_);
+    auto& ads = world_.service<platform::ads::MobileAds>();
+    if (!ads.full_screen_ad_on_screen()) {
+        const ImVec2 display = ImGui::GetIO().DisplaySize;
+        draw_banners(banner_boxes(ads.snapshot(), display.x, display.y), drawn_);
+    }
+    draw_subtitles(world_, drawn_);
+    draw_consent_form(world_, drawn_, uses);
+    full_screen_.draw(world_, drawn_, uses);
+    for (const auto& use : uses) {
+        use();
+    }
+}
+
+void Overlay::handle_key(OverlayInput::Key key, bool pressed) {
+    using Key = OverlayInput::Key;
+    using Control = DrivingInput::Control;
+    switch (key) {
+        case Key::up:
+        case Key::w: driving_.hold(Control::throttle, pressed); break;
+        case Key::down:
+        case Key::s: driving_.hold(Control::brake, pressed); break;
+        case Key::left:
+        case Key::a: driving_.hold(Control::left, pressed); break;
+        case Key::right:
+        case Key::d: driving_.hold(Control::right, pressed); break;
+        case Key::q: driving_.hold(Control::tilt_left, pressed); break;
+        case Key::e: driving_.hold(Control::tilt_right, pressed); break;
+        case Key::other: break;
+    }
+}
+
+void Overlay::set_focus(bool focused) { world_.set_background(!focused); }
+
+}  // namespace app::window

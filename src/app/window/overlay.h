@@ -1,0 +1,55 @@
+#pragma once
+// What the window draws over the world with Dear ImGui: the active panels and their widgets, the
+// on-screen driving controls, the banner views, the subtitles, the consent form and a full-screen
+// ad on top of everything. It reads the engine's state each frame and knows no game class, so
+// scene data alone decides what is on screen. The person at the window answers the consent form
+// and watches full-screen ads, so from its first frame the overlay takes the place of the stand-ins'
+// simulated person.
+
+#include "app/window/ads_full_screen.h"
+#include "app/window/driving_controls.h"
+#include "app/window/ui_drawn.h"
+#include "app/window/ui_panels.h"
+
+namespace engine {
+class World;
+}
+
+namespace app::window {
+
+// The keys the window's loop hands on.
+struct OverlayInput {
+    enum class Key { up, down, left, right, w, a, s, d, q, e, other };
+};
+
+class Overlay {
+public:
+    // A window that runs a console script has no person at it: the script (or the stand-ins'
+    // simulated person) watches the ads and answers the consent form, so `person_at_window` is off.
+    explicit Overlay(engine::World& world, bool person_at_window = true);
+
+    // Between ImGui::NewFrame and ImGui::Render, between two engine frames: what a hand did on a
+    // widget or an ad acts at the end of the call.
+    void draw();
+    // A key went down (`pressed`) or up: arrows or WASD drive, Q / E tilt the phone.
+    void handle_key(OverlayInput::Key key, bool pressed);
+    // The window gained (true) or lost the focus: the app comes to the foreground or goes to the
+    // background, as on a phone.
+    void set_focus(bool focused);
+
+    // Where the last draw() put what.
+    [[nodiscard]] const DrawnLayout& drawn() const { return drawn_; }
+
+private:
+    void take_over_the_person();
+
+    engine::World& world_;
+    bool person_here_ = false;
+    bool person_at_window_ = true;
+    PanelView panels_;
+    DrivingControls driving_;
+    FullScreenAdView full_screen_;
+    DrawnLayout drawn_;
+};
+
+}  // namespace app::window

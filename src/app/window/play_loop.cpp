@@ -1,0 +1,186 @@
+#include "app/window/play_loop.h"
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <iostream>
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+
+#include <fmt/format.h>
+
+#include "app/console/script.h"
+#include "app/run_game.h"
+#include "app/window/display.h"
+#include "app/window/frame_pacer.h"
+#include "app/window/key_map.h"
+#include "app/window/overlay.h"
+#include "app/window/view_world.h"
+#include "engine/core/world.h"
+
+namespace app::window {
+
+namespace {
+
+// Live play draws at most this often; there is nothing new to show between engine steps.
+constexpr double shortest_live_frame = 1.0 / 120.0;
+
+double seconds_now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+class Loop {
+public:
+    Loop(GameRun& run, Display& display, const PlayOptions& options)
+        : run_(run), display_(display), overlay_(run.world(), !run.script()), plan_(options.screenshots),
+          frame_report_(options.frame_report) {}
+
+    int live();
+    int scripted();
+
+private:
+    // Reads the window's events; with `live`, the keys, the mouse and the focus play the game.
+    void handle_events(bool live);
+    // One drawn frame, and the screenshots due at it.
+    void draw();
+    int finish(int status);
+
+    GameRun& run_;
+    Display& display_;
+    Overlay overlay_;
+    ScreenshotPlan plan_;
+    WorldViewOptions view_;
+    bool frame_report_;
+    bool closed_ = false;
+    bool screenshot_failed_ = false;
+    std::int64_t frames_drawn_ = 0;
+    double cpu_seconds_ = 0.0;
+    double worst_cpu_seconds_ = 0.0;
+    std::clock_t last_frame_cpu_ = 0;
+};
+
+void Loop::handle_events(bool live) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (live) {
+            ImGui_ImplSDL2_ProcessEvent(&event);
+        }
+        switch (event.type) {
+            case SDL_QUIT: closed_ = true; break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = event.type == SDL_KEYDOWN;
+                if (down && event.key.keysym.sym == SDLK_ESCAPE) {
+                    closed_ = true;
+                } else if (down && event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) {
+                    view_.trigger_volumes = !view_.trigger_volumes;
+                } else if (live && event.key.repeat == 0 && !ImGui::GetIO().WantCaptureKeyboard) {
+                    overlay_.handle_key(overlay_key(event.key.keysym.sym), down);
+                }
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                // A player who switches away sends the game to the background, as a phone does.
+                if (live && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    overlay_.set_focus(false);
+                } else if (live && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    overlay_.set_focus(true);
+                }
+                break;
+            default: break;
+        }
+    }
+    if (closed_) {
+        run_.world().request_quit();
+    }
+}
+
+void Loop::draw() {
+    display_.begin_frame();
+    draw_scene(run_.world(), *ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize, view_);
+    overlay_.draw();
+    display_.render();
+    // A frame's CPU time: its engine steps and its drawing, since the last frame was drawn (time
+    // spent waiting is not CPU time).
+    const std::clock_t cpu_now = std::clock();
+    if (frames_drawn_ > 0) {
+        const double cpu = static_cast<double>(cpu_now - last_frame_cpu_) / CLOCKS_PER_SEC;
+        cpu_seconds_ += cpu;
+        worst_cpu_seconds_ = std::max(worst_cpu_seconds_, cpu);
+    }
+    last_frame_cpu_ = cpu_now;
+    ++frames_drawn_;
+    for (const ScreenshotRequest& shot : plan_.due(run_.world().clock().real_time())) {
+        if (const std::string error = display_.save_png(shot.file); !error.empty()) {
+            std::cerr << fmt::format("--screenshot-at {}: {}\n", shot.file.string(), error);
+            screenshot_failed_ = true;
+        }
+    }
+    display_.present();
+}
+
+int Loop::live() {
+    run_.begin();
+    FramePacer pacer;
+    double last = seconds_now();
+    bool running = true;
+    while (running) {
+        handle_events(true);
+        const double now = seconds_now();
+        const int steps = pacer.advance(now - last);
+        last = now;
+        for (int i = 0; i < steps && running; ++i) {
+            running = run_.step();
+        }
+        running = running && !closed_;
+        // Sound: the audio mixer hears the world's playing sources here, once per drawn frame.
+        draw();
+        if (const double spent = seconds_now() - now; running && spent < shortest_live_frame) {
+            SDL_Delay(static_cast<Uint32>((shortest_live_frame - spent) * 1000.0));
+        }
+    }
+    return finish(0);
+}
+
+int Loop::scripted() {
+    const std::function<void()> begin = [this]() {
+        run_.begin();
+        handle_events(false);
+        draw();
+    };
+    const std::function<bool()> step = [this]() {
+        const bool more = run_.step();
+        handle_events(false);
+        draw();
+        return more && !closed_;
+    };
+    const int status = console::run(*run_.script(), run_.world(), std::cout, begin, step);
+    return finish(status);
+}
+
+int Loop::finish(int status) {
+    for (const ScreenshotRequest& shot : plan_.pending()) {
+        std::cerr << fmt::format("--screenshot-at {}:{}: the run ended at {:.2f} s, before it\n", shot.seconds,
+                                 shot.file.string(), run_.world().clock().real_time());
+        screenshot_failed_ = true;
+    }
+    if (frame_report_ && frames_drawn_ > 1) {
+        std::cerr << fmt::format("{} frames drawn: {:.2f} ms of CPU a frame on average, {:.2f} ms at most\n",
+                                 frames_drawn_, cpu_seconds_ * 1000.0 / static_cast<double>(frames_drawn_ - 1),
+                                 worst_cpu_seconds_ * 1000.0);
+    }
+    run_.finish();
+    std::cout.flush();
+    return status != 0 ? status : (screenshot_failed_ ? 1 : 0);
+}
+
+}  // namespace
+
+int play(GameRun& run, Display& display, const PlayOptions& options) {
+    Loop loop(run, display, options);
+    return run.script() ? loop.scripted() : loop.live();
+}
+
+}  // namespace app::window

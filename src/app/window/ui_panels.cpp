@@ -1,0 +1,190 @@
+#include "app/window/ui_panels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "app/console/widgets.h"
+#include "engine/components/layout.h"
+#include "engine/components/rendering.h"
+#include "engine/components/ui.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace app::window {
+
+namespace {
+
+namespace widgets = app::console;
+
+bool is_widget(engine::Component& c) { return !c.is_destroyed() && static_cast<bool>(widgets::widget_of(c)); }
+
+bool holds_widgets(const engine::SceneObject& object) {
+    if (!object.active_in_hierarchy() || object.is_destroyed()) {
+        return false;
+    }
+    const auto& components = object.components();
+    if (std::any_of(components.begin(), components.end(), [](const auto& c) { return is_widget(*c); })) {
+        return true;
+    }
+    const auto& children = object.children();
+    return std::any_of(children.begin(), children.end(), [](const auto* child) { return holds_widgets(*child); });
+}
+
+bool own_widgets(const engine::SceneObject& object) {
+    const auto& components = object.components();
+    return std::any_of(components.begin(), components.end(), [](const auto& c) { return is_widget(*c); });
+}
+
+// A Renderer on a screen's object with no widget of its own is one of its pictures.
+bool is_image(const engine::SceneObject& object) {
+    return object.get_component<engine::Renderer>() != nullptr && !own_widgets(object);
+}
+
+constexpr float image_width = 72.0F;
+constexpr float image_height = 48.0F;
+constexpr float panel_width = 300.0F;
+constexpr float panel_gap = 12.0F;
+
+void draw_image(const engine::SceneObject& object, DrawnLayout& drawn) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(image_width, image_height));
+    auto* list = ImGui::GetWindowDrawList();
+    const ImVec2 end(at.x + image_width, at.y + image_height);
+    list->AddRectFilled(at, end, IM_COL32(70, 80, 95, 255));
+    list->AddRect(at, end, IM_COL32(160, 170, 190, 255));
+    list->AddText(ImVec2(at.x + 4.0F, at.y + 4.0F), IM_COL32(220, 225, 235, 255), object.name().c_str());
+    drawn.add(object.path(), last_item_rect(), object.name());
+}
+
+}  // namespace
+
+std::vector<engine::SceneObject*> active_panels(const engine::World& world) {
+    std::vector<engine::SceneObject*> panels;
+    for (const auto& object : world.objects()) {
+        if (object->parent() != nullptr || !holds_widgets(*object)) {
+            continue;
+        }
+        if (own_widgets(*object)) {
+            panels.push_back(object.get());
+            continue;
+        }
+        for (auto* child : object->children()) {
+            if (holds_widgets(*child)) {
+                panels.push_back(child);
+            }
+        }
+    }
+    return panels;
+}
+
+void PanelView::draw(engine::World& world, DrawnLayout& drawn, Uses& uses) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const int columns = std::max(1, static_cast<int>(display.x / (panel_width + panel_gap)));
+    int index = 0;
+    kept_edits_.clear();
+    for (auto* panel : active_panels(world)) {
+        const std::string path = panel->path();
+        const float x = panel_gap + static_cast<float>(index % columns) * (panel_width + panel_gap);
+        const float y = 60.0F + static_cast<float>(index / columns) * 40.0F;
+        ++index;
+        ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_Appearing);
+        ImGui::SetNextWindowSizeConstraints(ImVec2(panel_width, 0.0F), ImVec2(panel_width, display.y));
+        if (ImGui::Begin((panel->name() + "###" + path).c_str(), nullptr,
+                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
+                             ImGuiWindowFlags_NoSavedSettings)) {
+            draw_object(*panel, drawn, uses);
+        }
+        const ImVec2 at = ImGui::GetWindowPos();
+        const ImVec2 size = ImGui::GetWindowSize();
+        drawn.add("panel:" + path, DrawnRect{at.x, at.y, size.x, size.y}, panel->name());
+        ImGui::End();
+    }
+    edits_ = std::move(kept_edits_);
+}
+
+void PanelView::draw_object(engine::SceneObject& object, DrawnLayout& drawn, Uses& uses) {
+    if (!object.active_in_hierarchy() || object.is_destroyed()) {
+        return;
+    }
+    ImGui::PushID(&object);
+    if (is_image(object)) {
+        draw_image(object, drawn);
+    }
+    for (const auto& component : object.components()) {
+        if (is_widget(*component)) {
+            draw_component(*component, drawn, uses);
+        }
+    }
+    const bool nested = object.parent() != nullptr && !object.children().empty() && holds_widgets(object);
+    if (nested) {
+        ImGui::Indent(8.0F);
+    }
+    for (auto* child : object.children()) {
+        draw_object(*child, drawn, uses);
+    }
+    if (nested) {
+        ImGui::Unindent(8.0F);
+    }
+    ImGui::PopID();
+}
+
+void PanelView::draw_component(engine::Component& component, DrawnLayout& drawn, Uses& uses) {
+    const widgets::Widget w = widgets::widget_of(component);
+    const std::string path = component.object().path();
+    const std::string& name = component.object().name();
+    const bool usable = !widgets::unusable_because(w).has_value();
+    ImGui::PushID(&component);
+    if (w.label != nullptr) {
+        const auto* layout = component.object().get_component<engine::TextLayout>();
+        if (layout != nullptr && layout->word_wrap) {
+            ImGui::TextWrapped("%s", w.label->text().c_str());
+        } else {
+            ImGui::TextUnformatted(w.label->text().c_str());
+        }
+        drawn.add(path, last_item_rect(), w.label->text());
+        ImGui::PopID();
+        return;
+    }
+    ImGui::BeginDisabled(!usable);
+    if (w.button != nullptr) {
+        if (ImGui::Button(name.c_str())) {
+            uses.emplace_back([w] { static_cast<void>(widgets::press(w)); });
+        }
+        drawn.add(path, last_item_rect(), name);
+    } else if (w.slider != nullptr) {
+        const engine::Slider& slider = *w.slider;
+        float value = slider.value();
+        bool changed = false;
+        if (slider.whole_numbers) {
+            int whole = static_cast<int>(std::lround(value));
+            changed = ImGui::SliderInt(name.c_str(), &whole, static_cast<int>(std::lround(slider.min_value)),
+                                       static_cast<int>(std::lround(slider.max_value)));
+            value = static_cast<float>(whole);
+        } else {
+            changed = ImGui::SliderFloat(name.c_str(), &value, slider.min_value, slider.max_value);
+        }
+        if (changed) {
+            uses.emplace_back([w, value] { static_cast<void>(widgets::slide_to(w, value)); });
+        }
+        drawn.add(path, last_item_rect(), name);
+    } else if (w.input != nullptr) {
+        auto found = edits_.find(&component);
+        std::string text = found != edits_.end() ? found->second : w.input->text();
+        const bool confirmed = ImGui::InputText(name.c_str(), &text, ImGuiInputTextFlags_EnterReturnsTrue);
+        const bool editing = ImGui::IsItemActive();
+        if (confirmed || ImGui::IsItemDeactivatedAfterEdit()) {
+            uses.emplace_back([w, text] { static_cast<void>(widgets::type_into(w, text)); });
+        } else if (editing) {
+            kept_edits_[&component] = text;
+        }
+        drawn.add(path, last_item_rect(), text);
+    }
+    ImGui::EndDisabled();
+    ImGui::PopID();
+}
+
+}  // namespace app::window

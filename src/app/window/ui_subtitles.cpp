@@ -1,0 +1,64 @@
+#include "app/window/ui_subtitles.h"
+
+#include <algorithm>
+#include <string>
+
+#include <imgui.h>
+
+#include "engine/components/subtitle.h"
+#include "engine/core/settings.h"
+#include "engine/core/world.h"
+
+namespace app::window {
+
+SubtitleSize subtitle_size(const engine::Settings& settings) {
+    const std::string stored = settings.get_string(subtitle_size_key, "medium");
+    if (stored == "small") {
+        return SubtitleSize::small;
+    }
+    if (stored == "large") {
+        return SubtitleSize::large;
+    }
+    return SubtitleSize::medium;
+}
+
+float font_scale(SubtitleSize size) {
+    switch (size) {
+        case SubtitleSize::small: return 1.0F;
+        case SubtitleSize::medium: return 1.4F;
+        case SubtitleSize::large: return 1.9F;
+    }
+    return 1.4F;
+}
+
+void draw_subtitles(engine::World& world, DrawnLayout& drawn) {
+    const auto lines = engine::active_subtitles(world);
+    if (lines.empty()) {
+        return;
+    }
+    const float scale = font_scale(subtitle_size(world.settings()));
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float line_height = ImGui::GetFontSize() * scale + style.ItemSpacing.y;
+    const float height = static_cast<float>(lines.size()) * line_height + style.WindowPadding.y * 2.0F;
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(0.0F, display.y - height));
+    ImGui::SetNextWindowSize(ImVec2(display.x, height));
+    ImGui::SetNextWindowBgAlpha(0.85F);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 255));
+    ImGui::Begin("##subtitles", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+    ImGui::SetWindowFontScale(scale);
+    std::string all;
+    for (const auto& line : lines) {
+        const float width = ImGui::CalcTextSize(line.c_str()).x;
+        ImGui::SetCursorPosX(std::max(style.WindowPadding.x, (display.x - width) / 2.0F));
+        ImGui::TextUnformatted(line.c_str());
+        all += (all.empty() ? "" : "\n") + line;
+    }
+    drawn.add("subtitles", DrawnRect{0.0F, display.y - height, display.x, height}, all);
+    ImGui::End();
+    ImGui::PopStyleColor();
+}
+
+}  // namespace app::window

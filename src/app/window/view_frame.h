@@ -1,0 +1,28 @@
+#pragma once
+// Where the view from above looks: at the ground point the active camera looks at, as close as
+// that camera stands to it, north (+z) up the screen. The driving camera behind the bus shows
+// the road ahead; the pickup and cut-scene cameras frame their own spot.
+
+#include <imgui.h>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class World;
+}
+
+namespace app::window {
+
+struct ViewFrame {
+    ImVec2 size;                      // pixels
+    engine::Vec3 centre{0.0F};        // world point at the middle of the screen
+    float pixels_per_metre = 4.0F;
+
+    [[nodiscard]] ImVec2 to_screen(const engine::Vec3& world) const;
+    [[nodiscard]] float pixels(float metres) const { return metres * pixels_per_metre; }
+};
+
+// The frame of the first active camera (the main one first); round the origin with none.
+[[nodiscard]] ViewFrame follow_camera(const engine::World& world, ImVec2 size);
+
+}  // namespace app::window

@@ -1,0 +1,422 @@
+// The window's overlay, driven headless: Dear ImGui lays out and answers the mouse without a
+// display or a renderer, so a test clicks what the overlay drew and reads what the world did.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <imgui.h>
+
+#include "app/window/ads_banners.h"
+#include "app/window/driving_input.h"
+#include "app/window/overlay.h"
+#include "app/window/ui_subtitles.h"
+#include "common/test_world.h"
+#include "engine/components/audio_source.h"
+#include "engine/components/subtitle.h"
+#include "engine/components/ui.h"
+#include "engine/core/binding.h"
+#include "engine/core/scene_object.h"
+#include "platform/ads/mobile_ads.h"
+#include "platform/ads/network.h"
+#include "platform/ads/unit_ids.h"
+#include "platform/consent/consent_platform.h"
+#include "platform/vehicle/mobile_input.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace window_ui_test {
+
+namespace {
+
+constexpr float window_ui_width = 822.0F;  // twice the stand-in's 411 dp phone width
+constexpr float window_ui_height = 600.0F;
+constexpr int window_ui_frames_per_second = 60;
+
+engine::Binding window_ui_set_active(engine::SceneObject& target, bool active) {
+    engine::Binding b;
+    b.target = engine::ObjectRef(target.handle());
+    b.engine_operation = "set_active";
+    b.arg = active;
+    return b;
+}
+
+}  // namespace
+
+// One Dear ImGui context for a test, with a built font atlas and no backend.
+class WindowUiImGui {
+public:
+    WindowUiImGui() : context_(ImGui::CreateContext()) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(window_ui_width, window_ui_height);
+        io.DeltaTime = 1.0F / static_cast<float>(window_ui_frames_per_second);
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        io.KeyMap[ImGuiKey_Enter] = ImGuiKey_Enter;  // a backend would map its own key codes
+    }
+    WindowUiImGui(const WindowUiImGui&) = delete;
+    WindowUiImGui& operator=(const WindowUiImGui&) = delete;
+    ~WindowUiImGui() { ImGui::DestroyContext(context_); }
+
+private:
+    ImGuiContext* context_;
+};
+
+// A world, an overlay over it, and a mouse.
+class WindowUi : public ::testing::Test {
+protected:
+    WindowUi() {
+        t.registry.add<platform::VehicleController>();
+        t.step();
+    }
+
+    void frame() {
+        ImGui::NewFrame();
+        overlay.draw();
+        ImGui::Render();
+    }
+    // A player's click at the centre of what the overlay drew under `name`: the mouse moves there,
+    // goes down and comes up, a frame each, as ImGui sees a click. A window new on screen takes a
+    // frame to find its size, so the mouse aims at the second frame's layout.
+    void click(const std::string& name) {
+        frame();
+        frame();
+        const app::window::DrawnItem* item = overlay.drawn().find(name);
+        ASSERT_NE(item, nullptr) << name << " is not drawn";
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(item->rect.center_x(), item->rect.center_y());
+        frame();
+        io.MouseDown[0] = true;
+        frame();
+        io.MouseDown[0] = false;
+        frame();
+    }
+    void seconds(double s) { t.step(static_cast<int>(s * window_ui_frames_per_second + 0.5)); }
+    platform::ads::MobileAds& ads() { return t.world.service<platform::ads::MobileAds>(); }
+
+    WindowUiImGui imgui;
+    fixtures::TestWorld t;
+    app::window::Overlay overlay{t.world};
+};
+
+TEST_F(WindowUi, AClickOnADrawnButtonRunsItsBindingsOnlyWhileItIsInteractable) {
+    engine::SceneObject& canvas = t.object("Canvas");
+    engine::SceneObject& menu = t.object("Menu", &canvas);
+    engine::SceneObject& settings = t.object("Settings", &canvas);
+    settings.add_component<engine::Button>();  // a panel needs a widget to be drawn
+    settings.set_active(false);
+    auto& open = t.object("Open", &menu).add_component<engine::Button>();
+    open.on_click.push_back(window_ui_set_active(settings, true));
+    t.step();
+
+    open.interactable = false;
+    click("/Canvas/Menu/Open");
+    EXPECT_FALSE(settings.active_self()) << "a greyed button does nothing";
+
+    open.interactable = true;
+    click("/Canvas/Menu/Open");
+    EXPECT_TRUE(settings.active_self());
+    frame();
+    EXPECT_NE(overlay.drawn().find("panel:/Canvas/Settings"), nullptr) << "the panel it opened is drawn";
+}
+
+TEST_F(WindowUi, DrawsOnlyActivePanelsWithTheirWidgetsInHierarchyOrder) {
+    engine::SceneObject& canvas = t.object("Canvas");
+    engine::SceneObject& shown = t.object("Shown", &canvas);
+    t.object("Title", &shown).add_component<engine::Text>().set_text("Garage");
+    engine::SceneObject& hidden_child = t.object("Lock", &shown);
+    hidden_child.add_component<engine::Button>();
+    hidden_child.set_active(false);
+    auto& volume = t.object("Volume", &shown).add_component<engine::Slider>();
+    volume.set_value_without_notify(0.5F);
+    t.object("Name", &shown).add_component<engine::InputField>();
+    engine::SceneObject& hidden = t.object("Hidden", &canvas);
+    t.object("Quit", &hidden).add_component<engine::Button>();
+    hidden.set_active(false);
+    t.object("World").add_component<engine::AudioSource>();  // no widgets: no panel
+    t.step();
+    frame();
+
+    std::vector<std::string> names;
+    for (const auto& item : overlay.drawn().items()) {
+        names.push_back(item.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"/Canvas/Shown/Title", "/Canvas/Shown/Volume", "/Canvas/Shown/Name",
+                                               "panel:/Canvas/Shown"}));
+    EXPECT_EQ(overlay.drawn().find("/Canvas/Shown/Title")->label, "Garage");
+    const float title_y = overlay.drawn().find("/Canvas/Shown/Title")->rect.y;
+    EXPECT_LT(title_y, overlay.drawn().find("/Canvas/Shown/Volume")->rect.y) << "laid out top to bottom";
+}
+
+TEST_F(WindowUi, TypingIntoAFieldSetsItsTextWhenConfirmed) {
+    engine::SceneObject& canvas = t.object("Canvas");
+    engine::SceneObject& panel = t.object("Player_Panel", &canvas);
+    auto& name = t.object("Player_name", &panel).add_component<engine::InputField>();
+    t.step();
+    click("/Canvas/Player_Panel/Player_name");
+    ImGuiIO& io = ImGui::GetIO();
+    io.AddInputCharactersUTF8("Mona");
+    frame();
+    EXPECT_EQ(name.text(), "") << "not before it is confirmed";
+    io.KeysDown[io.KeyMap[ImGuiKey_Enter]] = true;
+    frame();
+    io.KeysDown[io.KeyMap[ImGuiKey_Enter]] = false;
+    frame();
+    EXPECT_EQ(name.text(), "Mona");
+}
+
+struct BannerCase {
+    platform::ads::AdPosition position;
+    app::window::DrawnRect rect;  // 320x50 dp at two pixels a dp
+};
+
+TEST_F(WindowUi, ABannerIsARectangleOfItsSizeWhereItsViewSaysLabelledWithItsUnitAndSize) {
+    using platform::ads::AdPosition;
+    const float w = 640.0F;
+    const float h = 100.0F;
+    const BannerCase cases[] = {
+        {AdPosition::Top, {(window_ui_width - w) / 2.0F, 0.0F, w, h}},
+        {AdPosition::Bottom, {(window_ui_width - w) / 2.0F, window_ui_height - h, w, h}},
+        {AdPosition::TopRight, {window_ui_width - w, 0.0F, w, h}},
+        {AdPosition::BottomLeft, {0.0F, window_ui_height - h, w, h}},
+        {AdPosition::Center, {(window_ui_width - w) / 2.0F, (window_ui_height - h) / 2.0F, w, h}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(platform::ads::to_string(c.position)));
+        const auto view = ads().create_banner_view(
+            std::string(platform::ads::test_unit_id(platform::ads::AdFormat::banner)),
+            platform::ads::AdSize::banner(), c.position);
+        view->load({});
+        frame();
+        const std::string name = "banner:" + std::to_string(view->serial());
+        EXPECT_EQ(overlay.drawn().find(name), nullptr) << "not before it has loaded";
+        seconds(1);
+        frame();
+        const app::window::DrawnItem* item = overlay.drawn().find(name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->rect, c.rect);
+        EXPECT_EQ(item->label, "Test Ad 320x50");
+        view->hide();
+        frame();
+        EXPECT_EQ(overlay.drawn().find(name), nullptr) << "a hidden banner is not drawn";
+        view->destroy();
+    }
+    const auto real = ads().create_banner_view("ca-app-pub-1234567890123456/1234567890",
+                                               platform::ads::AdSize::medium_rectangle(), AdPosition::Top);
+    real->load({});
+    seconds(1);
+    frame();
+    const app::window::DrawnItem* item = overlay.drawn().find("banner:" + std::to_string(real->serial()));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->label, "Ad 300x250");
+}
+
+TEST(WindowUiBanners, ASnapshotWithoutAScreenWidthGivesNoBoxes) {
+    const engine::Json snapshot{{"network", {{"screen_width_dp", 0}}},
+                                {"banners", {{{"visible", true}, {"width", 320}, {"height", 50}}}}};
+    EXPECT_TRUE(app::window::banner_boxes(snapshot, window_ui_width, window_ui_height).empty());
+}
+
+// A rewarded ad shown through the SDK, with what its show heard.
+struct WindowUiShownAd {
+    std::shared_ptr<platform::ads::FullScreenAd> ad;
+    bool closed = false;
+    int rewards = 0;
+};
+
+TEST_F(WindowUi, AFullScreenAdCountsDownThenEarnsItsRewardAndItsCloseButtonClosesIt) {
+    frame();  // the person at the window becomes the viewer
+    EXPECT_EQ(ads().network().config().viewer, platform::ads::ViewerMode::manual);
+    WindowUiShownAd shown;
+    const auto format = platform::ads::AdFormat::rewarded;
+    ads().load(format, std::string(platform::ads::test_unit_id(format)), {},
+               [&shown](std::shared_ptr<platform::ads::FullScreenAd> ad, const std::optional<platform::ads::AdError>&) {
+                   shown.ad = std::move(ad);
+               });
+    seconds(1);
+    ASSERT_TRUE(shown.ad);
+    shown.ad->on_closed = [&shown] { shown.closed = true; };
+    shown.ad->show([&shown](const platform::ads::Reward&) { ++shown.rewards; });
+    t.step();
+    frame();
+    ASSERT_NE(overlay.drawn().find("ad"), nullptr);
+    EXPECT_EQ(overlay.drawn().find("ad:countdown")->label, "5");
+    EXPECT_EQ(overlay.drawn().find("ad:close"), nullptr) << "no close button during the countdown";
+
+    seconds(ads().network().config().watch_seconds);
+    frame();  // the countdown ends: the viewer earns the reward
+    t.step();
+    frame();
+    EXPECT_EQ(shown.rewards, 1);
+    ASSERT_NE(overlay.drawn().find("ad:reward"), nullptr);
+    EXPECT_EQ(overlay.drawn().find("ad:reward")->label, "Reward earned");
+
+    click("ad:close");
+    t.step();
+    EXPECT_TRUE(shown.closed);
+    EXPECT_FALSE(ads().full_screen_ad_on_screen());
+    frame();
+    EXPECT_EQ(overlay.drawn().find("ad"), nullptr);
+    EXPECT_EQ(shown.rewards, 1) << "paid once";
+}
+
+TEST(WindowUiCountdown, ShowsWholeSecondsRoundedUp) {
+    EXPECT_EQ(app::window::countdown_seconds(5.0, 0.0), 5);
+    EXPECT_EQ(app::window::countdown_seconds(5.0, 2.9), 3);
+    EXPECT_EQ(app::window::countdown_seconds(5.0, 5.0), 0);
+    EXPECT_EQ(app::window::countdown_seconds(5.0, 7.0), 0);
+}
+
+TEST_F(WindowUi, TheConsentFormIsADialogWhoseChoiceAnswersIt) {
+    auto& consent = t.world.service<platform::consent::ConsentPlatform>();
+    platform::consent::ConsentConfig config;
+    config.region = platform::consent::Region::eea;
+    config.latency = 0.0;
+    consent.configure(config);
+    frame();  // the person at the window answers forms from now on
+    consent.update({}, nullptr);
+    t.step();
+    std::optional<std::optional<std::string>> answer;
+    consent.load_and_show_form_if_required([&answer](std::optional<std::string> error) { answer = std::move(error); });
+    seconds(1);
+    EXPECT_FALSE(answer) << "the form waits for the person";
+    EXPECT_TRUE(consent.form_waiting());
+
+    click("consent:Do not consent");
+    EXPECT_FALSE(answer) << "the answer comes through the main-thread queue";
+    t.step();
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(*answer);
+    EXPECT_EQ(consent.status(), platform::consent::ConsentStatus::obtained) << "a choice was made";
+    frame();
+    EXPECT_EQ(overlay.drawn().find("consent"), nullptr);
+}
+
+TEST_F(WindowUi, KeysDriveTheBusAndLetGoOfItWhenReleased) {
+    auto& bus = t.object("Bus").add_component<platform::VehicleController>();
+    t.step();
+    overlay.handle_key(app::window::OverlayInput::Key::w, true);
+    overlay.handle_key(app::window::OverlayInput::Key::left, true);
+    frame();
+    EXPECT_EQ(bus.throttle, 1.0F);
+    EXPECT_EQ(bus.steer, -1.0F);
+    overlay.handle_key(app::window::OverlayInput::Key::w, false);
+    overlay.handle_key(app::window::OverlayInput::Key::left, false);
+    frame();
+    EXPECT_EQ(bus.throttle, 0.0F);
+    EXPECT_EQ(bus.steer, 0.0F);
+    bus.brake = 0.5F;  // something else drives it now
+    frame();
+    EXPECT_EQ(bus.brake, 0.5F) << "an idle driver leaves the bus alone";
+}
+
+TEST_F(WindowUi, EachControlModeDrawsItsOwnOnScreenControls) {
+    t.object("Bus").add_component<platform::VehicleController>();
+    t.step();
+    struct ModeCase {
+        platform::MobileInputMode mode;
+        const char* control;
+    };
+    for (const auto c : {ModeCase{platform::MobileInputMode::steering_wheel, "driving:wheel"},
+                         ModeCase{platform::MobileInputMode::buttons, "driving:left"},
+                         ModeCase{platform::MobileInputMode::tilt, "driving:tilt"}}) {
+        SCOPED_TRACE(c.control);
+        platform::set_mobile_input_mode(t.world, c.mode);
+        frame();
+        int controls = 0;
+        for (const char* name : {"driving:wheel", "driving:left", "driving:tilt"}) {
+            controls += overlay.drawn().find(name) != nullptr ? 1 : 0;
+        }
+        EXPECT_EQ(controls, 1);
+        EXPECT_NE(overlay.drawn().find(c.control), nullptr);
+        EXPECT_NE(overlay.drawn().find("driving:gas"), nullptr);
+    }
+}
+
+TEST_F(WindowUi, TheGasPedalHeldWithTheMouseDrivesTheBus) {
+    auto& bus = t.object("Bus").add_component<platform::VehicleController>();
+    t.step();
+    frame();
+    const app::window::DrawnItem* gas = overlay.drawn().find("driving:gas");
+    ASSERT_NE(gas, nullptr);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(gas->rect.center_x(), gas->rect.center_y());
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    frame();
+    EXPECT_EQ(bus.throttle, 1.0F);
+    io.MouseDown[0] = false;
+    frame();
+    EXPECT_EQ(bus.throttle, 0.0F);
+}
+
+TEST(WindowUiDriving, TheScreensHandsCountOnlyInTheirModeAndTheKeysInEvery) {
+    using Mode = platform::MobileInputMode;
+    app::window::DrivingInput input;
+    const app::window::ScreenHands wheel_right{.wheel = 0.5F};
+    EXPECT_EQ(input.step(0.0F, wheel_right, Mode::steering_wheel).steer, 0.5F);
+    EXPECT_EQ(input.step(0.0F, wheel_right, Mode::buttons).steer, 0.0F);
+    const app::window::ScreenHands touch_left{.left = true};
+    EXPECT_EQ(input.step(0.0F, touch_left, Mode::buttons).steer, -1.0F);
+    EXPECT_EQ(input.step(0.0F, touch_left, Mode::tilt).steer, 0.0F);
+    input.hold(app::window::DrivingInput::Control::right, true);
+    EXPECT_EQ(input.step(0.0F, wheel_right, Mode::steering_wheel).steer, 1.0F) << "clamped at full lock";
+    EXPECT_EQ(input.step(0.0F, {}, Mode::tilt).steer, 1.0F);
+}
+
+TEST(WindowUiDriving, TiltFollowsQAndEAtAHandsPaceAndLevelsOutToCoast) {
+    using Mode = platform::MobileInputMode;
+    app::window::DrivingInput input;
+    input.hold(app::window::DrivingInput::Control::tilt_left, true);
+    EXPECT_FLOAT_EQ(input.step(0.1F, {}, Mode::tilt).steer, -0.3F);
+    EXPECT_FLOAT_EQ(input.step(1.0F, {}, Mode::tilt).steer, -1.0F);
+    input.hold(app::window::DrivingInput::Control::tilt_left, false);
+    const auto levelled = input.step(1.0F, {}, Mode::tilt);
+    EXPECT_TRUE(levelled.idle()) << "level: no steer, no throttle, no brake";
+}
+
+TEST_F(WindowUi, SubtitlesShowInABandAtTheBottomAtTheStoredSize) {
+    engine::SceneObject& voice = t.object("Voice");
+    auto& source = voice.add_component<engine::AudioSource>();
+    source.clip = "voice";
+    auto& subtitle = voice.add_component<engine::Subtitle>();
+    subtitle.speaker = "Passenger";
+    subtitle.line = "Please, some water!";
+    t.step();
+    frame();
+    EXPECT_EQ(overlay.drawn().find("subtitles"), nullptr) << "silent: no band";
+
+    source.play();
+    float previous_height = 0.0F;
+    for (const char* size : {"small", "medium", "large"}) {
+        SCOPED_TRACE(size);
+        t.world.settings().set_string(app::window::subtitle_size_key, size);
+        frame();
+        const app::window::DrawnItem* band = overlay.drawn().find("subtitles");
+        ASSERT_NE(band, nullptr);
+        EXPECT_EQ(band->label, "Passenger: Please, some water!");
+        EXPECT_EQ(band->rect.y + band->rect.height, window_ui_height);
+        EXPECT_EQ(band->rect.width, window_ui_width);
+        EXPECT_GT(band->rect.height, previous_height);
+        previous_height = band->rect.height;
+    }
+    t.world.settings().set_string(app::window::subtitle_size_key, "huge");
+    EXPECT_EQ(app::window::subtitle_size(t.world.settings()), app::window::SubtitleSize::medium);
+}
+
+TEST_F(WindowUi, FocusLostAndGainedSendsTheAppToTheBackgroundAndBack) {
+    overlay.set_focus(false);
+    overlay.set_focus(true);
+    const auto events = t.events("app");
+    ASSERT_EQ(events.size(), 2U);
+    EXPECT_EQ(events[0]["state"], "background");
+    EXPECT_EQ(events[1]["state"], "foreground");
+}
+
+}  // namespace window_ui_test
