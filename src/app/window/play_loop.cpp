@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 #include <iostream>
+#include <memory>
 
 #include <SDL.h>
 #include <imgui.h>
@@ -11,6 +12,8 @@
 
 #include <fmt/format.h>
 
+#include "app/audio/audio_device.h"
+#include "app/audio/mixer.h"
 #include "app/console/script.h"
 #include "app/run_game.h"
 #include "app/window/display.h"
@@ -50,6 +53,9 @@ private:
     GameRun& run_;
     Display& display_;
     Overlay overlay_;
+    // Heard only in live play: a scripted run is for pictures and tests, which want no device.
+    audio::Mixer mixer_;
+    std::unique_ptr<audio::AudioDevice> audio_;
     ScreenshotPlan plan_;
     WorldViewOptions view_;
     bool frame_report_;
@@ -122,6 +128,7 @@ void Loop::draw() {
 }
 
 int Loop::live() {
+    audio_ = audio::open_audio_device(mixer_, run_.world().log());
     run_.begin();
     FramePacer pacer;
     double last = seconds_now();
@@ -135,7 +142,7 @@ int Loop::live() {
             running = run_.step();
         }
         running = running && !closed_;
-        // Sound: the audio mixer hears the world's playing sources here, once per drawn frame.
+        mixer_.update(run_.world());
         draw();
         if (const double spent = seconds_now() - now; running && spent < shortest_live_frame) {
             SDL_Delay(static_cast<Uint32>((shortest_live_frame - spent) * 1000.0));
