@@ -16,6 +16,7 @@
 #include "app/window/ui_subtitles.h"
 #include "common/test_world.h"
 #include "engine/components/audio_source.h"
+#include "engine/components/rendering.h"
 #include "engine/components/subtitle.h"
 #include "engine/components/ui.h"
 #include "engine/core/binding.h"
@@ -138,7 +139,10 @@ TEST_F(WindowUi, DrawsOnlyActivePanelsWithTheirWidgetsInHierarchyOrder) {
     engine::SceneObject& hidden = t.object("Hidden", &canvas);
     t.object("Quit", &hidden).add_component<engine::Button>();
     hidden.set_active(false);
-    t.object("World").add_component<engine::AudioSource>();  // no widgets: no panel
+    t.object("Splash", &canvas).add_component<engine::Renderer>();  // a screen of one picture
+    engine::SceneObject& bus = t.object("Bus");  // the world's renderers are no screens
+    t.object("Body", &bus).add_component<engine::Renderer>();
+    t.object("Sounds").add_component<engine::AudioSource>();
     t.step();
     frame();
 
@@ -147,7 +151,8 @@ TEST_F(WindowUi, DrawsOnlyActivePanelsWithTheirWidgetsInHierarchyOrder) {
         names.push_back(item.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"/Canvas/Shown/Title", "/Canvas/Shown/Volume", "/Canvas/Shown/Name",
-                                               "panel:/Canvas/Shown"}));
+                                               "panel:/Canvas/Shown", "/Canvas/Splash", "panel:/Canvas/Splash"}));
+    EXPECT_EQ(overlay.drawn().find("/Canvas/Splash")->label, "Splash");
     EXPECT_EQ(overlay.drawn().find("/Canvas/Shown/Title")->label, "Garage");
     const float title_y = overlay.drawn().find("/Canvas/Shown/Title")->rect.y;
     EXPECT_LT(title_y, overlay.drawn().find("/Canvas/Shown/Volume")->rect.y) << "laid out top to bottom";

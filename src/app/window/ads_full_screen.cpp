@@ -22,9 +22,7 @@ int countdown_seconds(double watch_seconds, double watched) {
     return left <= 0.0 ? 0 : static_cast<int>(std::ceil(left - 1e-9));
 }
 
-void FullScreenAdView::draw(engine::World& world, DrawnLayout& drawn, Uses& uses) {
-    auto& ads = world.service<platform::ads::MobileAds>();
-    const engine::Json snapshot = ads.snapshot();
+void FullScreenAdView::draw(engine::World& world, const engine::Json& snapshot, DrawnLayout& drawn, Uses& uses) {
     const auto& screen = snapshot.at("screen");
     if (screen.empty()) {
         serial_.reset();
@@ -43,7 +41,7 @@ void FullScreenAdView::draw(engine::World& world, DrawnLayout& drawn, Uses& uses
         seen_open_ = true;
         opened_at_ = now;
     }
-    auto& network = ads.network();
+    auto& network = world.service<platform::ads::MobileAds>().network();
     const auto& config = network.config();
     const int left = opened ? countdown_seconds(config.watch_seconds, now - opened_at_) : -1;
     const std::string kind = ad.value("kind", "");

@@ -10,6 +10,7 @@
 
 #include "app/window/ui_drawn.h"
 #include "app/window/ui_panels.h"
+#include "engine/core/event_log.h"
 
 namespace engine {
 class World;
@@ -19,8 +20,8 @@ namespace app::window {
 
 class FullScreenAdView {
 public:
-    // Draws the ad on screen, if there is one, as the topmost window.
-    void draw(engine::World& world, DrawnLayout& drawn, Uses& uses);
+    // Draws the ad on screen in the SDK's `snapshot`, if there is one, as the topmost window.
+    void draw(engine::World& world, const engine::Json& snapshot, DrawnLayout& drawn, Uses& uses);
 
 private:
     std::optional<std::uint64_t> serial_;  // the ad whose countdown runs

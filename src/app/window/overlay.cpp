@@ -35,13 +35,14 @@ void Overlay::draw() {
     panels_.draw(world_, drawn_, uses);
     driving_.draw(world_, drawn_);
     auto& ads = world_.service<platform::ads::MobileAds>();
+    const engine::Json snapshot = ads.snapshot();
     if (!ads.full_screen_ad_on_screen()) {
         const ImVec2 display = ImGui::GetIO().DisplaySize;
-        draw_banners(banner_boxes(ads.snapshot(), display.x, display.y), drawn_);
+        draw_banners(banner_boxes(snapshot, display.x, display.y), drawn_);
     }
     draw_subtitles(world_, drawn_);
     draw_consent_form(world_, drawn_, uses);
-    full_screen_.draw(world_, drawn_, uses);
+    full_screen_.draw(world_, snapshot, drawn_, uses);
     for (const auto& use : uses) {
         use();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include <imgui.h>
@@ -22,18 +23,6 @@ namespace widgets = app::console;
 
 bool is_widget(engine::Component& c) { return !c.is_destroyed() && static_cast<bool>(widgets::widget_of(c)); }
 
-bool holds_widgets(const engine::SceneObject& object) {
-    if (!object.active_in_hierarchy() || object.is_destroyed()) {
-        return false;
-    }
-    const auto& components = object.components();
-    if (std::any_of(components.begin(), components.end(), [](const auto& c) { return is_widget(*c); })) {
-        return true;
-    }
-    const auto& children = object.children();
-    return std::any_of(children.begin(), children.end(), [](const auto* child) { return holds_widgets(*child); });
-}
-
 bool own_widgets(const engine::SceneObject& object) {
     const auto& components = object.components();
     return std::any_of(components.begin(), components.end(), [](const auto& c) { return is_widget(*c); });
@@ -42,6 +31,33 @@ bool own_widgets(const engine::SceneObject& object) {
 // A Renderer on a screen's object with no widget of its own is one of its pictures.
 bool is_image(const engine::SceneObject& object) {
     return object.get_component<engine::Renderer>() != nullptr && !own_widgets(object);
+}
+
+// Something a player would see on a screen here or below, shown now.
+bool shows_something(const engine::SceneObject& object) {
+    if (!object.active_in_hierarchy() || object.is_destroyed()) {
+        return false;
+    }
+    if (own_widgets(object) || is_image(object)) {
+        return true;
+    }
+    const auto& children = object.children();
+    return std::any_of(children.begin(), children.end(), [](const auto* child) { return shows_something(*child); });
+}
+
+// A root that holds screens rather than the world: named as a canvas, or with a widget or a
+// screen rectangle anywhere below it, shown or not. Renderers elsewhere are the world's.
+bool holds_screens(const engine::SceneObject& object) {
+    const std::string& name = object.name();
+    constexpr std::string_view canvas = "Canvas";
+    if (name.size() >= canvas.size() && name.compare(name.size() - canvas.size(), canvas.size(), canvas) == 0) {
+        return true;
+    }
+    if (own_widgets(object) || object.get_component<engine::RectTransform>() != nullptr) {
+        return true;
+    }
+    const auto& children = object.children();
+    return std::any_of(children.begin(), children.end(), [](const auto* child) { return holds_screens(*child); });
 }
 
 constexpr float image_width = 72.0F;
@@ -65,15 +81,15 @@ void draw_image(const engine::SceneObject& object, DrawnLayout& drawn) {
 std::vector<engine::SceneObject*> active_panels(const engine::World& world) {
     std::vector<engine::SceneObject*> panels;
     for (const auto& object : world.objects()) {
-        if (object->parent() != nullptr || !holds_widgets(*object)) {
+        if (object->parent() != nullptr || !shows_something(*object) || !holds_screens(*object)) {
             continue;
         }
-        if (own_widgets(*object)) {
+        if (own_widgets(*object) || is_image(*object)) {
             panels.push_back(object.get());
             continue;
         }
         for (auto* child : object->children()) {
-            if (holds_widgets(*child)) {
+            if (shows_something(*child)) {
                 panels.push_back(child);
             }
         }
@@ -119,7 +135,7 @@ void PanelView::draw_object(engine::SceneObject& object, DrawnLayout& drawn, Use
             draw_component(*component, drawn, uses);
         }
     }
-    const bool nested = object.parent() != nullptr && !object.children().empty() && holds_widgets(object);
+    const bool nested = object.parent() != nullptr && !object.children().empty() && shows_something(object);
     if (nested) {
         ImGui::Indent(8.0F);
     }
