@@ -20,6 +20,7 @@ constexpr int avatars = 4;
 constexpr int countries = 5;
 
 const std::string player_panel = "/Canvas/Player_Panel";
+const std::string control_panel = "/Canvas/Control_Panel";
 
 std::string level_button(int i) { return main_panel + "/Levels/Level_" + std::to_string(i + 1); }
 
@@ -53,6 +54,13 @@ engine::SettingValue stored(const ShellWorld& w, std::string_view key) {
     auto v = w.store->get(key);
     return v ? *v : engine::SettingValue(std::string("<absent>"));
 }
+
+// A first run up to the player panel: the driving control chosen first.
+void menu_first_run_to_player_panel(ShellWorld& w) {
+    w.start_scene(game::scene_index::menu);
+    ASSERT_TRUE(w.click(control_panel + "/Steering_Wheel"));
+    ASSERT_TRUE(w.shown(player_panel));
+}
 }  // namespace
 
 TEST(MenuStart, OnAnEmptyStoreShowsTheFirstRunPanelWithOnlyTheFirstLevelPlayable) {
@@ -67,8 +75,10 @@ TEST(MenuStart, OnAnEmptyStoreShowsTheFirstRunPanelWithOnlyTheFirstLevelPlayable
         EXPECT_EQ(marked(w, i), i == 0) << i;
         EXPECT_EQ(locked(w, i), i != 0) << i;
     }
-    EXPECT_TRUE(w.shown(player_panel));
+    EXPECT_TRUE(w.shown(control_panel)) << "the driving control is asked first";
+    EXPECT_FALSE(w.shown(player_panel));
     EXPECT_FALSE(w.shown(main_panel));
+    EXPECT_EQ(stored(w, "ControlMode"), engine::SettingValue(std::string("<absent>")));
     for (auto row : avatar_rows) {
         EXPECT_TRUE(marked_avatars(w, row).empty());
     }
@@ -208,7 +218,7 @@ TEST(MenuName, StoresTheDefaultNameTooWhenThePlayerTypesIt) {
 TEST(MenuAvatar, ThePickedAvatarIsMarkedInAllThreeRowsAfterARestart) {
     for (int avatar = 0; avatar < avatars; ++avatar) {
         ShellWorld w;
-        w.start_scene(game::scene_index::menu);
+        menu_first_run_to_player_panel(w);
         ASSERT_TRUE(w.click(player_panel + "/Avatars/Avatar_" + std::to_string(avatar + 1)));
         EXPECT_EQ(stored(w, "profile_selector"), engine::SettingValue(avatar));
         EXPECT_FALSE(w.events("settings_flushed").empty()) << "the choice is flushed at once";
@@ -222,7 +232,7 @@ TEST(MenuAvatar, ThePickedAvatarIsMarkedInAllThreeRowsAfterARestart) {
 
 TEST(MenuAvatar, PickingAnotherAvatarMovesTheMark) {
     ShellWorld w;
-    w.start_scene(game::scene_index::menu);
+    menu_first_run_to_player_panel(w);
     w.click(player_panel + "/Avatars/Avatar_2");
     w.click(player_panel + "/Avatars/Avatar_4");
     for (auto row : avatar_rows) {
@@ -243,7 +253,7 @@ TEST(MenuAvatar, AStoredAvatarThatNoRowHoldsMarksNothingAndIsLeftAsItWas) {
 
 TEST(MenuCountry, MarksOneCountryAndIsForgottenAtTheNextStart) {
     ShellWorld w;
-    w.start_scene(game::scene_index::menu);
+    menu_first_run_to_player_panel(w);
     for (int i = 0; i < countries; ++i) {
         EXPECT_FALSE(w.shown(country_mark(i))) << "none highlighted at start";
     }
@@ -260,7 +270,7 @@ TEST(MenuCountry, MarksOneCountryAndIsForgottenAtTheNextStart) {
 
 TEST(MenuPanels, TheButtonAfterThePlayerPanelLeadsToTheMainMenuPanel) {
     ShellWorld w;
-    w.start_scene(game::scene_index::menu);
+    menu_first_run_to_player_panel(w);
     ASSERT_TRUE(w.click(player_panel + "/Continue"));
     EXPECT_FALSE(w.shown(player_panel));
     EXPECT_TRUE(w.shown(main_panel));
@@ -287,19 +297,19 @@ TEST(MenuVolume, TheSlidersApplyTheirValueAndTheStoredOneSurvivesARestart) {
     EXPECT_FLOAT_EQ(w.at("/Sounds/Music").get_component<engine::AudioSource>()->volume, 0.5F);
 }
 
-TEST(MenuControls, EachControlButtonSetsTheVehicleInputModeAndStoresNothing) {
+TEST(MenuControls, EachControlButtonSetsTheVehicleInputModeAndKeepsIt) {
     ShellWorld w;
     w.world.settings().set_int("one", 1);
     w.start_scene(game::scene_index::menu);
-    const auto settings_written = w.events("setting").size();
+    EXPECT_FALSE(w.shown(control_panel)) << "a returning player is not asked";
     ASSERT_TRUE(w.click(main_panel + "/Settings_Button"));
     const std::pair<const char*, const char*> cases[] = {
         {"Tilt_Button", "tilt"}, {"Buttons_Button", "buttons"}, {"Steering_Button", "steering_wheel"}};
     for (const auto& [button, mode] : cases) {
         ASSERT_TRUE(w.click(main_panel + "/Settings_Panel/" + button)) << button;
         EXPECT_EQ(w.world.state().input_mode, mode);
+        EXPECT_EQ(stored(w, "ControlMode"), engine::SettingValue(std::string(mode)));
     }
-    EXPECT_EQ(w.events("setting").size(), settings_written);
 }
 
 TEST(MenuAds, TheBannerButtonsAndTheAdButtonGoThroughTheFacade) {

@@ -39,6 +39,11 @@ inline constexpr Key<std::int32_t> one{"one", 0};
 inline constexpr ReaderDefault<std::int32_t> profile_selector{"profile_selector"};
 inline constexpr ReaderDefault<float> Sound{"Sound"};
 inline constexpr ReaderDefault<float> Music{"Music"};
+// The driving control the player chose ("steering_wheel", "buttons" or "tilt"); every level starts
+// with it. Absent until the first launch's choice.
+inline constexpr Key<std::string_view> ControlMode{"ControlMode", ""};
+// The size of the subtitles ("small", "medium" or "large").
+inline constexpr Key<std::string_view> SubtitleSize{"SubtitleSize", "medium"};
 
 // ---- garage -------------------------------------------------------------------------------------
 inline constexpr Key<std::int32_t> PaintOnce{"PaintOnce", 0};

@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
 #include "game/ads/ads_controller.h"
+#include "game/common/control_choice.h"
 #include "game/common/level_no.h"
 #include "game/common/refs.h"
 #include "game/common/saved_state.h"
@@ -309,6 +310,7 @@ void GamePlay::start() {
     }
     Sound_Control();
     Music_control();
+    apply_saved_control(w);
 
     start_sequence(Start_Level_Code());
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/components/audio_source.h"
+#include "engine/components/subtitle.h"
 #include "engine/scene_data/suggest.h"
 #include "game/level/game_play.h"
 #include "game/level/player.h"
@@ -331,7 +332,19 @@ void per_level_tables_are_complete(const SceneModel& scene, Errors& errors) {
     });
 }
 
-void sounds_exist(const SceneModel& scene, Errors& errors) {
+namespace {
+
+// One sound a component of the bus or the controller plays: the field that names it, the entry
+// of the field, and the audio source it leads to (nullptr when it leads nowhere).
+struct SoundRef {
+    std::string_view owner;
+    const ComponentData& component;
+    const FieldSetting& field;
+    const DataValue& ref;
+    const ComponentData* audio = nullptr;
+};
+
+void for_each_sound(const SceneModel& scene, const std::function<void(const SoundRef&)>& visit) {
     with_game_play(scene, [&](const ComponentData&) {
         for (const std::string_view type :
              {std::string_view(GamePlay::type_name), std::string_view(Player::type_name)}) {
@@ -353,26 +366,83 @@ void sounds_exist(const SceneModel& scene, Errors& errors) {
                     refs.push_back(&f.value);
                 }
                 for (const DataValue* ref : refs) {
-                    if (ref->null || ref->node == no_node) {
-                        errors.add(ref->where, fmt::format("{}.{} names no sound", type, f.field->name));
-                        continue;
+                    const ComponentData* audio = nullptr;
+                    if (!ref->null && ref->node != no_node) {
+                        const Node& source = scene.nodes[ref->node];
+                        std::size_t skip = ref->ordinal;  // "/Sounds:AudioSource#1" is the second one
+                        const auto it = std::find_if(source.components.begin(), source.components.end(),
+                                                     [&](const ComponentData& c) {
+                                                         return c.type->name == engine::AudioSource::type_name &&
+                                                                skip-- == 0;
+                                                     });
+                        audio = it != source.components.end() ? &*it : nullptr;
                     }
-                    const Node& source = scene.nodes[ref->node];
-                    std::size_t skip = ref->ordinal;  // "/Sounds:AudioSource#1" is the second one
-                    const auto audio = std::find_if(source.components.begin(), source.components.end(),
-                                                    [&](const ComponentData& c) {
-                                                        return c.type->name == engine::AudioSource::type_name &&
-                                                               skip-- == 0;
-                                                    });
-                    const FieldSetting* clip = audio != source.components.end() ? field(*audio, "clip") : nullptr;
-                    const std::string* text = clip != nullptr ? clip->value.plain.as<std::string>() : nullptr;
-                    if (text == nullptr || text->empty()) {
-                        errors.add(ref->where, fmt::format("{}.{}: the audio source on {} has no clip", type,
-                                                           f.field->name, path_of(scene, ref->node)));
-                    }
+                    visit(SoundRef{type, *owner.component, f, *ref, audio});
                 }
             }
         }
+    });
+}
+
+// The registry's name of a field of the bus's trigger component, asked through its member.
+template <class M>
+std::string player_name(const ComponentData& player, M Player::*member) {
+    static const Player layout;  // only where its members live is read, never their values
+    return player.type->name_of(&layout, &(layout.*member));
+}
+
+// Whether the sound is somebody speaking: every narration and voice line of the bus, and the
+// controller's seat-belt announcement. The water's splash is the bus's one plain effect; the
+// controller's other sources are effects and music.
+bool speaks(const SoundRef& sound, const ComponentData& play) {
+    const std::string& name = sound.field.field->name;
+    if (sound.owner == Player::type_name) {
+        return name != player_name(sound.component, &Player::Water_sound);
+    }
+    return name == play_name(play, &GamePlay::Seat_belt_sound);
+}
+
+}  // namespace
+
+void sounds_exist(const SceneModel& scene, Errors& errors) {
+    for_each_sound(scene, [&](const SoundRef& sound) {
+        const std::string& name = sound.field.field->name;
+        if (sound.ref.null || sound.ref.node == no_node) {
+            errors.add(sound.ref.where, fmt::format("{}.{} names no sound", sound.owner, name));
+            return;
+        }
+        const FieldSetting* clip = sound.audio != nullptr ? field(*sound.audio, "clip") : nullptr;
+        const std::string* text = clip != nullptr ? clip->value.plain.as<std::string>() : nullptr;
+        if (text == nullptr || text->empty()) {
+            errors.add(sound.ref.where, fmt::format("{}.{}: the audio source on {} has no clip", sound.owner, name,
+                                                    path_of(scene, sound.ref.node)));
+        }
+    });
+}
+
+void voices_have_subtitles(const SceneModel& scene, Errors& errors) {
+    with_game_play(scene, [&](const ComponentData& play) {
+        for_each_sound(scene, [&](const SoundRef& sound) {
+            if (sound.audio == nullptr || !speaks(sound, play)) {
+                return;  // a missing source is the rule above's to report
+            }
+            const Node& source = scene.nodes[sound.ref.node];
+            const bool has_words = std::any_of(source.components.begin(), source.components.end(),
+                                               [](const ComponentData& c) {
+                                                   if (c.type->name != engine::Subtitle::type_name) {
+                                                       return false;
+                                                   }
+                                                   const FieldSetting* line = field(c, "line");
+                                                   const std::string* text =
+                                                       line != nullptr ? line->value.plain.as<std::string>() : nullptr;
+                                                   return text != nullptr && !text->empty();
+                                               });
+            if (!has_words) {
+                errors.add(sound.ref.where,
+                           fmt::format("{}.{}: the voice on {} has no Subtitle with a line", sound.owner,
+                                       sound.field.field->name, path_of(scene, sound.ref.node)));
+            }
+        });
     });
 }
 
@@ -385,6 +455,7 @@ void check(const engine::scene_data::Library& library, Errors& errors) {
         middle_trigger_3_stands_apart(*scene, errors);
         per_level_tables_are_complete(*scene, errors);
         sounds_exist(*scene, errors);
+        voices_have_subtitles(*scene, errors);
     }
 }
 

@@ -36,6 +36,9 @@ void each_level_has_its_stops(const SceneModel& scene, Errors& errors);
 void middle_trigger_3_stands_apart(const SceneModel& scene, Errors& errors);
 // Every sound the bus and the controller play names an audio source with a clip.
 void sounds_exist(const SceneModel& scene, Errors& errors);
+// Every narration, voice line and announcement among those sounds carries a Subtitle with its
+// words on the same object, so that a player who cannot hear it can read it.
+void voices_have_subtitles(const SceneModel& scene, Errors& errors);
 
 // Every rule on every scene of the library (an `engine::scene_data::Rules` of the loader).
 void check(const engine::scene_data::Library& library, Errors& errors);

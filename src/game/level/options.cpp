@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/level/game_play.h"
+#include "game/common/control_choice.h"
 #include "game/common/refs.h"
 #include "platform/vehicle/mobile_input.h"
 
@@ -42,9 +43,9 @@ void GamePlay::change_control() {
     }
 }
 
-void GamePlay::Steering_control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::steering_wheel); }
-void GamePlay::Buttons_control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::buttons); }
-void GamePlay::Gyro_control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::tilt); }
+void GamePlay::Steering_control() { choose_control(world(), platform::MobileInputMode::steering_wheel); }
+void GamePlay::Buttons_control() { choose_control(world(), platform::MobileInputMode::buttons); }
+void GamePlay::Gyro_control() { choose_control(world(), platform::MobileInputMode::tilt); }
 
 void GamePlay::show_weather(bool street_lights, bool rain, const engine::MaterialRef& sky,
                             float sun) {

@@ -9,12 +9,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/ads/ads_controller.h"
+#include "game/common/control_choice.h"
 #include "game/common/refs.h"
 #include "game/common/saved_state.h"
+#include "game/common/text_size.h"
 #include "game/shell/scene_index.h"
 #include "platform/analytics/analytics.h"
 #include "platform/browser/system_browser.h"
-#include "platform/vehicle/mobile_input.h"
 
 namespace game {
 
@@ -40,12 +41,16 @@ void Level_Selection::describe(engine::TypeBuilder<Level_Selection>& t) {
         .about("the main menu panel")
         .field("Loading_Panel", &Level_Selection::Loading_Panel)
         .about("the loading panel shown while a level loads")
+        .field("Control_Panel", &Level_Selection::Control_Panel)
+        .about("the panel where a first launch picks the driving control, before the player panel")
         .field("Player_name", &Level_Selection::Player_name)
         .about("the field the player types a name into")
         .field("Main_menue_player_text", &Level_Selection::Main_menue_player_text)
         .about("the main menu's label with the player's name")
         .field("Main_Menue_coin_text", &Level_Selection::Main_Menue_coin_text)
         .about("the main menu's label with the coin balance earned by playing")
+        .field("Text_Size_text", &Level_Selection::Text_Size_text)
+        .about("the settings panel's label with the subtitles' text size")
         .field("Player_green_images", &Level_Selection::Player_green_images)
         .about("the avatar row of the player panel: one highlight per avatar")
         .field("Complete_profile_player_img", &Level_Selection::Complete_profile_player_img)
@@ -70,6 +75,8 @@ void Level_Selection::describe(engine::TypeBuilder<Level_Selection>& t) {
         .operation<&Level_Selection::Steering_Control>("Steering_Control")
         .operation<&Level_Selection::Button_Control>("Button_Control")
         .operation<&Level_Selection::Tilt_Control>("Tilt_Control")
+        .operation<&Level_Selection::First_Control>("First_Control")
+        .operation<&Level_Selection::Text_Size>("Text_Size")
         .operation<&Level_Selection::Profile_selector>("Profile_selector")
         .operation<&Level_Selection::Country_selector>("Country_selector")
         .operation<&Level_Selection::More_Games>("More_Games")
@@ -121,7 +128,14 @@ void Level_Selection::start() {
         set_active(*this, Player_Panel, true);
         set_active(*this, Main_Menue_Panel, false);
         saved::write(s, saved::one, 1);
+        // The driving control is asked once, before anything else of the first run.
+        if (!control_chosen(s) && live(*this, Control_Panel) != nullptr) {
+            player_panel_due_ = true;
+            set_active(*this, Player_Panel, false);
+            set_active(*this, Control_Panel, true);
+        }
     }
+    show_text_size();
 
     if (saved::has(s, saved::profile_selector)) {
         Profile_selector(saved::read(s, saved::profile_selector, 0));
@@ -210,12 +224,41 @@ void Level_Selection::Music_Setting() {
     }
 }
 
-// The vehicle package keeps the chosen mode itself; the menu stores nothing of it.
-void Level_Selection::Steering_Control() {
-    platform::set_mobile_input_mode(world(), platform::MobileInputMode::steering_wheel);
+void Level_Selection::Steering_Control() { choose_control(world(), platform::MobileInputMode::steering_wheel); }
+void Level_Selection::Button_Control() { choose_control(world(), platform::MobileInputMode::buttons); }
+void Level_Selection::Tilt_Control() { choose_control(world(), platform::MobileInputMode::tilt); }
+
+// A mode no button should name is refused whole: the panel stays, so the player can still choose.
+void Level_Selection::First_Control(const std::string& mode) {
+    engine::World& w = world();
+    const auto chosen = platform::mobile_input_mode_from(mode);
+    if (!chosen) {
+        w.log().error(fmt::format("Level_Selection: there is no driving control \"{}\"", mode));
+        return;
+    }
+    choose_control(w, *chosen);
+    w.settings().flush();
+    set_active(*this, Control_Panel, false);
+    set_active(*this, player_panel_due_ ? Player_Panel : Main_Menue_Panel, true);
+    player_panel_due_ = false;
 }
-void Level_Selection::Button_Control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::buttons); }
-void Level_Selection::Tilt_Control() { platform::set_mobile_input_mode(world(), platform::MobileInputMode::tilt); }
+
+void Level_Selection::Text_Size(const std::string& size) {
+    engine::World& w = world();
+    const auto chosen = text_size_from(size);
+    if (!chosen) {
+        w.log().error(fmt::format("Level_Selection: there is no text size \"{}\"", size));
+        return;
+    }
+    saved::write(w.settings(), saved::SubtitleSize, to_string(*chosen));
+    show_text_size();
+}
+
+void Level_Selection::show_text_size() {
+    if (engine::Text* text = Text_Size_text.get()) {
+        text->set_text(std::string(to_string(saved_text_size(world().settings()))));
+    }
+}
 
 void Level_Selection::mark_one(const Objects& row, int nbr) {
     for (const auto& entry : row) {

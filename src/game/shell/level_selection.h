@@ -34,9 +34,13 @@ public:
     engine::ObjectRef Player_Panel;
     engine::ObjectRef Main_Menue_Panel;
     engine::ObjectRef Loading_Panel;
+    // A first launch's choice of driving control, shown before the player panel.
+    engine::ObjectRef Control_Panel;
     engine::Handle<engine::InputField> Player_name;
     engine::Handle<engine::Text> Main_menue_player_text;
     engine::Handle<engine::Text> Main_Menue_coin_text;
+    // The settings panel's label with the subtitles' text size.
+    engine::Handle<engine::Text> Text_Size_text;
     // The three avatar rows: the same length and order.
     Objects Player_green_images;
     Objects Complete_profile_player_img;
@@ -59,6 +63,10 @@ public:
     void Steering_Control();
     void Button_Control();
     void Tilt_Control();
+    // The first launch's choice ("steering_wheel", "buttons" or "tilt"); then the player panel.
+    void First_Control(const std::string& mode);
+    // The subtitles' text size: "small", "medium" or "large".
+    void Text_Size(const std::string& size);
     void Profile_selector(int nbr);
     void Country_selector(int nbr);
     void More_Games();
@@ -87,7 +95,10 @@ private:
     void ask_interstitial();
     void open_page(const std::string& address);
 
+    void show_text_size();
+
     std::int32_t a = 0;  // the "Levels" value read at start
+    bool player_panel_due_ = false;  // a first run: the player panel follows the control choice
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // A player's hands on the menu, for headless runs: on a first run it types a name and presses
-// the buttons that lead on (an avatar, continue), then starts the highest level that is open;
+// the buttons that lead on (a driving control, an avatar, continue), then starts the highest level that is open;
 // once a level has been played in this run, it presses its way out of the game instead. Each
 // button is pressed once it has been on screen for a moment, as a person would.
 
@@ -22,7 +22,7 @@ public:
             .field("player_name", &MenuAutopilot::player_name)
             .about("the name it types")
             .field("first_presses", &MenuAutopilot::first_presses)
-            .about("pressed in order, each when it shows: the way from the player panel to the main menu")
+            .about("pressed in order, each when it shows: the way from a first launch's panels to the main menu")
             .field("level_buttons", &MenuAutopilot::level_buttons)
             .about("the level buttons in level order; the last playable one is pressed")
             .field("quit_presses", &MenuAutopilot::quit_presses)
@@ -33,7 +33,7 @@ public:
 
     engine::Handle<engine::InputField> name_field;
     std::string player_name = "Driver";
-    // Pressed in order, each when it shows: the way from the player panel to the main menu.
+    // Pressed in order, each when it shows: the way from a first launch's panels to the main menu.
     std::vector<engine::Handle<engine::Button>> first_presses;
     // The level buttons, in level order; the last playable one is pressed.
     std::vector<engine::Handle<engine::Button>> level_buttons;
