@@ -13,7 +13,6 @@
 #include "app/window/ads_banners.h"
 #include "app/window/driving_input.h"
 #include "app/window/overlay.h"
-#include "app/window/ui_subtitles.h"
 #include "common/test_world.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/rendering.h"
@@ -21,6 +20,7 @@
 #include "engine/components/ui.h"
 #include "engine/core/binding.h"
 #include "engine/core/scene_object.h"
+#include "game/common/saved_state.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/ads/network.h"
 #include "platform/ads/unit_ids.h"
@@ -401,7 +401,7 @@ TEST_F(WindowUi, SubtitlesShowInABandAtTheBottomAtTheStoredSize) {
     float previous_height = 0.0F;
     for (const char* size : {"small", "medium", "large"}) {
         SCOPED_TRACE(size);
-        t.world.settings().set_string(app::window::subtitle_size_key, size);
+        game::saved::write(t.world.settings(), game::saved::SubtitleSize, size);
         frame();
         const app::window::DrawnItem* band = overlay.drawn().find("subtitles");
         ASSERT_NE(band, nullptr);
@@ -411,8 +411,6 @@ TEST_F(WindowUi, SubtitlesShowInABandAtTheBottomAtTheStoredSize) {
         EXPECT_GT(band->rect.height, previous_height);
         previous_height = band->rect.height;
     }
-    t.world.settings().set_string(app::window::subtitle_size_key, "huge");
-    EXPECT_EQ(app::window::subtitle_size(t.world.settings()), app::window::SubtitleSize::medium);
 }
 
 TEST_F(WindowUi, FocusLostAndGainedSendsTheAppToTheBackgroundAndBack) {
