@@ -221,6 +221,25 @@ TEST_F(WindowUi, ABannerIsARectangleOfItsSizeWhereItsViewSaysLabelledWithItsUnit
     EXPECT_EQ(item->label, "Ad 300x250");
 }
 
+TEST_F(WindowUi, ScreensAreLaidOutBetweenTheTopAndTheBottomBanners) {
+    engine::SceneObject& canvas = t.object("Canvas");
+    engine::SceneObject& menu = t.object("Menu", &canvas);
+    t.object("Play", &menu).add_component<engine::Button>();
+    const std::string unit(platform::ads::test_unit_id(platform::ads::AdFormat::banner));
+    const auto top = ads().create_banner_view(unit, platform::ads::AdSize::banner(), platform::ads::AdPosition::Top);
+    const auto bottom =
+        ads().create_banner_view(unit, platform::ads::AdSize::banner(), platform::ads::AdPosition::BottomLeft);
+    top->load({});
+    bottom->load({});
+    seconds(1);
+    frame();
+    frame();
+    const app::window::DrawnItem* panel = overlay.drawn().find("panel:/Canvas/Menu");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GE(panel->rect.y, 100.0F) << "below the top banner";
+    EXPECT_LE(panel->rect.y + panel->rect.height, window_ui_height - 100.0F) << "above the bottom banner";
+}
+
 TEST(WindowUiBanners, ASnapshotWithoutAScreenWidthGivesNoBoxes) {
     const engine::Json snapshot{{"network", {{"screen_width_dp", 0}}},
                                 {"banners", {{{"visible", true}, {"width", 320}, {"height", 50}}}}};

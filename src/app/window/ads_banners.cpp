@@ -1,5 +1,7 @@
 #include "app/window/ads_banners.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <imgui.h>
 
@@ -60,6 +62,20 @@ std::vector<BannerBox> banner_boxes(const engine::Json& snapshot, float width, f
                                            static_cast<float>(h) * scale, width, height)});
     }
     return boxes;
+}
+
+FreeBand free_band(const std::vector<BannerBox>& boxes, float height) {
+    FreeBand band{0.0F, height};
+    for (const auto& box : boxes) {
+        const bool at_top = box.rect.y <= 0.0F;
+        const bool at_bottom = box.rect.y + box.rect.height >= height;
+        if (at_top && !at_bottom) {
+            band.top = std::max(band.top, box.rect.height);
+        } else if (at_bottom && !at_top) {
+            band.bottom = std::min(band.bottom, box.rect.y);
+        }
+    }
+    return band;
 }
 
 void draw_banners(const std::vector<BannerBox>& boxes, DrawnLayout& drawn) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/window/ui_drawn.h"
+#include "app/window/ui_panels.h"
 #include "engine/core/event_log.h"
 
 namespace app::window {
@@ -21,6 +22,9 @@ struct BannerBox {
 // The boxes of the banners on screen in an SDK snapshot (MobileAds::snapshot()), for a window of
 // `width` x `height` pixels.
 [[nodiscard]] std::vector<BannerBox> banner_boxes(const engine::Json& snapshot, float width, float height);
+
+// The rows between the banners anchored at the top and those at the bottom.
+[[nodiscard]] FreeBand free_band(const std::vector<BannerBox>& boxes, float height);
 
 // Draws them over everything but a full-screen ad and notes them as "banner:<serial>".
 void draw_banners(const std::vector<BannerBox>& boxes, DrawnLayout& drawn);

@@ -32,13 +32,14 @@ void Overlay::draw() {
     take_over_the_person();
     drawn_.clear();
     Uses uses;
-    panels_.draw(world_, drawn_, uses);
-    driving_.draw(world_, drawn_);
     auto& ads = world_.service<platform::ads::MobileAds>();
     const engine::Json snapshot = ads.snapshot();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const auto banners = banner_boxes(snapshot, display.x, display.y);
+    panels_.draw(world_, free_band(banners, display.y), drawn_, uses);
+    driving_.draw(world_, drawn_);
     if (!ads.full_screen_ad_on_screen()) {
-        const ImVec2 display = ImGui::GetIO().DisplaySize;
-        draw_banners(banner_boxes(snapshot, display.x, display.y), drawn_);
+        draw_banners(banners, drawn_);
     }
     draw_subtitles(world_, drawn_);
     draw_consent_form(world_, drawn_, uses);

@@ -97,20 +97,22 @@ std::vector<engine::SceneObject*> active_panels(const engine::World& world) {
     return panels;
 }
 
-void PanelView::draw(engine::World& world, DrawnLayout& drawn, Uses& uses) {
+void PanelView::draw(engine::World& world, FreeBand band, DrawnLayout& drawn, Uses& uses) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    const int columns = std::max(1, static_cast<int>(display.x / (panel_width + panel_gap)));
+    const int columns = std::max(1, static_cast<int>((display.x - panel_gap) / (panel_width + panel_gap)));
+    const float height = std::max(band.bottom - band.top - 2.0F * panel_gap, 0.0F);
     int index = 0;
     kept_edits_.clear();
     for (auto* panel : active_panels(world)) {
         const std::string path = panel->path();
+        // Side by side as a phone's screens stack up, a later one a little lower, so every title shows.
         const float x = panel_gap + static_cast<float>(index % columns) * (panel_width + panel_gap);
-        const float y = 60.0F + static_cast<float>(index / columns) * 40.0F;
+        const float y = band.top + panel_gap + static_cast<float>(index / columns) * 32.0F;
         ++index;
-        ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_Appearing);
-        ImGui::SetNextWindowSizeConstraints(ImVec2(panel_width, 0.0F), ImVec2(panel_width, display.y));
+        ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_Always);
+        ImGui::SetNextWindowSizeConstraints(ImVec2(panel_width, 0.0F), ImVec2(panel_width, std::max(height, 80.0F)));
         if (ImGui::Begin((panel->name() + "###" + path).c_str(), nullptr,
-                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
+                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
                              ImGuiWindowFlags_NoSavedSettings)) {
             draw_object(*panel, drawn, uses);
         }
@@ -155,12 +157,8 @@ void PanelView::draw_component(engine::Component& component, DrawnLayout& drawn,
     const bool usable = !widgets::unusable_because(w).has_value();
     ImGui::PushID(&component);
     if (w.label != nullptr) {
-        const auto* layout = component.object().get_component<engine::TextLayout>();
-        if (layout != nullptr && layout->word_wrap) {
-            ImGui::TextWrapped("%s", w.label->text().c_str());
-        } else {
-            ImGui::TextUnformatted(w.label->text().c_str());
-        }
+        // The window is narrower than the phone's canvas, so every label wraps to stay whole.
+        ImGui::TextWrapped("%s", w.label->text().c_str());
         drawn.add(path, last_item_rect(), w.label->text());
         ImGui::PopID();
         return;

@@ -26,9 +26,15 @@ using Uses = std::vector<std::function<void()>>;
 // The panels to draw, in creation order of their roots, then hierarchy order.
 [[nodiscard]] std::vector<engine::SceneObject*> active_panels(const engine::World& world);
 
+// The window's rows, in pixels, that no banner covers: the screens are laid out between them.
+struct FreeBand {
+    float top = 0.0F;
+    float bottom = 0.0F;
+};
+
 class PanelView {
 public:
-    void draw(engine::World& world, DrawnLayout& drawn, Uses& uses);
+    void draw(engine::World& world, FreeBand band, DrawnLayout& drawn, Uses& uses);
 
 private:
     void draw_object(engine::SceneObject& object, DrawnLayout& drawn, Uses& uses);
