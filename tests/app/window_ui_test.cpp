@@ -32,8 +32,9 @@ namespace window_ui_test {
 
 namespace {
 
-constexpr float window_ui_width = 822.0F;  // twice the stand-in's 411 dp phone width
-constexpr float window_ui_height = 600.0F;
+// A phone held sideways, its short side twice the stand-in's 411 dp: two pixels a dp.
+constexpr float window_ui_width = 1233.0F;
+constexpr float window_ui_height = 822.0F;
 constexpr int window_ui_frames_per_second = 60;
 
 engine::Binding window_ui_set_active(engine::SceneObject& target, bool active) {

@@ -47,7 +47,7 @@ std::vector<BannerBox> banner_boxes(const engine::Json& snapshot, float width, f
     if (screen_dp <= 0 || !snapshot.contains("banners")) {
         return boxes;
     }
-    const float scale = width / static_cast<float>(screen_dp);
+    const float scale = std::min(width, height) / static_cast<float>(screen_dp);
     for (const auto& banner : snapshot.at("banners")) {
         if (!banner.value("visible", false)) {
             continue;

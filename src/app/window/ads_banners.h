@@ -1,7 +1,8 @@
 #pragma once
 // Banner views as a player sees them: a rectangle of the view's size at its anchor on the phone's
 // screen, labelled with the kind of unit and the size ("Test Ad 320x50"). The window stands for
-// the phone's whole width, so density-independent units scale by the window's width over it.
+// the phone's screen held either way: its short side is the phone's width in density-independent
+// units (the network's `screen_width_dp`), which sets how many pixels a unit takes.
 
 #include <cstdint>
 #include <string>

@@ -175,10 +175,12 @@ void PanelView::draw_component(engine::Component& component, DrawnLayout& drawn,
         bool changed = false;
         if (slider.whole_numbers) {
             int whole = static_cast<int>(std::lround(value));
+            ImGui::SetNextItemWidth(panel_width / 2.0F);
             changed = ImGui::SliderInt(name.c_str(), &whole, static_cast<int>(std::lround(slider.min_value)),
                                        static_cast<int>(std::lround(slider.max_value)));
             value = static_cast<float>(whole);
         } else {
+            ImGui::SetNextItemWidth(panel_width / 2.0F);
             changed = ImGui::SliderFloat(name.c_str(), &value, slider.min_value, slider.max_value);
         }
         if (changed) {
@@ -188,6 +190,7 @@ void PanelView::draw_component(engine::Component& component, DrawnLayout& drawn,
     } else if (w.input != nullptr) {
         auto found = edits_.find(&component);
         std::string text = found != edits_.end() ? found->second : w.input->text();
+        ImGui::SetNextItemWidth(panel_width / 2.0F);
         const bool confirmed = ImGui::InputText(name.c_str(), &text, ImGuiInputTextFlags_EnterReturnsTrue);
         const bool editing = ImGui::IsItemActive();
         if (confirmed || ImGui::IsItemDeactivatedAfterEdit()) {
