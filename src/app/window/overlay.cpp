@@ -12,12 +12,12 @@
 
 namespace app::window {
 
-Overlay::Overlay(engine::World& world) : world_(world) {}
+Overlay::Overlay(engine::World& world, bool person_at_window) : world_(world), person_at_window_(person_at_window) {}
 
 // Done on the first frame rather than at construction, so that a runner's start-up configuration
 // of the stand-ins, made after the window exists, does not undo it.
 void Overlay::take_over_the_person() {
-    if (person_here_) {
+    if (person_here_ || !person_at_window_) {
         return;
     }
     person_here_ = true;

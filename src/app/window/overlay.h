@@ -24,7 +24,9 @@ struct OverlayInput {
 
 class Overlay {
 public:
-    explicit Overlay(engine::World& world);
+    // A window that runs a console script has no person at it: the script (or the stand-ins'
+    // simulated person) watches the ads and answers the consent form, so `person_at_window` is off.
+    explicit Overlay(engine::World& world, bool person_at_window = true);
 
     // Between ImGui::NewFrame and ImGui::Render, between two engine frames: what a hand did on a
     // widget or an ad acts at the end of the call.
@@ -43,6 +45,7 @@ private:
 
     engine::World& world_;
     bool person_here_ = false;
+    bool person_at_window_ = true;
     PanelView panels_;
     DrivingControls driving_;
     FullScreenAdView full_screen_;
