@@ -290,6 +290,14 @@ TEST_F(WindowUi, AFullScreenAdCountsDownThenEarnsItsRewardAndItsCloseButtonClose
     EXPECT_EQ(shown.rewards, 1) << "paid once";
 }
 
+TEST_F(WindowUi, WithNobodyAtTheWindowTheStandInsKeepTheirSimulatedPerson) {
+    app::window::Overlay scripted(t.world, false);
+    ImGui::NewFrame();
+    scripted.draw();
+    ImGui::Render();
+    EXPECT_EQ(ads().network().config().viewer, platform::ads::ViewerMode::automatic);
+}
+
 TEST(WindowUiCountdown, ShowsWholeSecondsRoundedUp) {
     EXPECT_EQ(app::window::countdown_seconds(5.0, 0.0), 5);
     EXPECT_EQ(app::window::countdown_seconds(5.0, 2.9), 3);
