@@ -143,6 +143,7 @@ TEST_F(WindowUi, DrawsOnlyActivePanelsWithTheirWidgetsInHierarchyOrder) {
     t.object("Splash", &canvas).add_component<engine::Renderer>();  // a screen of one picture
     engine::SceneObject& bus = t.object("Bus");  // the world's renderers are no screens
     t.object("Body", &bus).add_component<engine::Renderer>();
+    t.object("Sign", &bus).add_component<engine::Text>().set_text("Dubai");
     t.object("Sounds").add_component<engine::AudioSource>();
     t.step();
     frame();
@@ -239,6 +240,17 @@ TEST_F(WindowUi, ScreensAreLaidOutBetweenTheTopAndTheBottomBanners) {
     ASSERT_NE(panel, nullptr);
     EXPECT_GE(panel->rect.y, 100.0F) << "below the top banner";
     EXPECT_LE(panel->rect.y + panel->rect.height, window_ui_height - 100.0F) << "above the bottom banner";
+
+    engine::SceneObject& voice = t.object("Voice");
+    auto& source = voice.add_component<engine::AudioSource>();
+    voice.add_component<engine::Subtitle>().line = "Next stop, Abu Dhabi.";
+    source.clip = "next_stop";
+    t.step();
+    source.play();
+    frame();
+    const app::window::DrawnItem* band = overlay.drawn().find("subtitles");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->rect.y + band->rect.height, window_ui_height - 100.0F) << "just above the bottom banner";
 }
 
 TEST(WindowUiBanners, ASnapshotWithoutAScreenWidthGivesNoBoxes) {
@@ -375,6 +387,7 @@ TEST_F(WindowUi, TheGasPedalHeldWithTheMouseDrivesTheBus) {
     auto& bus = t.object("Bus").add_component<platform::VehicleController>();
     t.step();
     frame();
+    frame();  // the controls' window finds its size, then its place
     const app::window::DrawnItem* gas = overlay.drawn().find("driving:gas");
     ASSERT_NE(gas, nullptr);
     ImGuiIO& io = ImGui::GetIO();

@@ -36,12 +36,13 @@ void Overlay::draw() {
     const engine::Json snapshot = ads.snapshot();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const auto banners = banner_boxes(snapshot, display.x, display.y);
-    panels_.draw(world_, free_band(banners, display.y), drawn_, uses);
-    driving_.draw(world_, drawn_);
+    const FreeBand band = free_band(banners, display.y);
+    panels_.draw(world_, band, drawn_, uses);
+    const float subtitles_top = draw_subtitles(world_, band, drawn_);
+    driving_.draw(world_, subtitles_top, drawn_);
     if (!ads.full_screen_ad_on_screen()) {
         draw_banners(banners, drawn_);
     }
-    draw_subtitles(world_, drawn_);
     draw_consent_form(world_, drawn_, uses);
     full_screen_.draw(world_, snapshot, drawn_, uses);
     for (const auto& use : uses) {

@@ -45,15 +45,24 @@ bool shows_something(const engine::SceneObject& object) {
     return std::any_of(children.begin(), children.end(), [](const auto* child) { return shows_something(*child); });
 }
 
-// A root that holds screens rather than the world: named as a canvas, or with a widget or a
-// screen rectangle anywhere below it, shown or not. Renderers elsewhere are the world's.
+// A button, a slider, a text field or a screen rectangle: found on screens only.
+bool is_screen_part(engine::Component& c) {
+    const widgets::Widget w = widgets::widget_of(c);
+    return w.button != nullptr || w.slider != nullptr || w.input != nullptr ||
+           dynamic_cast<const engine::RectTransform*>(&c) != nullptr;
+}
+
+// A root that holds screens rather than the world: named as a canvas, or with a control (a
+// button, a slider, a text field) or a screen rectangle anywhere below it, shown or not. Texts and
+// renderers elsewhere are the world's: signs and billboards.
 bool holds_screens(const engine::SceneObject& object) {
     const std::string& name = object.name();
     constexpr std::string_view canvas = "Canvas";
     if (name.size() >= canvas.size() && name.compare(name.size() - canvas.size(), canvas.size(), canvas) == 0) {
         return true;
     }
-    if (own_widgets(object) || object.get_component<engine::RectTransform>() != nullptr) {
+    const auto& components = object.components();
+    if (std::any_of(components.begin(), components.end(), [](const auto& c) { return is_screen_part(*c); })) {
         return true;
     }
     const auto& children = object.children();
