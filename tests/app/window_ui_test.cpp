@@ -69,6 +69,13 @@ private:
     ImGuiContext* context_;
 };
 
+// An ad shown through the SDK, with what its show heard.
+struct WindowUiShownAd {
+    std::shared_ptr<platform::ads::FullScreenAd> ad;
+    bool closed = false;
+    int rewards = 0;
+};
+
 // A world, an overlay over it, and a mouse.
 class WindowUi : public ::testing::Test {
 protected:
@@ -100,6 +107,7 @@ protected:
     }
     void seconds(double s) { t.step(static_cast<int>(s * window_ui_frames_per_second + 0.5)); }
     platform::ads::MobileAds& ads() { return t.world.service<platform::ads::MobileAds>(); }
+    void show_ad(WindowUiShownAd& shown, platform::ads::AdFormat format);
 
     WindowUiImGui imgui;
     fixtures::TestWorld t;
@@ -259,18 +267,9 @@ TEST(WindowUiBanners, ASnapshotWithoutAScreenWidthGivesNoBoxes) {
     EXPECT_TRUE(app::window::banner_boxes(snapshot, window_ui_width, window_ui_height).empty());
 }
 
-// A rewarded ad shown through the SDK, with what its show heard.
-struct WindowUiShownAd {
-    std::shared_ptr<platform::ads::FullScreenAd> ad;
-    bool closed = false;
-    int rewards = 0;
-};
 
-TEST_F(WindowUi, AFullScreenAdCountsDownThenEarnsItsRewardAndItsCloseButtonClosesIt) {
-    frame();  // the person at the window becomes the viewer
-    EXPECT_EQ(ads().network().config().viewer, platform::ads::ViewerMode::manual);
-    WindowUiShownAd shown;
-    const auto format = platform::ads::AdFormat::rewarded;
+// A loaded ad of `format` on its test unit, shown, opened and on screen.
+void WindowUi::show_ad(WindowUiShownAd& shown, platform::ads::AdFormat format) {
     ads().load(format, std::string(platform::ads::test_unit_id(format)), {},
                [&shown](std::shared_ptr<platform::ads::FullScreenAd> ad, const std::optional<platform::ads::AdError>&) {
                    shown.ad = std::move(ad);
@@ -281,6 +280,13 @@ TEST_F(WindowUi, AFullScreenAdCountsDownThenEarnsItsRewardAndItsCloseButtonClose
     shown.ad->show([&shown](const platform::ads::Reward&) { ++shown.rewards; });
     t.step();
     frame();
+}
+
+TEST_F(WindowUi, AFullScreenAdCountsDownThenEarnsItsRewardAndItsCloseButtonClosesIt) {
+    frame();  // the person at the window becomes the viewer
+    EXPECT_EQ(ads().network().config().viewer, platform::ads::ViewerMode::manual);
+    WindowUiShownAd shown;
+    show_ad(shown, platform::ads::AdFormat::rewarded);
     ASSERT_NE(overlay.drawn().find("ad"), nullptr);
     EXPECT_EQ(overlay.drawn().find("ad:countdown")->label, "5");
     EXPECT_EQ(overlay.drawn().find("ad:close"), nullptr) << "no close button during the countdown";
@@ -302,12 +308,62 @@ TEST_F(WindowUi, AFullScreenAdCountsDownThenEarnsItsRewardAndItsCloseButtonClose
     EXPECT_EQ(shown.rewards, 1) << "paid once";
 }
 
+struct WindowUiRewardCase {
+    platform::ads::AdFormat format;
+    platform::ads::RewardTiming timing;
+    bool shown_before_close;
+    int rewards;  // once the close has been answered
+};
+
+TEST_F(WindowUi, TheRewardedKindsPayAtTheCountdownsEndUnlessTheNetworkPaysNone) {
+    using platform::ads::AdFormat;
+    using platform::ads::RewardTiming;
+    const WindowUiRewardCase cases[] = {
+        {AdFormat::rewarded_interstitial, RewardTiming::before_close, true, 1},
+        {AdFormat::rewarded, RewardTiming::after_close, true, 1},
+        {AdFormat::rewarded, RewardTiming::never, false, 0},
+        {AdFormat::interstitial, RewardTiming::before_close, false, 0},
+    };
+    frame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(platform::ads::to_string(c.format)) + " " +
+                     std::string(platform::ads::to_string(c.timing)));
+        ads().network().set_reward_timing(c.timing);
+        WindowUiShownAd shown;
+        show_ad(shown, c.format);
+        seconds(ads().network().config().watch_seconds);
+        frame();
+        t.step();
+        frame();
+        EXPECT_EQ(overlay.drawn().find("ad:reward") != nullptr, c.shown_before_close);
+        click("ad:close");
+        t.step();
+        t.step();
+        EXPECT_TRUE(shown.closed);
+        EXPECT_EQ(shown.rewards, c.rewards);
+    }
+}
+
 TEST_F(WindowUi, WithNobodyAtTheWindowTheStandInsKeepTheirSimulatedPerson) {
     app::window::Overlay scripted(t.world, false);
-    ImGui::NewFrame();
-    scripted.draw();
-    ImGui::Render();
+    const auto scripted_frame = [&scripted] {
+        ImGui::NewFrame();
+        scripted.draw();
+        ImGui::Render();
+    };
+    scripted_frame();
     EXPECT_EQ(ads().network().config().viewer, platform::ads::ViewerMode::automatic);
+
+    ads().network().set_viewer(platform::ads::ViewerMode::manual);  // the script is the viewer
+    WindowUiShownAd shown;
+    show_ad(shown, platform::ads::AdFormat::rewarded);
+    seconds(ads().network().config().watch_seconds + 1.0);
+    scripted_frame();
+    scripted_frame();
+    t.step();
+    EXPECT_EQ(shown.rewards, 0) << "the overlay leaves the reward to the script";
+    EXPECT_NE(scripted.drawn().find("ad"), nullptr);
+    EXPECT_EQ(scripted.drawn().find("ad:close"), nullptr);
 }
 
 TEST(WindowUiCountdown, ShowsWholeSecondsRoundedUp) {

@@ -22,7 +22,8 @@ int countdown_seconds(double watch_seconds, double watched) {
     return left <= 0.0 ? 0 : static_cast<int>(std::ceil(left - 1e-9));
 }
 
-void FullScreenAdView::draw(engine::World& world, const engine::Json& snapshot, DrawnLayout& drawn, Uses& uses) {
+void FullScreenAdView::draw(engine::World& world, const engine::Json& snapshot, bool person_views, DrawnLayout& drawn,
+                            Uses& uses) {
     const auto& screen = snapshot.at("screen");
     if (screen.empty()) {
         serial_.reset();
@@ -46,7 +47,7 @@ void FullScreenAdView::draw(engine::World& world, const engine::Json& snapshot, 
     const int left = opened ? countdown_seconds(config.watch_seconds, now - opened_at_) : -1;
     const std::string kind = ad.value("kind", "");
     const bool rewarded = ad.value("rewarded", false);
-    if (left == 0 && earns_reward(kind) && !rewarded && !reward_asked_ &&
+    if (person_views && left == 0 && earns_reward(kind) && !rewarded && !reward_asked_ &&
         config.reward_timing != platform::ads::RewardTiming::never) {
         reward_asked_ = true;
         uses.emplace_back([&network] { static_cast<void>(network.reward()); });
@@ -75,7 +76,7 @@ void FullScreenAdView::draw(engine::World& world, const engine::Json& snapshot, 
         ImGui::TextUnformatted("Reward earned");
         drawn.add("ad:reward", last_item_rect(), "Reward earned");
     }
-    if (left == 0) {
+    if (person_views && left == 0) {
         if (ImGui::Button("Close")) {
             uses.emplace_back([&network] { static_cast<void>(network.close()); });
         }

@@ -44,7 +44,9 @@ void Overlay::draw() {
         draw_banners(banners, drawn_);
     }
     draw_consent_form(world_, drawn_, uses);
-    full_screen_.draw(world_, snapshot, drawn_, uses);
+    const bool person_views =
+        person_here_ && ads.network().config().viewer == platform::ads::ViewerMode::manual;
+    full_screen_.draw(world_, snapshot, person_views, drawn_, uses);
     for (const auto& use : uses) {
         use();
     }
