@@ -458,6 +458,26 @@ TEST_F(WindowUi, TheGasPedalHeldWithTheMouseDrivesTheBus) {
     EXPECT_EQ(bus.throttle, 0.0F);
 }
 
+TEST_F(WindowUi, TheOnScreenWheelTurnsAsTheMouseDragsItAndSpringsBack) {
+    auto& bus = t.object("Bus").add_component<platform::VehicleController>();
+    t.step();
+    frame();
+    frame();
+    const app::window::DrawnItem* wheel = overlay.drawn().find("driving:wheel");
+    ASSERT_NE(wheel, nullptr);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(wheel->rect.center_x(), wheel->rect.center_y());
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    io.MousePos.x -= 40.0F;  // half the travel to full lock, to the left
+    frame();
+    EXPECT_FLOAT_EQ(bus.steer, -0.5F);
+    io.MouseDown[0] = false;
+    frame();
+    EXPECT_EQ(bus.steer, 0.0F);
+}
+
 TEST(WindowUiDriving, TheScreensHandsCountOnlyInTheirModeAndTheKeysInEvery) {
     using Mode = platform::MobileInputMode;
     app::window::DrivingInput input;

@@ -41,6 +41,10 @@ DrawnRect anchored(const std::string& position, float w, float h, float width, f
 
 }  // namespace
 
+std::string unit_kind_label(const std::string& unit_id) {
+    return platform::ads::test_unit_format(unit_id).has_value() ? "Test Ad" : "Ad";
+}
+
 std::vector<BannerBox> banner_boxes(const engine::Json& snapshot, float width, float height) {
     std::vector<BannerBox> boxes;
     const int screen_dp = snapshot.at("network").value("screen_width_dp", 0);
@@ -54,10 +58,8 @@ std::vector<BannerBox> banner_boxes(const engine::Json& snapshot, float width, f
         }
         const int w = banner.value("width", 0);
         const int h = banner.value("height", 0);
-        const std::string unit = banner.value("unit", "");
-        const bool test_unit = platform::ads::test_unit_format(unit).has_value();
         boxes.push_back(BannerBox{banner.value("serial", std::uint64_t{0}),
-                                  fmt::format("{} {}x{}", test_unit ? "Test Ad" : "Ad", w, h),
+                                  fmt::format("{} {}x{}", unit_kind_label(banner.value("unit", "")), w, h),
                                   anchored(banner.value("position", "Bottom"), static_cast<float>(w) * scale,
                                            static_cast<float>(h) * scale, width, height)});
     }

@@ -20,6 +20,9 @@ struct BannerBox {
     DrawnRect rect;
 };
 
+// "Test Ad" for one of the public test units, "Ad" for any other unit.
+[[nodiscard]] std::string unit_kind_label(const std::string& unit_id);
+
 // The boxes of the banners on screen in an SDK snapshot (MobileAds::snapshot()), for a window of
 // `width` x `height` pixels.
 [[nodiscard]] std::vector<BannerBox> banner_boxes(const engine::Json& snapshot, float width, float height);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "app/window/ads_banners.h"
 #include "engine/core/world.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/ads/network.h"
@@ -62,9 +63,10 @@ void FullScreenAdView::draw(engine::World& world, const engine::Json& snapshot, 
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
     drawn.add("ad", DrawnRect{0.0F, 0.0F, display.x, display.y}, kind);
     ImGui::SetWindowFontScale(1.6F);
-    ImGui::TextUnformatted(fmt::format("Test Ad: {}", kind).c_str());
+    const std::string unit = ad.value("unit", "");
+    ImGui::TextUnformatted(fmt::format("{}: {}", unit_kind_label(unit), kind).c_str());
     ImGui::SetWindowFontScale(1.0F);
-    ImGui::TextUnformatted(ad.value("unit", "").c_str());
+    ImGui::TextUnformatted(unit.c_str());
     ImGui::Separator();
     if (!opened) {
         ImGui::TextUnformatted("Opening...");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include <imgui.h>
@@ -18,7 +19,7 @@ constexpr float pedal_width = 64.0F;
 constexpr float pedal_height = 80.0F;
 // The mouse travel, in pixels, that turns the wheel to full lock.
 constexpr float wheel_travel = 80.0F;
-constexpr float pi = 3.14159265F;
+constexpr float pi = std::numbers::pi_v<float>;
 
 platform::VehicleController* driven_bus(const engine::World& world) {
     const engine::TypeInfo* type = world.registry().find<platform::VehicleController>();
