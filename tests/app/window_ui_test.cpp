@@ -13,13 +13,14 @@
 #include "app/window/ads_banners.h"
 #include "app/window/driving_input.h"
 #include "app/window/overlay.h"
-#include "app/window/ui_subtitles.h"
 #include "common/test_world.h"
 #include "engine/components/audio_source.h"
+#include "engine/components/rendering.h"
 #include "engine/components/subtitle.h"
 #include "engine/components/ui.h"
 #include "engine/core/binding.h"
 #include "engine/core/scene_object.h"
+#include "game/common/saved_state.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/ads/network.h"
 #include "platform/ads/unit_ids.h"
@@ -31,8 +32,9 @@ namespace window_ui_test {
 
 namespace {
 
-constexpr float window_ui_width = 822.0F;  // twice the stand-in's 411 dp phone width
-constexpr float window_ui_height = 600.0F;
+// A phone held sideways, its short side twice the stand-in's 411 dp: two pixels a dp.
+constexpr float window_ui_width = 1233.0F;
+constexpr float window_ui_height = 822.0F;
 constexpr int window_ui_frames_per_second = 60;
 
 engine::Binding window_ui_set_active(engine::SceneObject& target, bool active) {
@@ -67,6 +69,13 @@ private:
     ImGuiContext* context_;
 };
 
+// An ad shown through the SDK, with what its show heard.
+struct WindowUiShownAd {
+    std::shared_ptr<platform::ads::FullScreenAd> ad;
+    bool closed = false;
+    int rewards = 0;
+};
+
 // A world, an overlay over it, and a mouse.
 class WindowUi : public ::testing::Test {
 protected:
@@ -98,6 +107,7 @@ protected:
     }
     void seconds(double s) { t.step(static_cast<int>(s * window_ui_frames_per_second + 0.5)); }
     platform::ads::MobileAds& ads() { return t.world.service<platform::ads::MobileAds>(); }
+    void show_ad(WindowUiShownAd& shown, platform::ads::AdFormat format);
 
     WindowUiImGui imgui;
     fixtures::TestWorld t;
@@ -138,7 +148,11 @@ TEST_F(WindowUi, DrawsOnlyActivePanelsWithTheirWidgetsInHierarchyOrder) {
     engine::SceneObject& hidden = t.object("Hidden", &canvas);
     t.object("Quit", &hidden).add_component<engine::Button>();
     hidden.set_active(false);
-    t.object("World").add_component<engine::AudioSource>();  // no widgets: no panel
+    t.object("Splash", &canvas).add_component<engine::Renderer>();  // a screen of one picture
+    engine::SceneObject& bus = t.object("Bus");  // the world's renderers are no screens
+    t.object("Body", &bus).add_component<engine::Renderer>();
+    t.object("Sign", &bus).add_component<engine::Text>().set_text("Dubai");
+    t.object("Sounds").add_component<engine::AudioSource>();
     t.step();
     frame();
 
@@ -147,7 +161,8 @@ TEST_F(WindowUi, DrawsOnlyActivePanelsWithTheirWidgetsInHierarchyOrder) {
         names.push_back(item.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"/Canvas/Shown/Title", "/Canvas/Shown/Volume", "/Canvas/Shown/Name",
-                                               "panel:/Canvas/Shown"}));
+                                               "panel:/Canvas/Shown", "/Canvas/Splash", "panel:/Canvas/Splash"}));
+    EXPECT_EQ(overlay.drawn().find("/Canvas/Splash")->label, "Splash");
     EXPECT_EQ(overlay.drawn().find("/Canvas/Shown/Title")->label, "Garage");
     const float title_y = overlay.drawn().find("/Canvas/Shown/Title")->rect.y;
     EXPECT_LT(title_y, overlay.drawn().find("/Canvas/Shown/Volume")->rect.y) << "laid out top to bottom";
@@ -216,24 +231,45 @@ TEST_F(WindowUi, ABannerIsARectangleOfItsSizeWhereItsViewSaysLabelledWithItsUnit
     EXPECT_EQ(item->label, "Ad 300x250");
 }
 
+TEST_F(WindowUi, ScreensAreLaidOutBetweenTheTopAndTheBottomBanners) {
+    engine::SceneObject& canvas = t.object("Canvas");
+    engine::SceneObject& menu = t.object("Menu", &canvas);
+    t.object("Play", &menu).add_component<engine::Button>();
+    const std::string unit(platform::ads::test_unit_id(platform::ads::AdFormat::banner));
+    const auto top = ads().create_banner_view(unit, platform::ads::AdSize::banner(), platform::ads::AdPosition::Top);
+    const auto bottom =
+        ads().create_banner_view(unit, platform::ads::AdSize::banner(), platform::ads::AdPosition::BottomLeft);
+    top->load({});
+    bottom->load({});
+    seconds(1);
+    frame();
+    frame();
+    const app::window::DrawnItem* panel = overlay.drawn().find("panel:/Canvas/Menu");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GE(panel->rect.y, 100.0F) << "below the top banner";
+    EXPECT_LE(panel->rect.y + panel->rect.height, window_ui_height - 100.0F) << "above the bottom banner";
+
+    engine::SceneObject& voice = t.object("Voice");
+    auto& source = voice.add_component<engine::AudioSource>();
+    voice.add_component<engine::Subtitle>().line = "Next stop, Abu Dhabi.";
+    source.clip = "next_stop";
+    t.step();
+    source.play();
+    frame();
+    const app::window::DrawnItem* band = overlay.drawn().find("subtitles");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->rect.y + band->rect.height, window_ui_height - 100.0F) << "just above the bottom banner";
+}
+
 TEST(WindowUiBanners, ASnapshotWithoutAScreenWidthGivesNoBoxes) {
     const engine::Json snapshot{{"network", {{"screen_width_dp", 0}}},
                                 {"banners", {{{"visible", true}, {"width", 320}, {"height", 50}}}}};
     EXPECT_TRUE(app::window::banner_boxes(snapshot, window_ui_width, window_ui_height).empty());
 }
 
-// A rewarded ad shown through the SDK, with what its show heard.
-struct WindowUiShownAd {
-    std::shared_ptr<platform::ads::FullScreenAd> ad;
-    bool closed = false;
-    int rewards = 0;
-};
 
-TEST_F(WindowUi, AFullScreenAdCountsDownThenEarnsItsRewardAndItsCloseButtonClosesIt) {
-    frame();  // the person at the window becomes the viewer
-    EXPECT_EQ(ads().network().config().viewer, platform::ads::ViewerMode::manual);
-    WindowUiShownAd shown;
-    const auto format = platform::ads::AdFormat::rewarded;
+// A loaded ad of `format` on its test unit, shown, opened and on screen.
+void WindowUi::show_ad(WindowUiShownAd& shown, platform::ads::AdFormat format) {
     ads().load(format, std::string(platform::ads::test_unit_id(format)), {},
                [&shown](std::shared_ptr<platform::ads::FullScreenAd> ad, const std::optional<platform::ads::AdError>&) {
                    shown.ad = std::move(ad);
@@ -244,6 +280,13 @@ TEST_F(WindowUi, AFullScreenAdCountsDownThenEarnsItsRewardAndItsCloseButtonClose
     shown.ad->show([&shown](const platform::ads::Reward&) { ++shown.rewards; });
     t.step();
     frame();
+}
+
+TEST_F(WindowUi, AFullScreenAdCountsDownThenEarnsItsRewardAndItsCloseButtonClosesIt) {
+    frame();  // the person at the window becomes the viewer
+    EXPECT_EQ(ads().network().config().viewer, platform::ads::ViewerMode::manual);
+    WindowUiShownAd shown;
+    show_ad(shown, platform::ads::AdFormat::rewarded);
     ASSERT_NE(overlay.drawn().find("ad"), nullptr);
     EXPECT_EQ(overlay.drawn().find("ad:countdown")->label, "5");
     EXPECT_EQ(overlay.drawn().find("ad:close"), nullptr) << "no close button during the countdown";
@@ -263,6 +306,64 @@ TEST_F(WindowUi, AFullScreenAdCountsDownThenEarnsItsRewardAndItsCloseButtonClose
     frame();
     EXPECT_EQ(overlay.drawn().find("ad"), nullptr);
     EXPECT_EQ(shown.rewards, 1) << "paid once";
+}
+
+struct WindowUiRewardCase {
+    platform::ads::AdFormat format;
+    platform::ads::RewardTiming timing;
+    bool shown_before_close;
+    int rewards;  // once the close has been answered
+};
+
+TEST_F(WindowUi, TheRewardedKindsPayAtTheCountdownsEndUnlessTheNetworkPaysNone) {
+    using platform::ads::AdFormat;
+    using platform::ads::RewardTiming;
+    const WindowUiRewardCase cases[] = {
+        {AdFormat::rewarded_interstitial, RewardTiming::before_close, true, 1},
+        {AdFormat::rewarded, RewardTiming::after_close, true, 1},
+        {AdFormat::rewarded, RewardTiming::never, false, 0},
+        {AdFormat::interstitial, RewardTiming::before_close, false, 0},
+    };
+    frame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(platform::ads::to_string(c.format)) + " " +
+                     std::string(platform::ads::to_string(c.timing)));
+        ads().network().set_reward_timing(c.timing);
+        WindowUiShownAd shown;
+        show_ad(shown, c.format);
+        seconds(ads().network().config().watch_seconds);
+        frame();
+        t.step();
+        frame();
+        EXPECT_EQ(overlay.drawn().find("ad:reward") != nullptr, c.shown_before_close);
+        click("ad:close");
+        t.step();
+        t.step();
+        EXPECT_TRUE(shown.closed);
+        EXPECT_EQ(shown.rewards, c.rewards);
+    }
+}
+
+TEST_F(WindowUi, WithNobodyAtTheWindowTheStandInsKeepTheirSimulatedPerson) {
+    app::window::Overlay scripted(t.world, false);
+    const auto scripted_frame = [&scripted] {
+        ImGui::NewFrame();
+        scripted.draw();
+        ImGui::Render();
+    };
+    scripted_frame();
+    EXPECT_EQ(ads().network().config().viewer, platform::ads::ViewerMode::automatic);
+
+    ads().network().set_viewer(platform::ads::ViewerMode::manual);  // the script is the viewer
+    WindowUiShownAd shown;
+    show_ad(shown, platform::ads::AdFormat::rewarded);
+    seconds(ads().network().config().watch_seconds + 1.0);
+    scripted_frame();
+    scripted_frame();
+    t.step();
+    EXPECT_EQ(shown.rewards, 0) << "the overlay leaves the reward to the script";
+    EXPECT_NE(scripted.drawn().find("ad"), nullptr);
+    EXPECT_EQ(scripted.drawn().find("ad:close"), nullptr);
 }
 
 TEST(WindowUiCountdown, ShowsWholeSecondsRoundedUp) {
@@ -342,6 +443,7 @@ TEST_F(WindowUi, TheGasPedalHeldWithTheMouseDrivesTheBus) {
     auto& bus = t.object("Bus").add_component<platform::VehicleController>();
     t.step();
     frame();
+    frame();  // the controls' window finds its size, then its place
     const app::window::DrawnItem* gas = overlay.drawn().find("driving:gas");
     ASSERT_NE(gas, nullptr);
     ImGuiIO& io = ImGui::GetIO();
@@ -354,6 +456,26 @@ TEST_F(WindowUi, TheGasPedalHeldWithTheMouseDrivesTheBus) {
     io.MouseDown[0] = false;
     frame();
     EXPECT_EQ(bus.throttle, 0.0F);
+}
+
+TEST_F(WindowUi, TheOnScreenWheelTurnsAsTheMouseDragsItAndSpringsBack) {
+    auto& bus = t.object("Bus").add_component<platform::VehicleController>();
+    t.step();
+    frame();
+    frame();
+    const app::window::DrawnItem* wheel = overlay.drawn().find("driving:wheel");
+    ASSERT_NE(wheel, nullptr);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(wheel->rect.center_x(), wheel->rect.center_y());
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    io.MousePos.x -= 40.0F;  // half the travel to full lock, to the left
+    frame();
+    EXPECT_FLOAT_EQ(bus.steer, -0.5F);
+    io.MouseDown[0] = false;
+    frame();
+    EXPECT_EQ(bus.steer, 0.0F);
 }
 
 TEST(WindowUiDriving, TheScreensHandsCountOnlyInTheirModeAndTheKeysInEvery) {
@@ -396,7 +518,7 @@ TEST_F(WindowUi, SubtitlesShowInABandAtTheBottomAtTheStoredSize) {
     float previous_height = 0.0F;
     for (const char* size : {"small", "medium", "large"}) {
         SCOPED_TRACE(size);
-        t.world.settings().set_string(app::window::subtitle_size_key, size);
+        game::saved::write(t.world.settings(), game::saved::SubtitleSize, size);
         frame();
         const app::window::DrawnItem* band = overlay.drawn().find("subtitles");
         ASSERT_NE(band, nullptr);
@@ -406,8 +528,6 @@ TEST_F(WindowUi, SubtitlesShowInABandAtTheBottomAtTheStoredSize) {
         EXPECT_GT(band->rect.height, previous_height);
         previous_height = band->rect.height;
     }
-    t.world.settings().set_string(app::window::subtitle_size_key, "huge");
-    EXPECT_EQ(app::window::subtitle_size(t.world.settings()), app::window::SubtitleSize::medium);
 }
 
 TEST_F(WindowUi, FocusLostAndGainedSendsTheAppToTheBackgroundAndBack) {

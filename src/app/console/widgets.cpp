@@ -1,5 +1,7 @@
 #include "app/console/widgets.h"
 
+#include <string_view>
+
 #include <fmt/format.h>
 
 #include "engine/components/ui.h"
@@ -75,6 +77,11 @@ Widget find(const Place& place, WidgetKind kind, bool text) {
     return w;
 }
 
+// Why there is no widget of the kind a hand reaches for.
+std::string missing(const Widget& w, std::string_view otherwise) {
+    return w.missing.empty() ? std::string(otherwise) : w.missing;
+}
+
 }  // namespace
 
 engine::Component* Widget::component() const {
@@ -118,7 +125,7 @@ Widget widget_of(engine::Component& component) {
 Refusal unusable_because(const Widget& w) {
     const engine::Component* c = w.component();
     if (c == nullptr) {
-        return w.missing.empty() ? std::string("no widget") : w.missing;
+        return missing(w, "no widget");
     }
     if (!c->object().active_in_hierarchy()) {
         return "it hidden";
@@ -134,7 +141,7 @@ Refusal unusable_because(const Widget& w) {
 
 Refusal press(const Widget& w) {
     if (w.button == nullptr) {
-        return w.missing.empty() ? std::string("no Button") : w.missing;
+        return missing(w, "no Button");
     }
     if (auto why = unusable_because(w)) {
         return why;
@@ -147,7 +154,7 @@ Refusal press(const Widget& w) {
 
 Refusal slide_to(const Widget& w, float value) {
     if (w.slider == nullptr) {
-        return w.missing.empty() ? std::string("no Slider") : w.missing;
+        return missing(w, "no Slider");
     }
     if (auto why = unusable_because(w)) {
         return why;
@@ -158,7 +165,7 @@ Refusal slide_to(const Widget& w, float value) {
 
 Refusal type_into(const Widget& w, const std::string& text) {
     if (w.input == nullptr) {
-        return w.missing.empty() ? std::string("no InputField") : w.missing;
+        return missing(w, "no InputField");
     }
     if (auto why = unusable_because(w)) {
         return why;

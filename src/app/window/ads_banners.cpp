@@ -1,5 +1,7 @@
 #include "app/window/ads_banners.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <imgui.h>
 
@@ -39,27 +41,43 @@ DrawnRect anchored(const std::string& position, float w, float h, float width, f
 
 }  // namespace
 
+std::string unit_kind_label(const std::string& unit_id) {
+    return platform::ads::test_unit_format(unit_id).has_value() ? "Test Ad" : "Ad";
+}
+
 std::vector<BannerBox> banner_boxes(const engine::Json& snapshot, float width, float height) {
     std::vector<BannerBox> boxes;
     const int screen_dp = snapshot.at("network").value("screen_width_dp", 0);
     if (screen_dp <= 0 || !snapshot.contains("banners")) {
         return boxes;
     }
-    const float scale = width / static_cast<float>(screen_dp);
+    const float scale = std::min(width, height) / static_cast<float>(screen_dp);
     for (const auto& banner : snapshot.at("banners")) {
         if (!banner.value("visible", false)) {
             continue;
         }
         const int w = banner.value("width", 0);
         const int h = banner.value("height", 0);
-        const std::string unit = banner.value("unit", "");
-        const bool test_unit = platform::ads::test_unit_format(unit).has_value();
         boxes.push_back(BannerBox{banner.value("serial", std::uint64_t{0}),
-                                  fmt::format("{} {}x{}", test_unit ? "Test Ad" : "Ad", w, h),
+                                  fmt::format("{} {}x{}", unit_kind_label(banner.value("unit", "")), w, h),
                                   anchored(banner.value("position", "Bottom"), static_cast<float>(w) * scale,
                                            static_cast<float>(h) * scale, width, height)});
     }
     return boxes;
+}
+
+FreeBand free_band(const std::vector<BannerBox>& boxes, float height) {
+    FreeBand band{0.0F, height};
+    for (const auto& box : boxes) {
+        const bool at_top = box.rect.y <= 0.0F;
+        const bool at_bottom = box.rect.y + box.rect.height >= height;
+        if (at_top && !at_bottom) {
+            band.top = std::max(band.top, box.rect.height);
+        } else if (at_bottom && !at_top) {
+            band.bottom = std::min(band.bottom, box.rect.y);
+        }
+    }
+    return band;
 }
 
 void draw_banners(const std::vector<BannerBox>& boxes, DrawnLayout& drawn) {

@@ -1,13 +1,15 @@
 #pragma once
 // Banner views as a player sees them: a rectangle of the view's size at its anchor on the phone's
 // screen, labelled with the kind of unit and the size ("Test Ad 320x50"). The window stands for
-// the phone's whole width, so density-independent units scale by the window's width over it.
+// the phone's screen held either way: its short side is the phone's width in density-independent
+// units (the network's `screen_width_dp`), which sets how many pixels a unit takes.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/window/ui_drawn.h"
+#include "app/window/ui_panels.h"
 #include "engine/core/event_log.h"
 
 namespace app::window {
@@ -18,9 +20,15 @@ struct BannerBox {
     DrawnRect rect;
 };
 
+// "Test Ad" for one of the public test units, "Ad" for any other unit.
+[[nodiscard]] std::string unit_kind_label(const std::string& unit_id);
+
 // The boxes of the banners on screen in an SDK snapshot (MobileAds::snapshot()), for a window of
 // `width` x `height` pixels.
 [[nodiscard]] std::vector<BannerBox> banner_boxes(const engine::Json& snapshot, float width, float height);
+
+// The rows between the banners anchored at the top and those at the bottom.
+[[nodiscard]] FreeBand free_band(const std::vector<BannerBox>& boxes, float height);
 
 // Draws them over everything but a full-screen ad and notes them as "banner:<serial>".
 void draw_banners(const std::vector<BannerBox>& boxes, DrawnLayout& drawn);

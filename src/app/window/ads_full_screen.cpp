@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "app/window/ads_banners.h"
 #include "engine/core/world.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/ads/network.h"
@@ -22,9 +23,8 @@ int countdown_seconds(double watch_seconds, double watched) {
     return left <= 0.0 ? 0 : static_cast<int>(std::ceil(left - 1e-9));
 }
 
-void FullScreenAdView::draw(engine::World& world, DrawnLayout& drawn, Uses& uses) {
-    auto& ads = world.service<platform::ads::MobileAds>();
-    const engine::Json snapshot = ads.snapshot();
+void FullScreenAdView::draw(engine::World& world, const engine::Json& snapshot, bool person_views, DrawnLayout& drawn,
+                            Uses& uses) {
     const auto& screen = snapshot.at("screen");
     if (screen.empty()) {
         serial_.reset();
@@ -43,12 +43,12 @@ void FullScreenAdView::draw(engine::World& world, DrawnLayout& drawn, Uses& uses
         seen_open_ = true;
         opened_at_ = now;
     }
-    auto& network = ads.network();
+    auto& network = world.service<platform::ads::MobileAds>().network();
     const auto& config = network.config();
     const int left = opened ? countdown_seconds(config.watch_seconds, now - opened_at_) : -1;
     const std::string kind = ad.value("kind", "");
     const bool rewarded = ad.value("rewarded", false);
-    if (left == 0 && earns_reward(kind) && !rewarded && !reward_asked_ &&
+    if (person_views && left == 0 && earns_reward(kind) && !rewarded && !reward_asked_ &&
         config.reward_timing != platform::ads::RewardTiming::never) {
         reward_asked_ = true;
         uses.emplace_back([&network] { static_cast<void>(network.reward()); });
@@ -63,9 +63,10 @@ void FullScreenAdView::draw(engine::World& world, DrawnLayout& drawn, Uses& uses
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
     drawn.add("ad", DrawnRect{0.0F, 0.0F, display.x, display.y}, kind);
     ImGui::SetWindowFontScale(1.6F);
-    ImGui::TextUnformatted(fmt::format("Test Ad: {}", kind).c_str());
+    const std::string unit = ad.value("unit", "");
+    ImGui::TextUnformatted(fmt::format("{}: {}", unit_kind_label(unit), kind).c_str());
     ImGui::SetWindowFontScale(1.0F);
-    ImGui::TextUnformatted(ad.value("unit", "").c_str());
+    ImGui::TextUnformatted(unit.c_str());
     ImGui::Separator();
     if (!opened) {
         ImGui::TextUnformatted("Opening...");
@@ -77,7 +78,7 @@ void FullScreenAdView::draw(engine::World& world, DrawnLayout& drawn, Uses& uses
         ImGui::TextUnformatted("Reward earned");
         drawn.add("ad:reward", last_item_rect(), "Reward earned");
     }
-    if (left == 0) {
+    if (person_views && left == 0) {
         if (ImGui::Button("Close")) {
             uses.emplace_back([&network] { static_cast<void>(network.close()); });
         }

@@ -2,7 +2,9 @@
 // A full-screen ad as a player meets it: it covers the game, counts down the viewer's watch time,
 // then offers a close button; a rewarded kind says "Reward earned" once the reward has come. The
 // person at the window is the SDK stand-in's manual viewer: the end of the countdown earns the
-// reward and the close button closes the ad, through the network's viewer actions.
+// reward (unless the network pays none), and the close button closes the ad, through the network's
+// viewer actions; those act on the ad on screen only, so the reward always comes before the close. Where nobody sits at the window the stand-in's own viewer
+// or the script acts, and the overlay only shows.
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "app/window/ui_drawn.h"
 #include "app/window/ui_panels.h"
+#include "engine/core/event_log.h"
 
 namespace engine {
 class World;
@@ -19,8 +22,10 @@ namespace app::window {
 
 class FullScreenAdView {
 public:
-    // Draws the ad on screen, if there is one, as the topmost window.
-    void draw(engine::World& world, DrawnLayout& drawn, Uses& uses);
+    // Draws the ad on screen in the SDK's `snapshot`, if there is one, as the topmost window;
+    // `person_views`: the person at the window is the viewer.
+    void draw(engine::World& world, const engine::Json& snapshot, bool person_views, DrawnLayout& drawn,
+              Uses& uses);
 
 private:
     std::optional<std::uint64_t> serial_;  // the ad whose countdown runs

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include <imgui.h>
@@ -18,7 +19,7 @@ constexpr float pedal_width = 64.0F;
 constexpr float pedal_height = 80.0F;
 // The mouse travel, in pixels, that turns the wheel to full lock.
 constexpr float wheel_travel = 80.0F;
-constexpr float pi = 3.14159265F;
+constexpr float pi = std::numbers::pi_v<float>;
 
 platform::VehicleController* driven_bus(const engine::World& world) {
     const engine::TypeInfo* type = world.registry().find<platform::VehicleController>();
@@ -62,15 +63,14 @@ float steering_wheel(DrawnLayout& drawn) {
 
 }  // namespace
 
-void DrivingControls::draw(engine::World& world, DrawnLayout& drawn) {
+void DrivingControls::draw(engine::World& world, float bottom, DrawnLayout& drawn) {
     platform::VehicleController* bus = driven_bus(world);
     const float seconds = ImGui::GetIO().DeltaTime;
     const auto mode = platform::mobile_input_mode_from(world.state().input_mode)
                           .value_or(platform::MobileInputMode::steering_wheel);
     ScreenHands hands;
     if (bus != nullptr && bus->has_control()) {
-        const ImVec2 display = ImGui::GetIO().DisplaySize;
-        ImGui::SetNextWindowPos(ImVec2(8.0F, display.y - wheel_size - 90.0F), ImGuiCond_Always);
+        ImGui::SetNextWindowPos(ImVec2(8.0F, bottom - 8.0F), ImGuiCond_Always, ImVec2(0.0F, 1.0F));
         ImGui::SetNextWindowBgAlpha(0.3F);
         ImGui::Begin("##driving", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |

@@ -15,9 +15,9 @@ namespace app::window {
 class DrivingControls {
 public:
     void hold(DrivingInput::Control control, bool held) { input_.hold(control, held); }
-    // Draws the controls and hands the frame's command to the bus. A bus left alone by the driver
+    // Draws the controls with their bottom at `bottom` and hands the frame's command to the bus. A bus left alone by the driver
     // hears nothing, so whatever else drives it (a script, the autopilot) keeps it.
-    void draw(engine::World& world, DrawnLayout& drawn);
+    void draw(engine::World& world, float bottom, DrawnLayout& drawn);
 
 private:
     DrivingInput input_;

@@ -32,16 +32,21 @@ void Overlay::draw() {
     take_over_the_person();
     drawn_.clear();
     Uses uses;
-    panels_.draw(world_, drawn_, uses);
-    driving_.draw(world_, drawn_);
     auto& ads = world_.service<platform::ads::MobileAds>();
+    const engine::Json snapshot = ads.snapshot();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const auto banners = banner_boxes(snapshot, display.x, display.y);
+    const FreeBand band = free_band(banners, display.y);
+    panels_.draw(world_, band, drawn_, uses);
+    const float subtitles_top = draw_subtitles(world_, band, drawn_);
+    driving_.draw(world_, subtitles_top, drawn_);
     if (!ads.full_screen_ad_on_screen()) {
-        const ImVec2 display = ImGui::GetIO().DisplaySize;
-        draw_banners(banner_boxes(ads.snapshot(), display.x, display.y), drawn_);
+        draw_banners(banners, drawn_);
     }
-    draw_subtitles(world_, drawn_);
     draw_consent_form(world_, drawn_, uses);
-    full_screen_.draw(world_, drawn_, uses);
+    const bool person_views =
+        person_here_ && ads.network().config().viewer == platform::ads::ViewerMode::manual;
+    full_screen_.draw(world_, snapshot, person_views, drawn_, uses);
     for (const auto& use : uses) {
         use();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include <imgui.h>
@@ -22,18 +23,6 @@ namespace widgets = app::console;
 
 bool is_widget(engine::Component& c) { return !c.is_destroyed() && static_cast<bool>(widgets::widget_of(c)); }
 
-bool holds_widgets(const engine::SceneObject& object) {
-    if (!object.active_in_hierarchy() || object.is_destroyed()) {
-        return false;
-    }
-    const auto& components = object.components();
-    if (std::any_of(components.begin(), components.end(), [](const auto& c) { return is_widget(*c); })) {
-        return true;
-    }
-    const auto& children = object.children();
-    return std::any_of(children.begin(), children.end(), [](const auto* child) { return holds_widgets(*child); });
-}
-
 bool own_widgets(const engine::SceneObject& object) {
     const auto& components = object.components();
     return std::any_of(components.begin(), components.end(), [](const auto& c) { return is_widget(*c); });
@@ -42,6 +31,42 @@ bool own_widgets(const engine::SceneObject& object) {
 // A Renderer on a screen's object with no widget of its own is one of its pictures.
 bool is_image(const engine::SceneObject& object) {
     return object.get_component<engine::Renderer>() != nullptr && !own_widgets(object);
+}
+
+// Something a player would see on a screen here or below, shown now.
+bool shows_something(const engine::SceneObject& object) {
+    if (!object.active_in_hierarchy() || object.is_destroyed()) {
+        return false;
+    }
+    if (own_widgets(object) || is_image(object)) {
+        return true;
+    }
+    const auto& children = object.children();
+    return std::any_of(children.begin(), children.end(), [](const auto* child) { return shows_something(*child); });
+}
+
+// A button, a slider, a text field or a screen rectangle: found on screens only.
+bool is_screen_part(engine::Component& c) {
+    const widgets::Widget w = widgets::widget_of(c);
+    return w.button != nullptr || w.slider != nullptr || w.input != nullptr ||
+           dynamic_cast<const engine::RectTransform*>(&c) != nullptr;
+}
+
+// A root that holds screens rather than the world: named as a canvas, or with a control (a
+// button, a slider, a text field) or a screen rectangle anywhere below it, shown or not. Texts and
+// renderers elsewhere are the world's: signs and billboards.
+bool holds_screens(const engine::SceneObject& object) {
+    const std::string& name = object.name();
+    constexpr std::string_view canvas = "Canvas";
+    if (name.size() >= canvas.size() && name.compare(name.size() - canvas.size(), canvas.size(), canvas) == 0) {
+        return true;
+    }
+    const auto& components = object.components();
+    if (std::any_of(components.begin(), components.end(), [](const auto& c) { return is_screen_part(*c); })) {
+        return true;
+    }
+    const auto& children = object.children();
+    return std::any_of(children.begin(), children.end(), [](const auto* child) { return holds_screens(*child); });
 }
 
 constexpr float image_width = 72.0F;
@@ -65,15 +90,15 @@ void draw_image(const engine::SceneObject& object, DrawnLayout& drawn) {
 std::vector<engine::SceneObject*> active_panels(const engine::World& world) {
     std::vector<engine::SceneObject*> panels;
     for (const auto& object : world.objects()) {
-        if (object->parent() != nullptr || !holds_widgets(*object)) {
+        if (object->parent() != nullptr || !shows_something(*object) || !holds_screens(*object)) {
             continue;
         }
-        if (own_widgets(*object)) {
+        if (own_widgets(*object) || is_image(*object)) {
             panels.push_back(object.get());
             continue;
         }
         for (auto* child : object->children()) {
-            if (holds_widgets(*child)) {
+            if (shows_something(*child)) {
                 panels.push_back(child);
             }
         }
@@ -81,20 +106,22 @@ std::vector<engine::SceneObject*> active_panels(const engine::World& world) {
     return panels;
 }
 
-void PanelView::draw(engine::World& world, DrawnLayout& drawn, Uses& uses) {
+void PanelView::draw(engine::World& world, FreeBand band, DrawnLayout& drawn, Uses& uses) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    const int columns = std::max(1, static_cast<int>(display.x / (panel_width + panel_gap)));
+    const int columns = std::max(1, static_cast<int>((display.x - panel_gap) / (panel_width + panel_gap)));
+    const float height = std::max(band.bottom - band.top - 2.0F * panel_gap, 0.0F);
     int index = 0;
     kept_edits_.clear();
     for (auto* panel : active_panels(world)) {
         const std::string path = panel->path();
+        // Side by side as a phone's screens stack up, a later one a little lower, so every title shows.
         const float x = panel_gap + static_cast<float>(index % columns) * (panel_width + panel_gap);
-        const float y = 60.0F + static_cast<float>(index / columns) * 40.0F;
+        const float y = band.top + panel_gap + static_cast<float>(index / columns) * 32.0F;
         ++index;
-        ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_Appearing);
-        ImGui::SetNextWindowSizeConstraints(ImVec2(panel_width, 0.0F), ImVec2(panel_width, display.y));
+        ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_Always);
+        ImGui::SetNextWindowSizeConstraints(ImVec2(panel_width, 0.0F), ImVec2(panel_width, std::max(height, 80.0F)));
         if (ImGui::Begin((panel->name() + "###" + path).c_str(), nullptr,
-                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
+                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
                              ImGuiWindowFlags_NoSavedSettings)) {
             draw_object(*panel, drawn, uses);
         }
@@ -119,7 +146,7 @@ void PanelView::draw_object(engine::SceneObject& object, DrawnLayout& drawn, Use
             draw_component(*component, drawn, uses);
         }
     }
-    const bool nested = object.parent() != nullptr && !object.children().empty() && holds_widgets(object);
+    const bool nested = object.parent() != nullptr && !object.children().empty() && shows_something(object);
     if (nested) {
         ImGui::Indent(8.0F);
     }
@@ -139,12 +166,8 @@ void PanelView::draw_component(engine::Component& component, DrawnLayout& drawn,
     const bool usable = !widgets::unusable_because(w).has_value();
     ImGui::PushID(&component);
     if (w.label != nullptr) {
-        const auto* layout = component.object().get_component<engine::TextLayout>();
-        if (layout != nullptr && layout->word_wrap) {
-            ImGui::TextWrapped("%s", w.label->text().c_str());
-        } else {
-            ImGui::TextUnformatted(w.label->text().c_str());
-        }
+        // The window is narrower than the phone's canvas, so every label wraps to stay whole.
+        ImGui::TextWrapped("%s", w.label->text().c_str());
         drawn.add(path, last_item_rect(), w.label->text());
         ImGui::PopID();
         return;
@@ -161,10 +184,12 @@ void PanelView::draw_component(engine::Component& component, DrawnLayout& drawn,
         bool changed = false;
         if (slider.whole_numbers) {
             int whole = static_cast<int>(std::lround(value));
+            ImGui::SetNextItemWidth(panel_width / 2.0F);
             changed = ImGui::SliderInt(name.c_str(), &whole, static_cast<int>(std::lround(slider.min_value)),
                                        static_cast<int>(std::lround(slider.max_value)));
             value = static_cast<float>(whole);
         } else {
+            ImGui::SetNextItemWidth(panel_width / 2.0F);
             changed = ImGui::SliderFloat(name.c_str(), &value, slider.min_value, slider.max_value);
         }
         if (changed) {
@@ -174,6 +199,7 @@ void PanelView::draw_component(engine::Component& component, DrawnLayout& drawn,
     } else if (w.input != nullptr) {
         auto found = edits_.find(&component);
         std::string text = found != edits_.end() ? found->second : w.input->text();
+        ImGui::SetNextItemWidth(panel_width / 2.0F);
         const bool confirmed = ImGui::InputText(name.c_str(), &text, ImGuiInputTextFlags_EnterReturnsTrue);
         const bool editing = ImGui::IsItemActive();
         if (confirmed || ImGui::IsItemDeactivatedAfterEdit()) {

@@ -1,6 +1,6 @@
 #pragma once
-// The game's screens as a player sees them: every active panel (an active child of a root object,
-// holding widgets) as a window of its own, with its widgets in the order of the hierarchy: buttons
+// The game's screens as a player sees them: every active panel (an active child, showing something,
+// of a root that holds screens: one named "...Canvas" or with widgets below it) as a window of its own, with its widgets in the order of the hierarchy: buttons
 // (greyed while not interactable), sliders, text labels, text fields, and images as named
 // placeholders. A player's hand on a widget goes through the console's own rules (widgets.h).
 
@@ -26,9 +26,15 @@ using Uses = std::vector<std::function<void()>>;
 // The panels to draw, in creation order of their roots, then hierarchy order.
 [[nodiscard]] std::vector<engine::SceneObject*> active_panels(const engine::World& world);
 
+// The window's rows, in pixels, that no banner covers: the screens are laid out between them.
+struct FreeBand {
+    float top = 0.0F;
+    float bottom = 0.0F;
+};
+
 class PanelView {
 public:
-    void draw(engine::World& world, DrawnLayout& drawn, Uses& uses);
+    void draw(engine::World& world, FreeBand band, DrawnLayout& drawn, Uses& uses);
 
 private:
     void draw_object(engine::SceneObject& object, DrawnLayout& drawn, Uses& uses);

@@ -6,42 +6,28 @@
 #include <imgui.h>
 
 #include "engine/components/subtitle.h"
-#include "engine/core/settings.h"
 #include "engine/core/world.h"
+#include "game/common/text_size.h"
 
 namespace app::window {
 
-SubtitleSize subtitle_size(const engine::Settings& settings) {
-    const std::string stored = settings.get_string(subtitle_size_key, "medium");
-    if (stored == "small") {
-        return SubtitleSize::small;
-    }
-    if (stored == "large") {
-        return SubtitleSize::large;
-    }
-    return SubtitleSize::medium;
-}
+namespace {
+constexpr float readable_scale = 1.4F;
+}  // namespace
 
-float font_scale(SubtitleSize size) {
-    switch (size) {
-        case SubtitleSize::small: return 1.0F;
-        case SubtitleSize::medium: return 1.4F;
-        case SubtitleSize::large: return 1.9F;
-    }
-    return 1.4F;
-}
-
-void draw_subtitles(engine::World& world, DrawnLayout& drawn) {
+float draw_subtitles(engine::World& world, FreeBand band, DrawnLayout& drawn) {
     const auto lines = engine::active_subtitles(world);
     if (lines.empty()) {
-        return;
+        return band.bottom;
     }
-    const float scale = font_scale(subtitle_size(world.settings()));
+    // The menu's sizes scale the window's text, which is small for reading over a moving scene.
+    const float scale = readable_scale * game::text_scale(game::saved_text_size(world.settings()));
     const ImGuiStyle& style = ImGui::GetStyle();
     const float line_height = ImGui::GetFontSize() * scale + style.ItemSpacing.y;
     const float height = static_cast<float>(lines.size()) * line_height + style.WindowPadding.y * 2.0F;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(0.0F, display.y - height));
+    const float top = band.bottom - height;
+    ImGui::SetNextWindowPos(ImVec2(0.0F, top));
     ImGui::SetNextWindowSize(ImVec2(display.x, height));
     ImGui::SetNextWindowBgAlpha(0.85F);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 255));
@@ -56,9 +42,10 @@ void draw_subtitles(engine::World& world, DrawnLayout& drawn) {
         ImGui::TextUnformatted(line.c_str());
         all += (all.empty() ? "" : "\n") + line;
     }
-    drawn.add("subtitles", DrawnRect{0.0F, display.y - height, display.x, height}, all);
+    drawn.add("subtitles", DrawnRect{0.0F, top, display.x, height}, all);
     ImGui::End();
     ImGui::PopStyleColor();
+    return top;
 }
 
 }  // namespace app::window
