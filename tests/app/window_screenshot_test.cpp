@@ -96,7 +96,7 @@ TEST(WindowScreenshots, FromLaunchEachShowsSomethingAndTheBannerIsWhereItsViewSa
     }
     const fixtures::TempDir dir;
     const std::vector<std::pair<std::string, double>> shots{
-        {"splash", splash_seconds}, {"control_choice", 7.4}, {"player_panel", 7.65}, {"main_menu", 8.15}, {"cut_scene", 13.0}, {"driving", 27.0}};
+        {"splash", splash_seconds}, {"control_choice", 7.4}, {"player_panel", 7.65}, {"main_menu", 8.15}, {"ad_overlay", 13.0}, {"cut_scene", 16.2}, {"driving", 27.0}};
     // The system's display libraries (D-Bus, and the X and GL drivers SDL loads and unloads) keep
     // allocations past the end of the process, which a leak check would take for the window's; the
     // address and undefined-behaviour checks stay on.
