@@ -282,7 +282,6 @@ void draw_world(const engine::World& world, ImDrawList& draw, const ViewFrame& f
 }
 
 void draw_scene(engine::World& world, ImDrawList& draw, ImVec2 size, const WorldViewOptions& options) {
-    draw.AddRectFilled({0.0F, 0.0F}, size, IM_COL32(222, 204, 160, 255));  // sand
     draw_world(world, draw, follow_camera(world, size), options);
     draw_weather(world, draw, size);
     draw_cut_scene(world, draw, size);

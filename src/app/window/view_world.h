@@ -26,7 +26,13 @@ struct WorldViewOptions {
     bool trigger_volumes = false;  // F3
 };
 
-// Everything the view from above shows, in layers: ground, world, weather, cut-scene framing.
+// The sand the world stands on. The frame is cleared to it rather than painted with it: a
+// rectangle over the whole window is a full-screen blend for a software rasteriser, which cost
+// more than the rest of the frame together.
+inline constexpr ImU32 ground_colour = IM_COL32(222, 204, 160, 255);
+
+// Everything the view from above shows over the ground, in layers: world, weather, cut-scene
+// framing.
 void draw_scene(engine::World& world, ImDrawList& draw, ImVec2 size, const WorldViewOptions& options);
 
 // The layers on their own.
