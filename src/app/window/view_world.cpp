@@ -281,10 +281,12 @@ void draw_world(const engine::World& world, ImDrawList& draw, const ViewFrame& f
     }
 }
 
-void draw_scene(engine::World& world, ImDrawList& draw, ImVec2 size, const WorldViewOptions& options) {
+ImU32 draw_scene(engine::World& world, ImDrawList& draw, ImVec2 size, const WorldViewOptions& options) {
+    const int first_vertex = draw.VtxBuffer.Size;
     draw_world(world, draw, follow_camera(world, size), options);
-    draw_weather(world, draw, size);
+    const ImU32 ground = draw_weather(world, draw, size, first_vertex, ground_colour);
     draw_cut_scene(world, draw, size);
+    return ground;
 }
 
 }  // namespace app::window
