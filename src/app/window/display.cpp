@@ -56,9 +56,11 @@ void Display::begin_frame() {
     ImGui::NewFrame();
 }
 
-void Display::render() {
+void Display::render(unsigned int background) {
     ImGui::Render();
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    auto channel = [background](unsigned int shift) { return static_cast<Uint8>((background >> shift) & 0xFFU); };
+    SDL_SetRenderDrawColor(renderer_.get(), channel(IM_COL32_R_SHIFT), channel(IM_COL32_G_SHIFT),
+                           channel(IM_COL32_B_SHIFT), channel(IM_COL32_A_SHIFT));
     SDL_RenderClear(renderer_.get());
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }

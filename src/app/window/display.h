@@ -25,8 +25,9 @@ public:
 
     // Starts a drawn frame: ImGui's new frame at the window's size.
     void begin_frame();
-    // Draws ImGui's frame into the back buffer (not yet shown).
-    void render();
+    // Draws ImGui's frame into the back buffer (not yet shown), over `background` (ImGui's packed
+    // colour) where it draws nothing.
+    void render(unsigned int background);
     // Writes what `render` drew as a PNG; an error text when it cannot.
     [[nodiscard]] std::string save_png(const std::filesystem::path& file) const;
     // Shows the back buffer.

@@ -105,9 +105,9 @@ void Loop::handle_events(bool live) {
 
 void Loop::draw() {
     display_.begin_frame();
-    draw_scene(run_.world(), *ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize, view_);
+    const ImU32 ground = draw_scene(run_.world(), *ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize, view_);
     overlay_.draw();
-    display_.render();
+    display_.render(ground);
     // A frame's CPU time: its engine steps and its drawing, since the last frame was drawn (time
     // spent waiting is not CPU time).
     const std::clock_t cpu_now = std::clock();

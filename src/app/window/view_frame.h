@@ -20,6 +20,11 @@ struct ViewFrame {
 
     [[nodiscard]] ImVec2 to_screen(const engine::Vec3& world) const;
     [[nodiscard]] float pixels(float metres) const { return metres * pixels_per_metre; }
+    // Whether any of the screen box from `low` to `high` (pixels) is on the screen: what is not is
+    // not drawn, as a software rasteriser would still set up its triangles.
+    [[nodiscard]] bool shows(ImVec2 low, ImVec2 high) const {
+        return high.x >= 0.0F && high.y >= 0.0F && low.x <= size.x && low.y <= size.y;
+    }
 };
 
 // The frame of the first active camera (the main one first); round the origin with none.

@@ -1,11 +1,13 @@
 // The sky's mood over the view from above: the sky material's colour as a tint as deep as the
-// sun is weak (night), rain streaks while the rain object is shown, and a white flash while a
-// lightning's flash object is.
+// sun is weak (night), a grey tint and rain streaks while the rain object is shown, and a white
+// flash while a lightning's flash object is. The tints are folded into the colours drawn (see
+// view_tint.h), so a stormy night costs little more to draw than a clear day.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "app/window/view_tint.h"
 #include "app/window/view_world.h"
 #include "engine/components/rendering.h"
 #include "engine/core/material.h"
@@ -46,7 +48,6 @@ float scatter(std::uint32_t n) {
 }
 
 void draw_rain(ImDrawList& draw, ImVec2 size, std::int64_t frame) {
-    draw.AddRectFilled({0.0F, 0.0F}, size, IM_COL32(70, 80, 95, 60));
     const float fall = static_cast<float>(frame % 60) / 60.0F;
     for (int i = 0; i < rain_drops; ++i) {
         const auto n = static_cast<std::uint32_t>(i);
@@ -58,21 +59,27 @@ void draw_rain(ImDrawList& draw, ImVec2 size, std::int64_t frame) {
 
 }  // namespace
 
-void draw_weather(engine::World& world, ImDrawList& draw, ImVec2 size) {
+ImU32 draw_weather(engine::World& world, ImDrawList& draw, ImVec2 size, int first_vertex, ImU32 ground) {
+    auto tint = [&](ImU32 colour) {
+        const ViewTint over(colour);
+        over.over_vertices(draw, first_vertex);
+        ground = over.over(ground);
+    };
     const engine::EngineState& state = world.state();
     const float darkness = std::clamp(1.0F - sun_intensity(world), 0.0F, 1.0F);
     if (state.sky && darkness > 0.0F) {
         const engine::Color& c = state.sky->color;
         auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
-        draw.AddRectFilled({0.0F, 0.0F}, size,
-                           IM_COL32(channel(c.r), channel(c.g), channel(c.b), static_cast<int>(darkness * 170.0F)));
+        tint(IM_COL32(channel(c.r), channel(c.g), channel(c.b), static_cast<int>(darkness * 170.0F)));
     }
     if (world.find_active_by_name("Rain_particles") != nullptr) {
+        tint(IM_COL32(70, 80, 95, 60));
         draw_rain(draw, size, world.clock().frame());
     }
     if (flash_shown(world)) {
-        draw.AddRectFilled({0.0F, 0.0F}, size, IM_COL32(255, 255, 255, 150));
+        tint(IM_COL32(255, 255, 255, 150));
     }
+    return ground;
 }
 
 }  // namespace app::window

@@ -121,6 +121,22 @@ bool under_tag(const engine::SceneObject& o, std::string_view tag) {
     return false;
 }
 
+// Whether the road goes on straight through `at`, so the segments either side already cover its
+// round joint.
+bool straight_through(ImVec2 from, ImVec2 at, ImVec2 to) {
+    const ImVec2 a{at.x - from.x, at.y - from.y};
+    const ImVec2 b{to.x - at.x, to.y - at.y};
+    const float cross = a.x * b.y - a.y * b.x;
+    const float dot = a.x * b.x + a.y * b.y;
+    return dot > 0.0F && std::abs(cross) <= 1e-4F * dot;
+}
+
+// Whether any of the box round `a` and `b`, `margin` wider on each side, is on the screen.
+bool shows_around(const ViewFrame& frame, ImVec2 a, ImVec2 b, float margin) {
+    return frame.shows({std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin},
+                       {std::max(a.x, b.x) + margin, std::max(a.y, b.y) + margin});
+}
+
 void draw_road(ImDrawList& draw, const ViewFrame& frame, const engine::SceneObject& route) {
     std::vector<ImVec2> points;
     for (const engine::SceneObject* w : route.children()) {
@@ -130,21 +146,32 @@ void draw_road(ImDrawList& draw, const ViewFrame& frame, const engine::SceneObje
         return;
     }
     const float width = frame.pixels(road_width);
+    const float half = width * 0.5F + 1.0F;  // with the anti-aliased edge
     draw.AddPolyline(points.data(), static_cast<int>(points.size()), road_colour, ImDrawFlags_None, width);
-    for (const ImVec2& p : points) {
-        draw.AddCircleFilled(p, width * 0.5F, road_colour);  // round joints
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const ImVec2 p = points[i];
+        const bool end = i == 0 || i + 1 == points.size();
+        if ((end || !straight_through(points[i - 1], p, points[i + 1])) && shows_around(frame, p, p, half)) {
+            draw.AddCircleFilled(p, width * 0.5F, road_colour);  // round joints
+        }
     }
     // The centre line, dashed every 4 m.
     const float dash = frame.pixels(4.0F);
+    const float line = std::max(1.0F, frame.pixels(0.3F));
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const ImVec2 a = points[i];
         const ImVec2 b = points[i + 1];
+        if (!shows_around(frame, a, b, line)) {
+            continue;
+        }
         const float length = std::hypot(b.x - a.x, b.y - a.y);
         for (float s = 0.0F; s < length; s += 2.0F * dash) {
             const float e = std::min(s + dash, length);
-            draw.AddLine({a.x + (b.x - a.x) * s / length, a.y + (b.y - a.y) * s / length},
-                         {a.x + (b.x - a.x) * e / length, a.y + (b.y - a.y) * e / length}, lane_colour,
-                         std::max(1.0F, frame.pixels(0.3F)));
+            const ImVec2 from{a.x + (b.x - a.x) * s / length, a.y + (b.y - a.y) * s / length};
+            const ImVec2 to{a.x + (b.x - a.x) * e / length, a.y + (b.y - a.y) * e / length};
+            if (shows_around(frame, from, to, line)) {
+                draw.AddLine(from, to, lane_colour, line);
+            }
         }
     }
 }
@@ -281,11 +308,12 @@ void draw_world(const engine::World& world, ImDrawList& draw, const ViewFrame& f
     }
 }
 
-void draw_scene(engine::World& world, ImDrawList& draw, ImVec2 size, const WorldViewOptions& options) {
-    draw.AddRectFilled({0.0F, 0.0F}, size, IM_COL32(222, 204, 160, 255));  // sand
+ImU32 draw_scene(engine::World& world, ImDrawList& draw, ImVec2 size, const WorldViewOptions& options) {
+    const int first_vertex = draw.VtxBuffer.Size;
     draw_world(world, draw, follow_camera(world, size), options);
-    draw_weather(world, draw, size);
+    const ImU32 ground = draw_weather(world, draw, size, first_vertex, ground_colour);
     draw_cut_scene(world, draw, size);
+    return ground;
 }
 
 }  // namespace app::window

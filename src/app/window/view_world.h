@@ -26,12 +26,20 @@ struct WorldViewOptions {
     bool trigger_volumes = false;  // F3
 };
 
-// Everything the view from above shows, in layers: ground, world, weather, cut-scene framing.
-void draw_scene(engine::World& world, ImDrawList& draw, ImVec2 size, const WorldViewOptions& options);
+// The sand the world stands on.
+inline constexpr ImU32 ground_colour = IM_COL32(222, 204, 160, 255);
+
+// Everything the view from above shows, in layers: world, weather, cut-scene framing; returns the
+// colour of the ground under them (the sand as the weather shows it). The caller clears the frame
+// to it rather than have it painted: a rectangle over the whole window is a full-screen blend for
+// a software rasteriser, which cost more than the rest of the frame together.
+[[nodiscard]] ImU32 draw_scene(engine::World& world, ImDrawList& draw, ImVec2 size, const WorldViewOptions& options);
 
 // The layers on their own.
 void draw_world(const engine::World& world, ImDrawList& draw, const ViewFrame& frame, const WorldViewOptions& options);
-void draw_weather(engine::World& world, ImDrawList& draw, ImVec2 size);
+// The weather tints what was drawn from `first_vertex` on and `ground`, the ground's colour under
+// it, which it returns as the weather shows it.
+[[nodiscard]] ImU32 draw_weather(engine::World& world, ImDrawList& draw, ImVec2 size, int first_vertex, ImU32 ground);
 void draw_cut_scene(const engine::World& world, ImDrawList& draw, ImVec2 size);
 
 }  // namespace app::window
