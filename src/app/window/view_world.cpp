@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/window/view_bus.h"
 #include "engine/components/animator.h"
 #include "engine/components/rendering.h"
 #include "engine/core/scene_object.h"
@@ -52,28 +52,6 @@ std::string spoken(std::string_view name) {
         out.pop_back();
     }
     return out;
-}
-
-ImU32 rgba(const engine::Color& c) {
-    auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
-    return IM_COL32(channel(c.r), channel(c.g), channel(c.b), 255);
-}
-
-// A paint that is only a texture still looks like itself: a bright colour of the texture's name.
-ImU32 paint_of(const engine::Renderer& renderer) {
-    const engine::Color c = renderer.color();
-    if (c != engine::Color{} || renderer.materials.empty() || !renderer.materials.front()) {
-        return rgba(c);
-    }
-    std::uint32_t hash = 2166136261U;
-    for (const char ch : renderer.materials.front()->texture) {
-        hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619U;
-    }
-    constexpr std::array<ImU32, 8> palette{IM_COL32(242, 200, 15, 255), IM_COL32(220, 50, 47, 255),
-                                           IM_COL32(38, 139, 210, 255), IM_COL32(133, 153, 0, 255),
-                                           IM_COL32(211, 54, 130, 255), IM_COL32(42, 161, 152, 255),
-                                           IM_COL32(203, 75, 22, 255),  IM_COL32(108, 113, 196, 255)};
-    return palette[hash % palette.size()];
 }
 
 void label(ImDrawList& draw, ImVec2 at, const std::string& text, ImU32 colour = label_colour) {
@@ -232,7 +210,7 @@ void draw_person(ImDrawList& draw, const ViewFrame& frame, const engine::SceneOb
 
 void draw_bus(ImDrawList& draw, const ViewFrame& frame, const engine::SceneObject& bus) {
     ImU32 paint = IM_COL32(242, 200, 15, 255);
-    if (const engine::Renderer* body = bus.get_component_in_children<engine::Renderer>()) {
+    if (const engine::Renderer* body = bus_body(bus)) {
         paint = paint_of(*body);
     }
     const Vec3 at = bus.position();
@@ -243,6 +221,15 @@ void draw_bus(ImDrawList& draw, const ViewFrame& frame, const engine::SceneObjec
     // The windscreen marks the front.
     const auto glass = oriented_box(frame, at + heading * (bus_length * 0.5F - 0.8F), heading, 1.2F, bus_width * 0.85F);
     draw.AddConvexPolyFilled(glass.data(), 4, IM_COL32(150, 210, 240, 255));
+    // The garage's parts on top of the body, never smaller than a few pixels, so a part of a
+    // metre still shows when the camera stands far off.
+    const float least = 3.0F / frame.pixels_per_metre;
+    for (const BusPart& part : bus_parts(bus)) {
+        const auto shape = oriented_box(frame, part.position, part.heading, std::max(part.length, least),
+                                        std::max(part.width, least));
+        draw.AddConvexPolyFilled(shape.data(), 4, part.colour);
+        draw.AddPolyline(shape.data(), 4, IM_COL32(40, 30, 0, 255), ImDrawFlags_Closed, 1.0F);
+    }
 }
 
 bool is_landmark(const engine::SceneObject& o) {

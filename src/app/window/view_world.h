@@ -3,7 +3,8 @@
 // class), so a designer who adds an object to a scene file sees it here:
 // - the road: the polyline through the children of an active object named "Route", 12 m wide;
 // - the bus: the active object tagged "Player", a 12 m by 3 m body pointing along its heading, in
-//   the paint of its first renderer (the material's colour, or a colour of its texture's name);
+//   the paint of its first renderer (the material's colour, or a colour of its texture's name),
+//   with the active parts below it that have a renderer (view_bus.h);
 // - people: active objects with an animator (passengers, station characters; not doors) and the
 //   walkers' figures (an object with a "Body" renderer), each a dot;
 // - stations and landmarks: trigger volumes named "..._Station" and the level's landmark volumes,

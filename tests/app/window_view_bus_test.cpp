@@ -1,0 +1,152 @@
+// The garage's parts on the bus from above: an accessory variant is drawn exactly while its object
+// is active, where it sits on the bus and turned with it, in its renderer's colour.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <imgui.h>
+
+#include "app/window/view_bus.h"
+#include "app/window/view_frame.h"
+#include "app/window/view_world.h"
+#include "common/test_world.h"
+#include "engine/components/animator.h"
+#include "engine/components/rendering.h"
+#include "engine/core/scene_object.h"
+
+namespace window_view_bus_test {
+namespace {
+
+constexpr ImU32 view_bus_hood_1 = IM_COL32(255, 0, 0, 255);
+constexpr ImU32 view_bus_hood_2 = IM_COL32(0, 255, 0, 255);
+
+// Dear ImGui's shared drawing data, without a display or a font.
+class ViewBusImGui {
+public:
+    ViewBusImGui() : context_(ImGui::CreateContext()) {}
+    ViewBusImGui(const ViewBusImGui&) = delete;
+    ViewBusImGui& operator=(const ViewBusImGui&) = delete;
+    ~ViewBusImGui() { ImGui::DestroyContext(context_); }
+
+private:
+    ImGuiContext* context_;
+};
+
+engine::Renderer& view_bus_renderer(engine::SceneObject& o, const std::string& material, ImU32 colour) {
+    auto& r = o.add_component<engine::Renderer>();
+    const ImVec4 c = ImGui::ColorConvertU32ToFloat4(colour);
+    r.set_materials({std::make_shared<engine::Material>(engine::Material{material, {c.x, c.y, c.z, c.w}, {}, {}})});
+    return r;
+}
+
+// The gameplay bus as the scene data builds it, with a hood family of two variants, the first on.
+class WindowViewBus : public ::testing::Test {
+protected:
+    WindowViewBus() {
+        bus.set_tag("Player");
+        auto& livery = body.add_component<engine::Renderer>();
+        livery.set_materials({std::make_shared<engine::Material>(engine::Material{"Bus_Level_1", {}, "bus_livery_1", {}})});
+        door.add_component<engine::Animator>();
+        view_bus_renderer(door_panel, "Door_Panel", IM_COL32(1, 2, 3, 255));
+        view_bus_renderer(hood_1, "Hood_1", view_bus_hood_1);
+        view_bus_renderer(hood_2, "Hood_2", view_bus_hood_2);
+        hood_1.set_local_position({0.0F, 1.0F, 5.0F});
+        hood_1.set_local_scale({2.0F, 1.0F, 1.0F});
+        hood_2.set_active(false);
+        t.step();
+    }
+
+    [[nodiscard]] bool drawn(const engine::SceneObject& o) const {
+        const auto parts = app::window::bus_parts(bus);
+        return std::any_of(parts.begin(), parts.end(), [&](const app::window::BusPart& p) { return p.object == &o; });
+    }
+
+    // Whether a vertex of the whole world drawn from above has `colour`.
+    [[nodiscard]] bool world_shows(ImU32 colour) const {
+        const ViewBusImGui imgui;
+        ImDrawList draw(ImGui::GetDrawListSharedData());
+        draw.AddDrawCmd();
+        const app::window::ViewFrame frame{{800.0F, 600.0F}, bus.position(), 4.0F};
+        app::window::draw_world(t.world, draw, frame, {});
+        return std::any_of(draw.VtxBuffer.begin(), draw.VtxBuffer.end(),
+                           [colour](const ImDrawVert& v) { return v.col == colour; });
+    }
+
+    fixtures::TestWorld t;
+    engine::SceneObject& bus = t.object("Bus");
+    engine::SceneObject& body = t.object("Body", &bus);
+    engine::SceneObject& door = t.object("Door", &bus);
+    engine::SceneObject& door_panel = t.object("Panel", &door);
+    engine::SceneObject& hoods = t.object("Hoods", &bus);
+    engine::SceneObject& hood_1 = t.object("Hood_1", &hoods);
+    engine::SceneObject& hood_2 = t.object("Hood_2", &hoods);
+};
+
+TEST_F(WindowViewBus, TheActiveVariantIsDrawnAndTheInactiveOneIsNot) {
+    EXPECT_TRUE(drawn(hood_1));
+    EXPECT_FALSE(drawn(hood_2));
+    EXPECT_TRUE(world_shows(view_bus_hood_1));
+    EXPECT_FALSE(world_shows(view_bus_hood_2));
+
+    // A preview switches the family over: what is drawn follows the active child alone.
+    hood_1.set_active(false);
+    hood_2.set_active(true);
+    EXPECT_FALSE(drawn(hood_1));
+    EXPECT_TRUE(drawn(hood_2));
+    EXPECT_FALSE(world_shows(view_bus_hood_1));
+    EXPECT_TRUE(world_shows(view_bus_hood_2));
+
+    // A family switched off as a whole shows none of its variants.
+    hoods.set_active(false);
+    EXPECT_TRUE(app::window::bus_parts(bus).empty());
+    EXPECT_FALSE(world_shows(view_bus_hood_2));
+}
+
+TEST_F(WindowViewBus, NeitherThePaintNorWhatMovesOnItsOwnIsAPart) {
+    const auto parts = app::window::bus_parts(bus);
+    ASSERT_EQ(parts.size(), 1U);
+    EXPECT_EQ(parts.front().object, &hood_1);
+    EXPECT_FALSE(drawn(body));
+    EXPECT_FALSE(drawn(door_panel));
+    EXPECT_FALSE(world_shows(IM_COL32(1, 2, 3, 255)));
+
+    // Off the bus it is not the bus's part, nor is anything drawn for a bus that is not there.
+    bus.set_active(false);
+    EXPECT_TRUE(app::window::bus_parts(bus).empty());
+}
+
+TEST_F(WindowViewBus, APartSitsWhereItIsOnTheBusAndTurnsWithIt) {
+    bus.set_position({10.0F, 0.5F, 0.0F});
+    bus.set_rotation(engine::euler_degrees({0.0F, 90.0F, 0.0F}));  // facing +x
+    const auto parts = app::window::bus_parts(bus);
+    ASSERT_EQ(parts.size(), 1U);
+    const app::window::BusPart& hood = parts.front();
+    EXPECT_NEAR(hood.position.x, 15.0F, 1e-4F);
+    EXPECT_NEAR(hood.position.z, 0.0F, 1e-4F);
+    EXPECT_NEAR(hood.heading.x, 1.0F, 1e-4F);
+    EXPECT_NEAR(hood.heading.z, 0.0F, 1e-4F);
+    EXPECT_FLOAT_EQ(hood.length, 1.0F);
+    EXPECT_FLOAT_EQ(hood.width, 2.0F);
+    EXPECT_EQ(hood.colour, view_bus_hood_1);
+}
+
+TEST(WindowViewBusPaint, AWhiteMaterialShowsAColourOfItsTextureOrElseItsName) {
+    fixtures::TestWorld t;
+    engine::SceneObject& o = t.object("Part");
+    auto& r = o.add_component<engine::Renderer>();
+    EXPECT_EQ(app::window::paint_of(r), IM_COL32(255, 255, 255, 255));  // nothing to go by
+    const auto paint = [&](const std::string& name, const std::string& texture) {
+        r.set_materials({std::make_shared<engine::Material>(engine::Material{name, {}, texture, {}})});
+        return app::window::paint_of(r);
+    };
+    EXPECT_NE(paint("Chrome", ""), IM_COL32(255, 255, 255, 255));
+    EXPECT_EQ(paint("Chrome", "steel"), paint("Other", "steel"));  // the texture decides
+    r.set_color({0.0F, 0.0F, 1.0F, 1.0F});
+    EXPECT_EQ(app::window::paint_of(r), IM_COL32(0, 0, 255, 255));
+}
+
+}  // namespace
+}  // namespace window_view_bus_test
