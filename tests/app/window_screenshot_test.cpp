@@ -1,20 +1,30 @@
-// The window played from launch by script under a virtual X display: each screenshot shows
-// something (not one flat colour), and the splash's top banner is drawn where the SDK's view says.
+// The window played from launch to the first level's win panel by script under a virtual X
+// display: each screenshot shows something (not one flat colour), every banner is drawn where the
+// SDK's view of it says, and while a voice line plays its subtitle band is drawn where the state
+// puts it. The state at each picture comes from the same script played again headless.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
+#include <imgui.h>
 #include <stb_image.h>
 
+#include "app/console/script.h"
 #include "app/run_game.h"
 #include "app/window/ads_banners.h"
+#include "app/window/overlay.h"
 #include "common/temp_dir.h"
+#include "engine/components/subtitle.h"
 #include "engine/core/world.h"
 #include "platform/ads/mobile_ads.h"
 
@@ -25,7 +35,22 @@ namespace fs = std::filesystem;
 
 constexpr int window_width = 1280;
 constexpr int window_height = 720;
-constexpr double splash_seconds = 6.3;
+
+// The simulated seconds the script marks, and the picture taken at each.
+struct ScreenshotShot {
+    std::string name;
+    double seconds = 0.0;
+};
+
+const std::vector<ScreenshotShot>& screenshot_shots() {
+    static const std::vector<ScreenshotShot> shots{
+        {"splash", 6.3},       {"control_choice", 7.4}, {"player_panel", 7.65}, {"main_menu", 8.15},
+        {"garage", 8.7},       {"ad_overlay", 13.5},    {"cut_scene", 16.7},    {"rewarded_ad", 17.2},
+        {"driving", 24.0},     {"subtitles", 83.0},     {"win_panel", 146.1}};
+    return shots;
+}
+
+std::string screenshot_script() { return std::string(BUSGAME_WINDOW_SCRIPTS) + "/from_launch.play"; }
 
 struct ScreenshotPixels {
     int width = 0;
@@ -36,21 +61,32 @@ struct ScreenshotPixels {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3U;
         return 0.299 * rgb[i] + 0.587 * rgb[i + 1] + 0.114 * rgb[i + 2];
     }
-    // Mean and variance of the luminance over a rectangle.
-    [[nodiscard]] std::pair<double, double> stats(int x0, int y0, int x1, int y1) const {
+    // Mean and variance of the luminance over a rectangle, and the share of its pixels darker
+    // than `dark`.
+    struct Stats {
+        double mean = 0.0;
+        double variance = 0.0;
+        double dark_share = 0.0;
+    };
+    [[nodiscard]] Stats stats(int x0, int y0, int x1, int y1, double dark = 0.0) const {
         double sum = 0.0;
         double squares = 0.0;
+        double darker = 0.0;
         double n = 0.0;
         for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
             for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
                 const double l = luminance(x, y);
                 sum += l;
                 squares += l * l;
+                darker += l < dark ? 1.0 : 0.0;
                 n += 1.0;
             }
         }
-        const double mean = n > 0.0 ? sum / n : 0.0;
-        return {mean, n > 0.0 ? squares / n - mean * mean : 0.0};
+        if (n == 0.0) {
+            return {};
+        }
+        const double mean = sum / n;
+        return {mean, squares / n - mean * mean, darker / n};
     }
 };
 
@@ -67,22 +103,123 @@ ScreenshotPixels read_screenshot_png(const fs::path& file) {
 
 bool xvfb_present() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
 
-// The SDK's view of the banners at the splash shot's time, from the same run played headless.
-app::window::BannerBox splash_top_banner(const fs::path& data_dir) {
+// A Dear ImGui context of the window's size, with the default font the window draws with, so the
+// overlay lays out as it does there; nothing is rendered.
+class ScreenshotImGui {
+public:
+    ScreenshotImGui() : context_(ImGui::CreateContext()) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(static_cast<float>(window_width), static_cast<float>(window_height));
+        io.DeltaTime = 1.0F / 60.0F;
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    }
+    ScreenshotImGui(const ScreenshotImGui&) = delete;
+    ScreenshotImGui& operator=(const ScreenshotImGui&) = delete;
+    ~ScreenshotImGui() { ImGui::DestroyContext(context_); }
+
+private:
+    ImGuiContext* context_;
+};
+
+// What the state says is on screen at a picture's time.
+struct ScreenshotState {
+    bool full_screen_ad = false;  // over everything else the overlay draws
+    std::vector<app::window::BannerBox> banners;  // empty while a full-screen ad covers them
+    std::vector<std::string> subtitles;
+    std::optional<app::window::DrawnRect> subtitle_band;
+};
+
+// The script played headless, the overlay laid out over the world at the first frame at or past
+// each picture's time, as the window takes its pictures.
+std::map<std::string, ScreenshotState> screenshot_states(const fs::path& data_dir) {
     app::RunOptions options;
     options.scenes = BUSGAME_SOURCE_DATA;
     options.data_dir = data_dir;
     options.fresh = true;
+    options.script = screenshot_script();
     auto opened = app::GameRun::open(options);
     EXPECT_TRUE(std::holds_alternative<std::unique_ptr<app::GameRun>>(opened));
     app::GameRun& run = *std::get<std::unique_ptr<app::GameRun>>(opened);
-    run.begin();
-    while (run.world().clock().real_time() + 1e-9 < splash_seconds && run.step()) {
-    }
-    const auto boxes = app::window::banner_boxes(run.world().service<platform::ads::MobileAds>().snapshot(),
-                                                 window_width, window_height);
-    EXPECT_FALSE(boxes.empty());
-    return boxes.empty() ? app::window::BannerBox{} : boxes.front();
+    const ScreenshotImGui imgui;
+    app::window::Overlay overlay(run.world(), false);
+    std::map<std::string, ScreenshotState> states;
+    const auto note_due = [&]() {
+        for (const ScreenshotShot& shot : screenshot_shots()) {
+            if (states.contains(shot.name) || run.world().clock().real_time() + 1e-9 < shot.seconds) {
+                continue;
+            }
+            ImGui::NewFrame();
+            overlay.draw();
+            ImGui::Render();
+            ScreenshotState state;
+            auto& ads = run.world().service<platform::ads::MobileAds>();
+            state.full_screen_ad = ads.full_screen_ad_on_screen();
+            if (!state.full_screen_ad) {
+                state.banners = app::window::banner_boxes(ads.snapshot(), window_width, window_height);
+            }
+            state.subtitles = engine::active_subtitles(run.world());
+            if (const app::window::DrawnItem* band = overlay.drawn().find("subtitles")) {
+                state.subtitle_band = band->rect;
+            }
+            states.emplace(shot.name, std::move(state));
+        }
+    };
+    const std::function<void()> begin = [&]() {
+        run.begin();
+        note_due();
+    };
+    const std::function<bool()> step = [&]() {
+        const bool more = run.step();
+        note_due();
+        return more;
+    };
+    std::ostringstream failures;
+    EXPECT_EQ(app::console::run(*run.script(), run.world(), failures, begin, step), 0) << failures.str();
+    run.finish();
+    return states;
+}
+
+struct ScreenshotBox {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+};
+
+ScreenshotBox screenshot_box(const app::window::DrawnRect& r) {
+    return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.width), static_cast<int>(r.y + r.height)};
+}
+
+// The banner's inside is its own even fill, unlike what lies just past its inner edge (below a
+// banner at the top, above one at the bottom).
+void expect_banner_drawn(const ScreenshotPixels& shot, const app::window::BannerBox& banner) {
+    const ScreenshotBox b = screenshot_box(banner.rect);
+    const int x0 = b.x0 + 6;
+    const int x1 = b.x1 - 6;
+    const int y0 = b.y0 + 6;
+    const int y1 = b.y1 - 6;
+    const bool at_top = b.y0 < window_height / 2;
+    const auto inside = at_top ? shot.stats(x0, y0, x1, (y0 + y1) / 2 - 8) : shot.stats(x0, (y0 + y1) / 2 + 8, x1, y1);
+    const auto beyond = at_top ? shot.stats(x0, y1 + 14, x1, y1 + 40) : shot.stats(x0, y0 - 40, x1, y0 - 14);
+    const std::string where = fmt::format("banner {} at {},{} {}x{}", banner.serial, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    EXPECT_LT(inside.variance, 25.0) << where << ": its fill is not even";
+    EXPECT_GT(std::abs(inside.mean - beyond.mean), 20.0) << where << ": no edge";
+}
+
+// The band is a dark background over the whole width: within it nearly every pixel is dark but
+// the letters, just above it the scene is not.
+void expect_subtitle_band_drawn(const ScreenshotPixels& shot, const app::window::DrawnRect& band) {
+    constexpr double dark = 60.0;
+    const ScreenshotBox b = screenshot_box(band);
+    const auto inside = shot.stats(b.x0, b.y0 + 1, b.x1, b.y1 - 1, dark);
+    const auto above = shot.stats(b.x0, b.y0 - 12, b.x1, b.y0 - 2, dark);
+    const std::string where = fmt::format("the subtitle band at y {} to {}", b.y0, b.y1);
+    EXPECT_GT(inside.dark_share, 0.8) << where << " is not drawn";
+    EXPECT_LT(above.dark_share, 0.5) << where << ": the scene above it is dark too, so no edge";
 }
 
 }  // namespace
@@ -90,44 +227,43 @@ app::window::BannerBox splash_top_banner(const fs::path& data_dir) {
 
 using namespace window_screenshot_test;
 
-TEST(WindowScreenshots, FromLaunchEachShowsSomethingAndTheBannerIsWhereItsViewSays) {
+TEST(WindowScreenshots, FromLaunchToTheWinPanelEachShowsWhatTheStateSays) {
     if (!xvfb_present()) {
         GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
     }
     const fixtures::TempDir dir;
-    const std::vector<std::pair<std::string, double>> shots{
-        {"splash", splash_seconds}, {"control_choice", 7.4}, {"player_panel", 7.65}, {"main_menu", 8.15}, {"ad_overlay", 13.0}, {"cut_scene", 16.2}, {"driving", 27.0}};
     // The system's display libraries (D-Bus, and the X and GL drivers SDL loads and unloads) keep
     // allocations past the end of the process, which a leak check would take for the window's; the
     // address and undefined-behaviour checks stay on.
     std::string command = fmt::format("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 timeout 300 xvfb-run -a -s '-screen 0 {}x{}x24' '{}' --fresh --data-dir '{}' --script '{}'",
                                       window_width, window_height, BUSGAME_PLAY_EXE, (dir.path() / "window-data").string(),
-                                      std::string(BUSGAME_WINDOW_SCRIPTS) + "/from_launch.play");
-    for (const auto& [name, seconds] : shots) {
+                                      screenshot_script());
+    for (const auto& [name, seconds] : screenshot_shots()) {
         command += fmt::format(" --screenshot-at {}:'{}'", seconds, (dir.path() / (name + ".png")).string());
     }
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    for (const auto& [name, seconds] : shots) {
-        SCOPED_TRACE(name);
+    const auto states = screenshot_states(dir.path() / "headless-data");
+    for (const auto& [name, seconds] : screenshot_shots()) {
+        SCOPED_TRACE(fmt::format("{} at {} s", name, seconds));
         const ScreenshotPixels shot = read_screenshot_png(dir.path() / (name + ".png"));
         ASSERT_EQ(shot.width, window_width);
         ASSERT_EQ(shot.height, window_height);
-        EXPECT_GT(shot.stats(0, 0, shot.width, shot.height).second, 50.0) << "a flat picture";
+        EXPECT_GT(shot.stats(0, 0, shot.width, shot.height).variance, 50.0) << "a flat picture";
+        ASSERT_TRUE(states.contains(name)) << "the headless run ended before it";
+        const ScreenshotState& state = states.at(name);
+        for (const auto& banner : state.banners) {
+            expect_banner_drawn(shot, banner);
+        }
+        EXPECT_EQ(state.subtitle_band.has_value(), !state.subtitles.empty());
+        if (state.subtitle_band && !state.full_screen_ad) {
+            expect_subtitle_band_drawn(shot, *state.subtitle_band);
+        }
     }
-
-    // The banner's inside is its own even fill, unlike the splash just below it.
-    const app::window::BannerBox banner = splash_top_banner(dir.path() / "headless-data");
-    const ScreenshotPixels splash = read_screenshot_png(dir.path() / "splash.png");
-    const auto& r = banner.rect;
-    const int x0 = static_cast<int>(r.x) + 6;
-    const int x1 = static_cast<int>(r.x + r.width) - 6;
-    const int y0 = static_cast<int>(r.y) + 6;
-    const int y1 = static_cast<int>(r.y + r.height) - 6;
-    const auto [inside, inside_variance] = splash.stats(x0, y0, x1, (y0 + y1) / 2 - 8);
-    const auto [below, below_variance] = splash.stats(x0, y1 + 14, x1, y1 + 40);
-    EXPECT_LT(inside_variance, 25.0) << "the banner's fill is not even at " << r.x << "," << r.y;
-    EXPECT_GT(std::abs(inside - below), 20.0) << "no banner edge at " << r.x << "," << r.y << " " << r.width << "x"
-                                              << r.height;
-    static_cast<void>(below_variance);
+    // The pictures the script means to show: both banners on the splash, none over the ads, and
+    // the voice lines it times.
+    EXPECT_EQ(states.at("splash").banners.size(), 2U);
+    EXPECT_TRUE(states.at("ad_overlay").banners.empty());
+    EXPECT_TRUE(states.at("rewarded_ad").banners.empty());
+    EXPECT_EQ(states.at("subtitles").subtitles.size(), 2U);
 }
