@@ -74,15 +74,13 @@ void walk(const engine::SceneObject& o, const std::function<void(const engine::S
     }
 }
 
-// A box's footprint: its four bottom corners, seen from above.
-std::vector<Point> footprint(const engine::BoxCollider& box) {
-    const engine::SceneObject& o = box.object();
-    const Vec3 half = glm::abs(box.size * o.lossy_scale()) * 0.5F;
-    const engine::Quat r = o.rotation();
-    const Vec3 c = o.transform_point(box.center);
-    const Vec3 ax = r * Vec3{half.x, 0.0F, 0.0F};
-    const Vec3 az = r * Vec3{0.0F, 0.0F, half.z};
-    return {top(c - ax - az), top(c + ax - az), top(c + ax + az), top(c - ax + az)};
+// A box's footprint on the map.
+std::vector<Point> map_footprint(const engine::BoxCollider& box) {
+    std::vector<Point> corners;
+    for (const Vec3& corner : engine::footprint(box)) {
+        corners.push_back(top(corner));
+    }
+    return corners;
 }
 
 std::string polygon(const std::vector<Point>& points) {
@@ -136,7 +134,7 @@ void draw_colliders(Picture& pic, const engine::SceneObject& root) {
             const std::string faded = o.active_in_hierarchy() ? "" : " inactive";
             Point centre = top(collider->world_center());
             if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) {
-                const auto corners = footprint(*box);
+                const auto corners = map_footprint(*box);
                 for (const Point& p : corners) {
                     pic.bounds.add(p);
                 }

@@ -63,14 +63,8 @@ void label(ImDrawList& draw, ImVec2 at, const std::string& text, ImU32 colour = 
 
 // A box's footprint, its four bottom corners seen from above, in screen pixels.
 std::array<ImVec2, 4> footprint(const engine::BoxCollider& box, const ViewFrame& frame) {
-    const engine::SceneObject& o = box.object();
-    const Vec3 half = glm::abs(box.size * o.lossy_scale()) * 0.5F;
-    const engine::Quat r = o.rotation();
-    const Vec3 c = o.transform_point(box.center);
-    const Vec3 ax = r * Vec3{half.x, 0.0F, 0.0F};
-    const Vec3 az = r * Vec3{0.0F, 0.0F, half.z};
-    return {frame.to_screen(c - ax - az), frame.to_screen(c + ax - az), frame.to_screen(c + ax + az),
-            frame.to_screen(c - ax + az)};
+    const auto c = engine::footprint(box);
+    return {frame.to_screen(c[0]), frame.to_screen(c[1]), frame.to_screen(c[2]), frame.to_screen(c[3])};
 }
 
 // A heading along the ground, or north for one straight up or down.

@@ -121,4 +121,14 @@ void Collider::on_enable() { world().physics().add(*this); }
 
 void Collider::on_disable() { world().physics().remove(*this); }
 
+std::array<Vec3, 4> footprint(const BoxCollider& box) {
+    const SceneObject& o = box.object();
+    const Vec3 half = glm::abs(box.size * o.lossy_scale()) * 0.5F;
+    const Quat r = o.rotation();
+    const Vec3 c = o.transform_point(box.center);
+    const Vec3 ax = r * Vec3{half.x, 0.0F, 0.0F};
+    const Vec3 az = r * Vec3{0.0F, 0.0F, half.z};
+    return {c - ax - az, c + ax - az, c + ax + az, c - ax + az};
+}
+
 }  // namespace engine

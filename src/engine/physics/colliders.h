@@ -2,6 +2,8 @@
 // Collision shapes and the rigid body. Shapes take part in the physics step while they are enabled
 // on an active object; a trigger volume only reports overlaps, a solid one reports collisions.
 
+#include <array>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/registry.h"
@@ -43,6 +45,10 @@ public:
     }
     Vec3 size{1.0F};
 };
+
+// The box's four bottom corners in the world, in order around it: its outline seen from above,
+// as the level map and the window draw it.
+[[nodiscard]] std::array<Vec3, 4> footprint(const BoxCollider& box);
 
 class SphereCollider : public Collider {
 public:
