@@ -1,0 +1,68 @@
+// The whole first run's event log, held to a stored hash. Work that means to make the game faster
+// must leave what the game does alone, byte for byte; a change that means to change behaviour
+// updates the hash below in its own commit and says why.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/run_options.h"
+#include "common/temp_dir.h"
+#include "game/level/game_play.h"
+#include "game/shell/level_selection.h"
+
+namespace session_hash_test {
+
+namespace {
+// FNV-1a over the log's bytes: enough to tell a changed log, and the same on every machine.
+std::uint64_t session_fnv1a(const std::string& bytes) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+// The log of `busgame run --fresh --autoplay` with the default seed.
+std::string whole_session_log(const fixtures::TempDir& dir) {
+    app::RunOptions options;
+    options.fresh = true;
+    options.autoplay = true;
+    options.data_dir = dir.path() / "data";
+    options.events = (dir.path() / "events.jsonl").string();
+    options.scenes = BUSGAME_SOURCE_DATA;
+    // A launch starts from the process-wide values of a new app, not from what earlier tests left.
+    game::Level_Selection::Level_No = 0;
+    game::GamePlay::coin = 0;
+    std::ostringstream progress;
+    std::streambuf* old_out = std::cout.rdbuf(progress.rdbuf());
+    const int status = app::run_game(options);
+    std::cout.rdbuf(old_out);
+    game::Level_Selection::Level_No = 0;
+    game::GamePlay::coin = 0;
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(progress.str().find("level 10 won"), std::string::npos) << progress.str();
+    std::ifstream in(options.events);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+}  // namespace
+
+TEST(SessionHash, TheWholeFirstRunsEventLogIsTheOneOnRecord) {
+    const fixtures::TempDir dir;
+    const std::string log = whole_session_log(dir);
+    const auto lines = std::count(log.begin(), log.end(), '\n');
+    // On a mismatch, `busgame run --fresh --autoplay --events FILE` before and after the change,
+    // and a diff of the two files, shows what moved.
+    EXPECT_EQ(fmt::format("{:016x} {}", session_fnv1a(log), lines), "2fb871ca070ee19f 2894");
+}
+
+}  // namespace session_hash_test
