@@ -37,7 +37,7 @@ void tell_side(Collider& collider, Fn&& fn) {
 void Physics::add(Collider& collider) {
     if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) {
         colliders_.push_back(&collider);
-        place(collider);  // the newest registration, so last in its list as in colliders_
+        enlist(collider);  // the newest registration, so last in its list as in colliders_
     }
 }
 
@@ -48,7 +48,7 @@ void Physics::remove(Collider& collider) {
     std::erase_if(bodies_, is_it);
 }
 
-void Physics::place(Collider& collider) {
+void Physics::enlist(Collider& collider) {
     Member m{&collider, shape_kind(collider), collider.attached_rigidbody(), collider.is_trigger, {}};
     if (m.kind == ShapeKind::none) {
         return;
@@ -69,7 +69,7 @@ void Physics::sort_roles() {
     volumes_.clear();
     bodies_.clear();
     for (Collider* c : colliders_) {
-        place(*c);
+        enlist(*c);
     }
 }
 

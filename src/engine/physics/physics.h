@@ -55,10 +55,10 @@ private:
         ShapeKind kind = ShapeKind::none;
         const Rigidbody* rigidbody = nullptr;  // the one it moves with, if any
         bool trigger = false;
-        WorldShape shape;  // placed afresh at the start of every step
+        WorldShape shape;  // placed in the world afresh each step
     };
 
-    void place(Collider& collider);
+    void enlist(Collider& collider);
     void sort_roles();
     [[nodiscard]] bool roles_stale() const;
     static Pair* find_pair(std::vector<Pair>& pairs, const Collider& volume, const Collider& body);
