@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "common/test_world.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/colliders.h"
@@ -68,6 +70,39 @@ TEST_P(Overlap, AgreesBothWaysRound) {
     EXPECT_EQ(b.overlaps(a), c.overlap);
 }
 
+// The step tests bounds before shapes: that must never lose a pair the shapes make, near the
+// origin or far out in a level where rounding is coarser, whichever side is the volume.
+TEST_P(Overlap, AStepMeetsThePairWhenTheShapesOverlap) {
+    const OverlapCase& c = GetParam();
+    for (const Vec3 offset : {Vec3{0.0F}, Vec3{1000.0F, -20.0F, 3000.0F}, Vec3{-40000.0F, 5.0F, 25000.0F}}) {
+        for (const bool a_is_volume : {true, false}) {
+            TestWorld w;
+            Shape a = c.a;
+            Shape b = c.b;
+            a.position += offset;
+            b.position += offset;
+            Collider& first = make_shape(w, a);
+            Collider& second = make_shape(w, b);
+            Collider& volume = a_is_volume ? first : second;
+            Collider& body = a_is_volume ? second : first;
+            volume.is_trigger = true;  // set after the shape joined the physics, as a script may
+            body.object().add_component<Rigidbody>();
+            volume.object().add_component<Recorder>().every_frame = false;
+            w.step();
+            bool entered = false;
+            for (const auto& call : w.take_calls()) {
+                entered = entered || call.find("trigger_enter") != std::string::npos;
+            }
+            const std::string where = fmt::format("at {},{},{} volume {}", offset.x, offset.y, offset.z,
+                                                  a_is_volume ? "a" : "b");
+            EXPECT_EQ(entered, volume.overlaps(body)) << where;
+            if (offset == Vec3{0.0F}) {
+                EXPECT_EQ(entered, c.overlap) << where;
+            }
+        }
+    }
+}
+
 namespace {
 const Shape unit_box = box_at(Vec3{0.0F});
 // A thin bar along the diagonal y = x: its bounding box covers far more than it does.
@@ -79,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OverlapCase{"boxes_just_apart", unit_box, box_at({1.01F, 0.0F, 0.0F}), false},
         OverlapCase{"boxes_just_overlapping", unit_box, box_at({0.99F, 0.0F, 0.0F}), true},
+        OverlapCase{"boxes_face_to_face", unit_box, box_at({1.0F, 0.0F, 0.0F}), true},
+        OverlapCase{"turned_boxes_face_to_face", box_at(Vec3{0.0F}, {0.0F, 30.0F, 0.0F}),
+                    box_at({0.8660254F, 0.0F, 0.5F}, {0.0F, 30.0F, 0.0F}), true},
+        OverlapCase{"sphere_touching_a_face", unit_box, sphere_at({1.0F, 0.0F, 0.0F}, 0.5F), true},
         OverlapCase{"box_turned_45_reaches_further", unit_box, box_at({1.2F, 0.0F, 0.0F}, {0.0F, 45.0F, 0.0F}), true},
         OverlapCase{"box_turned_45_just_apart", unit_box, box_at({1.25F, 0.0F, 0.0F}, {0.0F, 45.0F, 0.0F}), false},
         OverlapCase{"bar_misses_a_box_inside_its_bounds", diagonal_bar, box_at({1.2F, -1.2F, 0.0F}), false},

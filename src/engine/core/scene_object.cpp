@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 
 namespace engine {
 
@@ -72,6 +73,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
         set_position(world_pos);
         set_rotation(world_rot);
     }
+    world_->physics().attachments_changed();  // its shapes may now move with another rigid body
     world_->on_activation_changed(*this);
 }
 

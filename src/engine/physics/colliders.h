@@ -85,6 +85,12 @@ public:
     bool interpolated = false;
     bool use_gravity = true;
     Vec3 velocity{0.0F};
+
+protected:
+    // Which rigid body each collider moves with is kept by the physics step; it hears of a
+    // rigid body that comes or goes.
+    void awake() override;
+    void on_destroy() override;
 };
 
 }  // namespace engine

@@ -37,10 +37,59 @@ void tell_side(Collider& collider, Fn&& fn) {
 void Physics::add(Collider& collider) {
     if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) {
         colliders_.push_back(&collider);
+        enlist(collider);  // the newest registration, so last in its list as in colliders_
     }
 }
 
-void Physics::remove(Collider& collider) { std::erase(colliders_, &collider); }
+void Physics::remove(Collider& collider) {
+    std::erase(colliders_, &collider);
+    auto is_it = [&collider](const Member& m) { return m.collider == &collider; };
+    std::erase_if(volumes_, is_it);
+    std::erase_if(bodies_, is_it);
+}
+
+void Physics::enlist(Collider& collider) {
+    Member m{&collider, shape_kind(collider), collider.attached_rigidbody(), collider.is_trigger, {}};
+    if (m.kind == ShapeKind::none) {
+        return;
+    }
+    if (m.rigidbody != nullptr && m.rigidbody->destroy_requested()) {
+        // It may go without a word (it never woke), so look again once it has.
+        roles_stale_ = true;
+    }
+    if (m.trigger || m.rigidbody == nullptr) {
+        volumes_.push_back(m);
+    } else {
+        bodies_.push_back(m);
+    }
+}
+
+void Physics::sort_roles() {
+    roles_stale_ = false;
+    volumes_.clear();
+    bodies_.clear();
+    for (Collider* c : colliders_) {
+        enlist(*c);
+    }
+}
+
+bool Physics::roles_stale() const {
+    // is_trigger is a plain field anyone may set; a changed one moves its collider between lists.
+    auto flipped = [](const Member& m) { return m.collider->is_trigger != m.trigger; };
+    return roles_stale_ || std::any_of(volumes_.begin(), volumes_.end(), flipped) ||
+           std::any_of(bodies_.begin(), bodies_.end(), flipped);
+}
+
+Physics::Pair* Physics::find_pair(std::vector<Pair>& pairs, const Collider& volume, const Collider& body) {
+    for (auto& p : pairs) {
+        // The handles settle it: a pair whose side was destroyed never matches a newcomer that
+        // happens to live at the same address.
+        if (p.volume_at == &volume && p.body_at == &body && p.volume.get() == &volume && p.body.get() == &body) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
 
 void Physics::send_trigger(TriggerPhase phase, Collider& volume, Collider& body) {
     auto handle_volume = volume.handle<Component>();
@@ -87,6 +136,9 @@ void Physics::step() {
     if (colliders_.empty() && triggers_.empty() && contacts_.empty()) {
         return;
     }
+    if (roles_stale()) {
+        sort_roles();
+    }
     struct Event {
         TriggerPhase phase;
         bool collision;
@@ -100,48 +152,33 @@ void Physics::step() {
     for (auto& p : contacts_) {
         p.seen = false;
     }
-    auto find_pair = [](std::vector<Pair>& pairs, const Component* a, const Component* b) -> Pair* {
-        for (auto& p : pairs) {
-            if (p.volume.get() == a && p.body.get() == b) {
-                return &p;
+    auto meet = [&events](std::vector<Pair>& pairs, Collider& volume, Collider& body, bool collision) {
+        if (Pair* p = find_pair(pairs, volume, body)) {
+            p->seen = true;
+            if (!collision) {
+                events.push_back({TriggerPhase::stay, false, p->volume, p->body});
             }
+            return;
         }
-        return nullptr;
+        pairs.push_back({volume.handle<Component>(), body.handle<Component>(), &volume, &body, true});
+        events.push_back({TriggerPhase::enter, collision, pairs.back().volume, pairs.back().body});
     };
 
-    std::vector<Collider*> bodies;
-    for (Collider* c : colliders_) {
-        if (c->attached_rigidbody() != nullptr) {
-            bodies.push_back(c);
+    if (!bodies_.empty()) {
+        for (Member& b : bodies_) {
+            b.shape = world_shape(*b.collider, b.kind);
         }
-    }
-    for (Collider* volume : colliders_) {
-        for (Collider* body : bodies) {
-            if (body == volume || body->attached_rigidbody() == volume->attached_rigidbody()) {
-                continue;
-            }
-            if (volume->is_trigger && !body->is_trigger) {
-                if (!volume->overlaps(*body)) {
+        for (Member& v : volumes_) {
+            v.shape = world_shape(*v.collider, v.kind);
+            for (const Member& b : bodies_) {
+                // A shape never meets what moves with its own rigid body. A solid volume has none,
+                // so it meets every body: static scenery touched by something that moves.
+                if (v.rigidbody == b.rigidbody || !bounds_meet(v.shape.bounds, b.shape.bounds) ||
+                    !shapes_overlap(v.shape, b.shape)) {
                     continue;
                 }
-                if (Pair* p = find_pair(triggers_, volume, body)) {
-                    p->seen = true;
-                    events.push_back({TriggerPhase::stay, false, p->volume, p->body});
-                } else {
-                    triggers_.push_back({volume->handle<Component>(), body->handle<Component>(), true});
-                    events.push_back({TriggerPhase::enter, false, triggers_.back().volume, triggers_.back().body});
-                }
-            } else if (!volume->is_trigger && !body->is_trigger && volume->attached_rigidbody() == nullptr) {
-                // A solid body touching static scenery; body-body contacts are counted once.
-                if (!volume->overlaps(*body)) {
-                    continue;
-                }
-                if (Pair* p = find_pair(contacts_, volume, body)) {
-                    p->seen = true;
-                } else {
-                    contacts_.push_back({volume->handle<Component>(), body->handle<Component>(), true});
-                    events.push_back({TriggerPhase::enter, true, contacts_.back().volume, contacts_.back().body});
-                }
+                // Touching scenery is counted once a touch; body-body contacts not at all.
+                meet(v.trigger ? triggers_ : contacts_, *v.collider, *b.collider, !v.trigger);
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/plane_collider.h"
+#include "engine/physics/world_shape.h"
 
 namespace engine {
 
@@ -25,10 +26,7 @@ struct Hit {
 };
 
 std::optional<Hit> cast_sphere(const Ray& ray, const SphereCollider& s) {
-    const SceneObject& o = s.object();
-    const Vec3 scale = glm::abs(o.lossy_scale());
-    const Vec3 center = o.transform_point(s.center);
-    const float radius = s.radius * std::max({scale.x, scale.y, scale.z});
+    const auto [center, radius] = world_sphere(s);
     const Vec3 to_origin = ray.origin - center;
     const float c = glm::dot(to_origin, to_origin) - radius * radius;
     if (c <= 0.0F) {
@@ -44,11 +42,10 @@ std::optional<Hit> cast_sphere(const Ray& ray, const SphereCollider& s) {
 }
 
 std::optional<Hit> cast_box(const Ray& ray, const BoxCollider& b) {
-    const SceneObject& o = b.object();
-    const Quat r = o.rotation();
-    const std::array<Vec3, 3> axes{r * Vec3{1.0F, 0.0F, 0.0F}, r * Vec3{0.0F, 1.0F, 0.0F}, r * Vec3{0.0F, 0.0F, 1.0F}};
-    const Vec3 half = glm::abs(b.size * o.lossy_scale()) * 0.5F;
-    const Vec3 to_origin = ray.origin - o.transform_point(b.center);
+    const WorldBox box = world_box(b);
+    const std::array<Vec3, 3>& axes = box.axes;
+    const Vec3& half = box.half;
+    const Vec3 to_origin = ray.origin - box.center;
 
     float enter = -std::numeric_limits<float>::infinity();
     float leave = std::numeric_limits<float>::infinity();
