@@ -13,21 +13,10 @@
 #include <unistd.h>
 
 #include "common/soak_session.h"
-#include "game/ads/ads_controller.h"
-#include "game/level/game_play.h"
-#include "game/shell/level_selection.h"
 
 namespace {
 
 constexpr int soak_sessions = 20;
-
-void soak_reset_statics() {
-    game::Level_Selection::Level_No = 0;
-    game::GamePlay::coin = 0;
-    game::GamePlay::clickCounter = 0;
-    game::GamePlay::instance = {};
-    game::AdsController::Instance = {};
-}
 
 void TwentySessionsInOneProcess(benchmark::State& state) {
     const std::filesystem::path data_dir =
@@ -37,7 +26,6 @@ void TwentySessionsInOneProcess(benchmark::State& state) {
     std::size_t first_lines = 0;
     std::size_t last_lines = 0;
     for (auto _ : state) {
-        soak_reset_statics();
         fixtures::SoakGame game(data_dir, BUSGAME_SOURCE_DATA);
         if (!game.opened()) {
             state.SkipWithError("the game does not open");
@@ -66,7 +54,6 @@ void TwentySessionsInOneProcess(benchmark::State& state) {
             last_lines = lines;
         }
     }
-    soak_reset_statics();
     std::filesystem::remove_all(data_dir);
     const double later = soak_sessions - 1;
     state.counters["sessions"] = soak_sessions;

@@ -10,26 +10,22 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/paths.h"
 #include "app/run_options.h"
+#include "common/child_game.h"
 #include "common/temp_dir.h"
 #include "engine/core/event_log.h"
 #include "engine/settings/settings_store.h"
-#include "game/level/game_play.h"
-#include "game/shell/level_selection.h"
 
 namespace damaged_store_test {
 
@@ -62,49 +58,16 @@ void damaged_good_store(const fs::path& path) {
     store->flush();
 }
 
-// What a launch of ten simulated seconds (through the splash to the menu) did.
-struct DamagedLaunch {
-    int status = -1;
-    engine::EventLogContents log;
-};
-
-DamagedLaunch damaged_launch(const fs::path& data_dir, bool as_nobody) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return {};
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipe_ends[1], STDOUT_FILENO);
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
-        if (std::FILE* null = std::freopen("/dev/null", "w", stderr); null == nullptr) {
-            _exit(3);
-        }
-        if (as_nobody && geteuid() == 0 && (setgid(damaged_nobody) != 0 || setuid(damaged_nobody) != 0)) {
-            _exit(4);
-        }
-        game::Level_Selection::Level_No = 0;
-        game::GamePlay::coin = 0;
-        app::RunOptions options;
-        options.data_dir = data_dir;
-        options.events = "-";
-        options.seconds = 10.0;
-        options.scenes = BUSGAME_SOURCE_DATA;
-        _exit(app::run_game(options));
-    }
-    close(pipe_ends[1]);
-    std::string bytes;
-    char buffer[4096];
-    for (ssize_t n = 0; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(pipe_ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::istringstream text(bytes);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, engine::read_event_log(text)};
+// A launch of ten simulated seconds (through the splash to the menu), by a user without rights
+// over the test's folders when `as_nobody`.
+fixtures::ChildGame damaged_launch(const fs::path& data_dir, bool as_nobody) {
+    app::RunOptions options;
+    options.data_dir = data_dir;
+    options.seconds = 10.0;
+    options.scenes = BUSGAME_SOURCE_DATA;
+    return fixtures::run_game_in_child(options, [as_nobody] {
+        return !as_nobody || geteuid() != 0 || (setgid(damaged_nobody) == 0 && setuid(damaged_nobody) == 0);
+    });
 }
 
 // Where the damaged store goes once moved aside.
@@ -225,7 +188,7 @@ TEST(DamagedStore, EachEndsInOneErrorLineTheFileKeptAndAGameThatStarts) {
                                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
         }
 
-        const DamagedLaunch launch = damaged_launch(data_dir, row.read_only_folder);
+        const fixtures::ChildGame launch = damaged_launch(data_dir, row.read_only_folder);
         if (row.read_only_folder) {
             fs::permissions(data_dir, fs::perms::owner_all, fs::perm_options::add);  // so the folder can go
         }

@@ -15,87 +15,36 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
-#include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/paths.h"
 #include "app/run_options.h"
+#include "common/child_game.h"
 #include "common/temp_dir.h"
 #include "engine/core/event_log.h"
 #include "engine/settings/settings_store.h"
-#include "game/level/game_play.h"
-#include "game/shell/level_selection.h"
 
 namespace kill_restart_test {
 
 namespace {
 namespace fs = std::filesystem;
 
-// What one killed run left: every whole line it wrote, and how it ended.
-struct KilledRun {
-    engine::EventLogContents log;
-    bool killed = false;
-};
-
-// Runs the game in a child process with its event log on a pipe, and kills it with SIGKILL once
-// `kill_after` lines have arrived (a run that ends first is simply over).
-KilledRun kill_run_after(const fs::path& data_dir, long kill_after) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return {};
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipe_ends[1], STDOUT_FILENO);
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
-        if (std::FILE* null = std::freopen("/dev/null", "w", stderr); null == nullptr) {
-            _exit(3);
-        }
-        // A launch starts from the process-wide values of a new app, not from what earlier tests left.
-        game::Level_Selection::Level_No = 0;
-        game::GamePlay::coin = 0;
-        app::RunOptions options;
-        options.data_dir = data_dir;
-        options.autoplay = true;
-        options.events = "-";
-        options.scenes = BUSGAME_SOURCE_DATA;
-        _exit(app::run_game(options));
-    }
-    close(pipe_ends[1]);
-    std::string bytes;
-    long lines = 0;
-    bool killed = false;
-    char buffer[4096];
-    for (ssize_t n = 0; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
-        for (ssize_t i = 0; i < n; ++i) {
-            lines += buffer[i] == '\n' ? 1 : 0;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (!killed && lines >= kill_after) {
-            kill(child, SIGKILL);
-            killed = true;
-        }
-    }
-    close(pipe_ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::istringstream text(bytes);
-    return {engine::read_event_log(text), killed};
+// A run of the autopilot on the store in `data_dir`, killed once `kill_after` lines have arrived.
+fixtures::ChildGame kill_run_after(const fs::path& data_dir, long kill_after) {
+    app::RunOptions options;
+    options.data_dir = data_dir;
+    options.autoplay = true;
+    options.scenes = BUSGAME_SOURCE_DATA;
+    return fixtures::run_game_in_child(options, {}, kill_after);
 }
 
 struct DbCloser {
@@ -253,7 +202,7 @@ TEST(KillAndRestart, FiftyKillsLeaveAWholeStoreThatHoldsEveryFlushedValue) {
     for (int run = 0; kills < 50 && run < 120; ++run) {
         const long kill_after = moment(seeded);
         SCOPED_TRACE("run " + std::to_string(run) + ", killed after line " + std::to_string(kill_after));
-        const KilledRun result = kill_run_after(data_dir, kill_after);
+        const fixtures::ChildGame result = kill_run_after(data_dir, kill_after);
         kills += result.killed ? 1 : 0;
         EXPECT_LE(result.log.notes.size(), 1U) << "only the last line can be torn";
         expected.follow(result.log.events);

@@ -5,34 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "common/soak_session.h"
 #include "common/temp_dir.h"
-#include "game/ads/ads_controller.h"
-#include "game/level/game_play.h"
-#include "game/shell/level_selection.h"
 
 namespace soak_test {
 
-namespace {
-void soak_test_reset_statics() {
-    game::Level_Selection::Level_No = 0;
-    game::GamePlay::coin = 0;
-    game::GamePlay::clickCounter = 0;
-    game::GamePlay::instance = {};
-    game::AdsController::Instance = {};
-}
-}  // namespace
-
-class Soak : public ::testing::Test {
-protected:
-    void SetUp() override { soak_test_reset_statics(); }
-    void TearDown() override { soak_test_reset_statics(); }
-};
-
-TEST_F(Soak, ThreeSessionsInOneProcessLeaveTheCountsFlat) {
+TEST(Soak, ThreeSessionsInOneProcessLeaveTheCountsFlat) {
     const fixtures::TempDir dir;
     fixtures::SoakGame game(dir.path() / "data", BUSGAME_SOURCE_DATA);
     ASSERT_TRUE(game.opened());

@@ -32,6 +32,9 @@
 #include "app/run_game.h"
 #include "app/run_options.h"
 #include "engine/core/world.h"
+#include "game/ads/ads_controller.h"
+#include "game/level/game_play.h"
+#include "game/shell/level_selection.h"
 #include "platform/ads/mobile_ads.h"
 
 namespace fixtures {
@@ -117,7 +120,7 @@ struct SoakCounts {
     std::size_t background_listeners = 0;
     std::size_t app_state_listeners = 0;
     int live_ads = 0;       // full-screen ads the game holds, undestroyed
-    int abandoned_ads = 0;  // ads the game let go of without destroying them
+    int abandoned_ads = 0;  // ads and views the game let go of without destroying them
     int banner_views = 0;   // banner views the game holds, undestroyed
 
     friend bool operator==(const SoakCounts&, const SoakCounts&) = default;
@@ -137,17 +140,13 @@ inline SoakCounts soak_counts(engine::World& world) {
     }
     c.sequences = world.scheduler().count();
     c.background_listeners = world.background_listener_count();
-    auto& sdk = world.service<platform::ads::MobileAds>();
-    c.app_state_listeners = sdk.app_state_listeners();
-    const engine::Json ads = sdk.snapshot();
+    const engine::Json ads = world.service<platform::ads::MobileAds>().snapshot();
+    c.app_state_listeners = ads["app_state_listeners"].get<std::size_t>();
     for (const auto& [format, count] : ads["live"].items()) {
-        c.live_ads += format == "banner" ? 0 : count.get<int>();  // banner views are counted below
+        (format == "banner" ? c.banner_views : c.live_ads) += count.get<int>();
     }
     for (const auto& [format, count] : ads["abandoned"].items()) {
         c.abandoned_ads += count.get<int>();
-    }
-    for (const auto& banner : ads["banners"]) {
-        c.banner_views += !banner.value("released", false) && !banner.value("destroyed", false) ? 1 : 0;
     }
     return c;
 }
@@ -171,6 +170,7 @@ inline long soak_peak_kib() {
 class SoakGame {
 public:
     SoakGame(const std::filesystem::path& data_dir, const std::filesystem::path& scenes) {
+        reset_statics();
         app::RunOptions options;
         options.data_dir = data_dir;
         options.fresh = true;
@@ -205,7 +205,23 @@ public:
         return status == 0 ? std::string() : fmt::format("session {}: {}", sessions_, out.str());
     }
 
+    SoakGame(const SoakGame&) = delete;
+    SoakGame& operator=(const SoakGame&) = delete;
+    ~SoakGame() {
+        run_.reset();
+        reset_statics();
+    }
+
 private:
+    // A launch starts from the process-wide values of a new app, and leaves them so.
+    static void reset_statics() {
+        game::Level_Selection::Level_No = 0;
+        game::GamePlay::coin = 0;
+        game::GamePlay::clickCounter = 0;
+        game::GamePlay::instance = {};
+        game::AdsController::Instance = {};
+    }
+
     std::unique_ptr<app::GameRun> run_;
     int sessions_ = 0;
 };

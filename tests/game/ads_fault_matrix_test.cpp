@@ -297,6 +297,32 @@ std::string fault_screen_problems(FaultWorld& w) {
     return problems;
 }
 
+// The ad objects a world's game holds once its requests are over: no more than a slot each, and
+// none let go of undestroyed. Empty when so, else what was left behind.
+std::string fault_ads_left_behind(FaultWorld& w) {
+    const engine::Json ads = w.ads();
+    const game::AdmobManager& m = w.manager();
+    const struct {
+        const char* format;
+        std::size_t slots;
+    } held[] = {{"banner", m._BannerAdUnit.size()},
+                {"interstitial", m._InterstitialAdUnit.size()},
+                {"rewarded", m._RewardedAdUnit.size()},
+                {"rewarded_interstitial", m._RewardedInterstitalAdUnit.size()},
+                {"app_open", 1}};
+    std::string problems;
+    for (const auto& h : held) {
+        if (ads["live"][h.format].get<std::size_t>() > h.slots || ads["abandoned"][h.format].get<int>() != 0) {
+            problems += fmt::format("{}: {} live for {} slot(s), {} abandoned; ", h.format,
+                                    ads["live"][h.format].dump(), h.slots, ads["abandoned"][h.format].dump());
+        }
+    }
+    if (!ads["screen"].empty()) {
+        problems += "an ad is still on screen; ";
+    }
+    return problems;
+}
+
 }  // namespace
 
 class AdsFaultMatrix : public ::testing::TestWithParam<FaultRow> {};
@@ -331,21 +357,7 @@ TEST_P(AdsFaultMatrix, EveryEarnedRewardIsPaidOnceAndTheScreenComesBackAfterEver
         EXPECT_LT(earned_total, fault_requests);
     }
 
-    const engine::Json ads = w.ads();
-    const game::AdmobManager& m = w.manager();
-    const struct {
-        const char* format;
-        std::size_t slots;
-    } held[] = {{"banner", m._BannerAdUnit.size()},
-                {"interstitial", m._InterstitialAdUnit.size()},
-                {"rewarded", m._RewardedAdUnit.size()},
-                {"rewarded_interstitial", m._RewardedInterstitalAdUnit.size()},
-                {"app_open", 1}};
-    for (const auto& h : held) {
-        EXPECT_LE(ads["live"][h.format].get<std::size_t>(), h.slots) << h.format;
-        EXPECT_EQ(ads["abandoned"][h.format].get<int>(), 0) << h.format;
-    }
-    EXPECT_TRUE(ads["screen"].empty());
+    EXPECT_EQ(fault_ads_left_behind(w), "");
     EXPECT_EQ(w.errors(), std::vector<std::string>{});
 }
 
@@ -554,22 +566,8 @@ std::string fault_random_sequences(std::uint64_t first_seed, int count) {
                 return fmt::format("sequence {} (world of sequence {}): {}", seed, first_seed + start, tally.problems);
             }
         }
-        const engine::Json ads = w.ads();
-        const game::AdmobManager& m = w.manager();
-        const struct {
-            const char* format;
-            std::size_t slots;
-        } held[] = {{"banner", m._BannerAdUnit.size()},
-                    {"interstitial", m._InterstitialAdUnit.size()},
-                    {"rewarded", m._RewardedAdUnit.size()},
-                    {"rewarded_interstitial", m._RewardedInterstitalAdUnit.size()},
-                    {"app_open", 1}};
-        for (const auto& h : held) {
-            if (ads["live"][h.format].get<std::size_t>() > h.slots || ads["abandoned"][h.format].get<int>() != 0) {
-                return fmt::format("world of sequence {}: {} ad objects left behind: {} live, {} abandoned",
-                                   first_seed + start, h.format, ads["live"][h.format].dump(),
-                                   ads["abandoned"][h.format].dump());
-            }
+        if (const std::string left = fault_ads_left_behind(w); !left.empty()) {
+            return fmt::format("world of sequence {}: ad objects left behind: {}", first_seed + start, left);
         }
         if (!w.errors().empty()) {
             return fmt::format("world of sequence {}: error line {}", first_seed + start, w.errors().front());

@@ -202,8 +202,6 @@ void MobileAds::unsubscribe_app_state(int subscription) {
     state_->emit("ads_app_state_unsubscribe", engine::Json{{"subscription", subscription}, {"found", found}});
 }
 
-std::size_t MobileAds::app_state_listeners() const { return state_->app_listeners.size(); }
-
 Network& MobileAds::network() { return state_->network; }
 
 }  // namespace platform::ads

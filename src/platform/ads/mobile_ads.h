@@ -8,7 +8,6 @@
 // Loads are accepted before the SDK has started; every callback comes later, through the engine's
 // main-thread queue. Every call and every callback is written to the event log.
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,8 +58,6 @@ public:
     // main-thread queue. The returned number unsubscribes it.
     [[nodiscard]] int subscribe_app_state(std::function<void(AppState)> listener);
     void unsubscribe_app_state(int subscription);
-    // Listeners still subscribed: a long run must not pile them up.
-    [[nodiscard]] std::size_t app_state_listeners() const;
 
     // The simulated network and viewer behind the SDK (network.h).
     [[nodiscard]] Network& network();
