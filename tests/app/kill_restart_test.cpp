@@ -11,7 +11,8 @@
 //
 // Cost: no kill replays a whole session. A run goes from the launch to its kill, at most some 520
 // log lines, a launch, the menu and about one level; a session the kills carry to its end starts
-// over on a new store. Fifty kills take about two seconds in a release build.
+// over on a new store. Fifty kills take about two seconds in a release build and half a minute
+// under the sanitizers.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
