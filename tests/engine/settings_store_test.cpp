@@ -268,9 +268,12 @@ TEST_F(SqliteStoreTest, FailedFlushKeepsChangesForRetry) {
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_NE(errors_[0].find(path_.string()), std::string::npos) << errors_[0];
     EXPECT_EQ(store->get_int("a", 0), 1);
+    store->set_int("c", 3);
+    EXPECT_EQ(store->flush(), 0);
+    EXPECT_EQ(errors_.size(), 1u) << "a failure that goes on is told once, not at every flush";
 
     exec_raw(other.get(), "COMMIT");
-    EXPECT_EQ(store->flush(), 2);
+    EXPECT_EQ(store->flush(), 3);
     EXPECT_EQ(errors_.size(), 1u);
     store.reset();
     store = open();

@@ -6,13 +6,23 @@
 // viewer keeps watching) and pays its reward, and the return shows no app-open ad over it; a show
 // made while the app is in the background fails to open, pays nothing, and the return then shows
 // the stored app-open ad as any return does.
+//
+// Beyond the rows, ten thousand seeded random sequences mix the same faults with every kind of
+// full-screen ad, returns with an app-open ad due and scene loads, and check after every frame
+// what no frame may break (a reward paid without being earned, or twice; two ads on screen) and
+// after every close what the screen must come back to.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <numeric>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,8 +137,9 @@ const FaultRow fault_rows[] = {
      FaultPays::always, 0},
 };
 
-game_test::AdmobSetup fault_setup(const FaultRow& row) {
+game_test::AdmobSetup fault_setup(const FaultRow& row, std::uint64_t seed) {
     game_test::AdmobSetup setup;
+    setup.seed = seed;
     setup.configure = [](game::AdmobManager& m) {
         m.HideBannerWhenShowingFullScreenAd = true;
         m.CanShowAppOpenAtStartup = false;  // app-open ads are stored, and shown only on a return
@@ -147,7 +158,7 @@ game_test::AdmobSetup fault_setup(const FaultRow& row) {
 // Start-up has run and its loads have answered, and banner slots 0 and 1 are on screen.
 class FaultWorld : public game_test::AdmobWorld {
 public:
-    explicit FaultWorld(const FaultRow& row) : AdmobWorld(fault_setup(row)) {
+    explicit FaultWorld(const FaultRow& row, std::uint64_t seed = 1) : AdmobWorld(fault_setup(row, seed)) {
         run_seconds(5);
         for (const int slot : fault_banner_slots) {
             facade().ShowBannerAd_Admob(slot);
@@ -286,6 +297,32 @@ std::string fault_screen_problems(FaultWorld& w) {
     return problems;
 }
 
+// The ad objects a world's game holds once its requests are over: no more than a slot each, and
+// none let go of undestroyed. Empty when so, else what was left behind.
+std::string fault_ads_left_behind(FaultWorld& w) {
+    const engine::Json ads = w.ads();
+    const game::AdmobManager& m = w.manager();
+    const struct {
+        const char* format;
+        std::size_t slots;
+    } held[] = {{"banner", m._BannerAdUnit.size()},
+                {"interstitial", m._InterstitialAdUnit.size()},
+                {"rewarded", m._RewardedAdUnit.size()},
+                {"rewarded_interstitial", m._RewardedInterstitalAdUnit.size()},
+                {"app_open", 1}};
+    std::string problems;
+    for (const auto& h : held) {
+        if (ads["live"][h.format].get<std::size_t>() > h.slots || ads["abandoned"][h.format].get<int>() != 0) {
+            problems += fmt::format("{}: {} live for {} slot(s), {} abandoned; ", h.format,
+                                    ads["live"][h.format].dump(), h.slots, ads["abandoned"][h.format].dump());
+        }
+    }
+    if (!ads["screen"].empty()) {
+        problems += "an ad is still on screen; ";
+    }
+    return problems;
+}
+
 }  // namespace
 
 class AdsFaultMatrix : public ::testing::TestWithParam<FaultRow> {};
@@ -320,25 +357,229 @@ TEST_P(AdsFaultMatrix, EveryEarnedRewardIsPaidOnceAndTheScreenComesBackAfterEver
         EXPECT_LT(earned_total, fault_requests);
     }
 
-    const engine::Json ads = w.ads();
-    const game::AdmobManager& m = w.manager();
-    const struct {
-        const char* format;
-        std::size_t slots;
-    } held[] = {{"banner", m._BannerAdUnit.size()},
-                {"interstitial", m._InterstitialAdUnit.size()},
-                {"rewarded", m._RewardedAdUnit.size()},
-                {"rewarded_interstitial", m._RewardedInterstitalAdUnit.size()},
-                {"app_open", 1}};
-    for (const auto& h : held) {
-        EXPECT_LE(ads["live"][h.format].get<std::size_t>(), h.slots) << h.format;
-        EXPECT_EQ(ads["abandoned"][h.format].get<int>(), 0) << h.format;
-    }
-    EXPECT_TRUE(ads["screen"].empty());
+    EXPECT_EQ(fault_ads_left_behind(w), "");
     EXPECT_EQ(w.errors(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, AdsFaultMatrix, ::testing::ValuesIn(fault_rows),
                          [](const ::testing::TestParamInfo<FaultRow>& row) { return std::string(row.param.name); });
+
+// ---- seeded random sequences ---------------------------------------------------------------------
+// A sequence is a network and a viewer picked at random and a few events of the player, the app
+// and the scenes, each followed by a random stretch of frames; then the screen settles and what
+// must hold after every close is checked. A world plays a chain of sequences after its start-up,
+// so the many sequences cost mostly their own frames.
+
+namespace {
+
+constexpr int fault_chain_length = 100;  // sequences a world plays in turn
+
+const LoadOutcome fault_random_outcomes[] = {
+    LoadOutcome::fill(),
+    LoadOutcome::fill(),
+    LoadOutcome::fill(0.5),
+    LoadOutcome::no_fill(),
+    LoadOutcome::failing(LoadErrorCode::internal_error),
+    LoadOutcome::failing(LoadErrorCode::invalid_request),
+    LoadOutcome::failing(LoadErrorCode::network_error),
+    LoadOutcome::nothing(),
+};
+constexpr AdFormat fault_full_screen_formats[] = {AdFormat::interstitial, AdFormat::rewarded,
+                                                  AdFormat::rewarded_interstitial, AdFormat::app_open};
+constexpr RewardTiming fault_timings[] = {RewardTiming::before_close, RewardTiming::after_close,
+                                          RewardTiming::never};
+
+const FaultRow fault_random_start{"RandomStart", fault_fill_everything, FaultAround::nothing, FaultPays::either, 0};
+
+enum class FaultEvent {
+    rewarded,
+    rewarded_interstitial,
+    interstitial,
+    away_and_back,  // the app goes to the background and comes back (an app-open ad may be due)
+    hours_pass,     // the player comes back hours later: the stored app-open ad expires
+    scene_load,
+    scene_load_async,
+    wait,
+    count
+};
+
+// What the chain has seen so far, frame by frame: the ads on the SDK's screen, the rewards the
+// viewer earned and the ones the game paid, and a close whose screen is still to be checked.
+struct FaultTally {
+    std::size_t seen = 0;
+    int on_screen = 0;
+    int earned = 0;
+    std::deque<int> paid;  // per request that has a reward; a deque, so each counter stays put
+    bool close_to_check = false;
+    std::string problems;
+
+    [[nodiscard]] int paid_total() const { return std::accumulate(paid.begin(), paid.end(), 0); }
+};
+
+class FaultChain {
+public:
+    FaultChain(FaultWorld& w, FaultTally& tally) : w_(w), t_(tally) {}
+
+    // One frame, and every invariant a frame can break.
+    void step() {
+        w_.step();
+        const auto& all = w_.log.recorded();
+        for (; t_.seen < all.size(); ++t_.seen) {
+            const engine::Json& e = all[t_.seen];
+            const auto& ev = e["ev"];
+            if (ev == "ads_opened") {
+                if (++t_.on_screen > 1) {
+                    problem("two full-screen ads on screen");
+                }
+            } else if (ev == "ads_closed") {
+                --t_.on_screen;
+                t_.close_to_check = true;
+            } else if (ev == "ads_failed_to_open") {
+                t_.close_to_check = true;
+            } else if (ev == "ads_reward") {
+                ++t_.earned;
+            }
+        }
+        if (t_.paid_total() > t_.earned) {
+            problem("a reward paid that the viewer never earned");
+        }
+        for (const int paid : t_.paid) {
+            if (paid > 1) {
+                problem("a reward paid twice");
+            }
+        }
+        if (w_.showing_flags() > 1) {
+            problem(fmt::format("{} full-screen flags set", w_.showing_flags()));
+        }
+        if (t_.close_to_check && t_.on_screen == 0 && w_.showing_flags() == 0) {
+            t_.close_to_check = false;
+            if (const std::string screen = fault_screen_problems(w_); !screen.empty()) {
+                problem("after a close: " + screen);
+            }
+        }
+    }
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            step();
+        }
+    }
+
+    void play(std::uint64_t seed) {
+        std::mt19937_64 random(seed);
+        const auto pick = [&random](std::size_t n) {
+            return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random));
+        };
+        const auto frames = [&random](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
+        Network& network = w_.network();
+        for (const AdFormat format : fault_full_screen_formats) {
+            network.set_outcome(format, fault_random_outcomes[pick(std::size(fault_random_outcomes))]);
+        }
+        network.set_reward_timing(fault_timings[pick(std::size(fault_timings))]);
+        const std::size_t show_failure = pick(8);
+        network.set_show_failure(show_failure < 4 ? std::optional(static_cast<ShowErrorCode>(show_failure))
+                                                  : std::nullopt);
+        const int events = 3 + frames(5);
+        for (int i = 0; i < events; ++i) {
+            const auto event = static_cast<FaultEvent>(pick(static_cast<std::size_t>(FaultEvent::count)));
+            act(event, frames);
+            run(frames(40));
+        }
+        settle();
+    }
+
+    // Back in the foreground, the screen clear and the loads asked for at the close answered (an
+    // app-open ad due on the return, or a show that waited for its load, may come up meanwhile).
+    void settle() {
+        if (w_.world.in_background()) {
+            w_.world.set_background(false);
+        }
+        const auto clear = [this] {
+            return w_.showing_flags() == 0 && t_.on_screen == 0 && !w_.sdk().full_screen_ad_on_screen();
+        };
+        for (int frame = 0; frame < fault_settle_frame_limit; ++frame) {
+            step();
+            if (!clear()) {
+                continue;
+            }
+            run(static_cast<int>((fault_load_latency + 0.1) * 60.0));
+            if (!clear()) {
+                continue;
+            }
+            if (t_.paid_total() != t_.earned) {
+                problem(fmt::format("{} rewards earned, {} paid", t_.earned, t_.paid_total()));
+            }
+            if (const std::string screen = fault_screen_problems(w_); !screen.empty()) {
+                problem("settled: " + screen);
+            }
+            return;
+        }
+        problem("the screen never cleared");
+    }
+
+private:
+    template <class Frames>
+    void act(FaultEvent event, Frames& frames) {
+        switch (event) {
+            case FaultEvent::rewarded:
+                w_.facade().ShowRewardedAd_Admob([&paid = t_.paid.emplace_back(0)] { ++paid; });
+                break;
+            case FaultEvent::rewarded_interstitial:
+                w_.facade().ShowRewardedInterstitialAd_Admob([&paid = t_.paid.emplace_back(0)] { ++paid; });
+                break;
+            case FaultEvent::interstitial: w_.facade().ShowInterstitialAd_Admob(); break;
+            case FaultEvent::away_and_back:
+                w_.world.set_background(true);
+                run(1 + frames(120));
+                w_.world.set_background(false);
+                break;
+            case FaultEvent::hours_pass: w_.world.advance_local_clock(std::chrono::hours(5)); break;
+            case FaultEvent::scene_load: w_.world.load_scene(1 + frames(1)); break;
+            case FaultEvent::scene_load_async: w_.world.load_scene_async(1 + frames(1)); break;
+            case FaultEvent::wait: run(frames(120)); break;
+            case FaultEvent::count: break;
+        }
+    }
+
+    void problem(const std::string& what) {
+        if (t_.problems.find(what) == std::string::npos) {
+            t_.problems += what + "; ";
+        }
+    }
+
+    FaultWorld& w_;
+    FaultTally& t_;
+};
+
+// Plays `count` seeded sequences from `first_seed` on, a new world every chain; gives the broken
+// invariants of the first sequence that broke any, named by its seed, or empty.
+std::string fault_random_sequences(std::uint64_t first_seed, int count) {
+    for (int start = 0; start < count; start += fault_chain_length) {
+        FaultTally tally;  // outlives the world, which holds the reward callbacks
+        FaultWorld w(fault_random_start, first_seed + static_cast<std::uint64_t>(start));
+        tally.seen = w.log.recorded().size();
+        FaultChain chain(w, tally);
+        const int end = std::min(count, start + fault_chain_length);
+        for (int i = start; i < end; ++i) {
+            const std::uint64_t seed = first_seed + static_cast<std::uint64_t>(i);
+            chain.play(seed);
+            if (!tally.problems.empty()) {
+                return fmt::format("sequence {} (world of sequence {}): {}", seed, first_seed + start, tally.problems);
+            }
+        }
+        if (const std::string left = fault_ads_left_behind(w); !left.empty()) {
+            return fmt::format("world of sequence {}: ad objects left behind: {}", first_seed + start, left);
+        }
+        if (!w.errors().empty()) {
+            return fmt::format("world of sequence {}: error line {}", first_seed + start, w.errors().front());
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(AdsFaultSequences, TenThousandSeededSequencesBreakNoInvariant) {
+    EXPECT_EQ(fault_random_sequences(1, 10000), "");
+}
 
 }  // namespace ads_fault_matrix_test

@@ -18,6 +18,7 @@
 // The clock advances at the top of every frame except the first, which stands at time 0.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -171,6 +172,7 @@ public:
     void on_background_change(std::function<void(bool background)> listener) {
         background_listeners_.push_back(std::move(listener));
     }
+    [[nodiscard]] std::size_t background_listener_count() const { return background_listeners_.size(); }
 
     // The device's local clock: its start moved on by real time, and by `advance_local_clock`
     // (a player who comes back hours later, without the frames in between).

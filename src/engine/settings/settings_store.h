@@ -40,8 +40,10 @@ public:
 using StoreErrorSink = std::function<void(const std::string&)>;
 
 [[nodiscard]] std::unique_ptr<SettingsStore> make_memory_store();
-// Opens (or creates) the SQLite file at `path`. A file that cannot be read as a store is renamed
-// beside itself (never deleted), an error line goes to `errors`, and the store starts empty.
+// Opens (or creates) the SQLite file at `path`. A file that cannot be read as a store (or a
+// directory or anything else in its place) is renamed beside itself (never deleted), an error line
+// goes to `errors`, and the store starts empty. A store that cannot be written (a read-only file
+// or folder, a lock, a full disk) says so in one line, not at every flush.
 [[nodiscard]] std::unique_ptr<SettingsStore> make_sqlite_store(const std::string& path, StoreErrorSink errors);
 
 }  // namespace engine

@@ -186,11 +186,30 @@ std::optional<Failure> refuse_outside_link(const fs::path& path) {
                               ", outside its folder"};
 }
 
+// A directory, a pipe or a device where the file should be is nothing SQLite can open (a pipe
+// would even block the launch): it goes aside like a damaged file, so the game saves again.
+std::optional<Failure> refuse_other_kinds(const fs::path& path) {
+    std::error_code ec;
+    switch (fs::status(path, ec).type()) {
+        case fs::file_type::not_found:
+        case fs::file_type::regular:
+        case fs::file_type::none:
+            return std::nullopt;
+        case fs::file_type::directory:
+            return Failure{true, "it is a directory, not a file"};
+        default:
+            return Failure{true, "it is not a regular file"};
+    }
+}
+
 // Hands over the handle and the values only when the file made sense; rows of the wrong type are
 // left out and named in `bad_keys`.
 std::optional<Failure> load(const std::string& path, Db& db_out, SettingMap& values_out,
                             std::vector<std::string>& bad_keys) {
     if (auto failure = refuse_outside_link(path)) {
+        return failure;
+    }
+    if (auto failure = refuse_other_kinds(path)) {
         return failure;
     }
     const fs::path parent = fs::path(path).parent_path();
@@ -319,21 +338,28 @@ public:
             report("settings: cannot open " + path_ + " (" + failure->reason + "); using defaults and not saving");
             return;
         }
+        if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+            // Its values are the player's all the same; only the changes cannot be kept.
+            db_.reset();
+            report("settings: " + path_ + " can only be read; using its values and not saving");
+        }
         adopt(std::move(loaded));
     }
 
+    // A store that could not be opened said so once, "not saving"; a flush that fails says so once
+    // until one succeeds again. Every flush would otherwise repeat the same line.
     int flush() override {
-        if (pending().empty()) {
-            return 0;
-        }
-        if (!db_) {
-            report("settings: " + path_ + " is not open; " + std::to_string(pending().size()) + " changes not saved");
+        if (pending().empty() || !db_) {
             return 0;
         }
         if (auto failure = write_pending()) {
-            report("settings: saving " + path_ + " failed (" + failure->reason + "); will retry on the next flush");
+            if (!failing_) {
+                report("settings: saving " + path_ + " failed (" + failure->reason + "); will retry at every flush");
+            }
+            failing_ = true;
             return 0;
         }
+        failing_ = false;
         const auto written = static_cast<int>(pending().size());
         clear_pending();
         return written;
@@ -422,6 +448,7 @@ private:
     std::string path_;
     StoreErrorSink errors_;
     Db db_;
+    bool failing_ = false;
 };
 
 }  // namespace
