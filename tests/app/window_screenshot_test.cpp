@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -23,7 +25,11 @@
 #include "app/run_game.h"
 #include "app/window/ads_banners.h"
 #include "app/window/overlay.h"
+#include "app/window/view_bus.h"
+#include "app/window/view_figure.h"
+#include "app/window/view_frame.h"
 #include "common/temp_dir.h"
+#include "engine/components/rendering.h"
 #include "engine/components/subtitle.h"
 #include "engine/core/world.h"
 #include "platform/ads/mobile_ads.h"
@@ -125,12 +131,58 @@ private:
     ImGuiContext* context_;
 };
 
+// A pixel the state says has a colour: where a model's part is, or one of many points on its
+// body, of which many must show its paint.
+struct ScreenshotSpot {
+    ImVec2 at;
+    ImU32 colour = 0;
+    std::string what;
+};
+
+// A screen's model on show (the garage's bus) as the window frames it: its paint and parts.
+struct ScreenshotModel {
+    std::string path;
+    ImU32 paint = 0;
+    std::vector<ScreenshotSpot> body;   // points along the middle of its body
+    std::vector<ScreenshotSpot> parts;  // the middle of each active part
+};
+
+std::vector<ScreenshotModel> screenshot_models(const engine::World& world) {
+    const app::window::ViewFrame frame =
+        app::window::follow_camera(world, {static_cast<float>(window_width), static_cast<float>(window_height)});
+    std::vector<ScreenshotModel> models;
+    for (const auto& o : world.objects()) {
+        if (!o->active_in_hierarchy() || !app::window::is_model_on_show(*o)) {
+            continue;
+        }
+        ScreenshotModel model;
+        model.path = o->path();
+        if (const engine::Renderer* body = app::window::bus_body(*o)) {
+            model.paint = app::window::paint_of(*body);
+        }
+        const engine::Vec3 along = o->forward();
+        const engine::Vec3 across{along.z, 0.0F, -along.x};
+        for (float l = -5.0F; l <= 5.0F; l += 1.0F) {
+            for (float w = -1.0F; w <= 1.0F; w += 0.5F) {
+                model.body.push_back({frame.to_screen(o->position() + along * l + across * w), model.paint, "body"});
+            }
+        }
+        for (const app::window::BusPart& part : app::window::bus_parts(*o)) {
+            model.parts.push_back({frame.to_screen(part.position), part.colour, part.object->path()});
+        }
+        models.push_back(std::move(model));
+    }
+    return models;
+}
+
 // What the state says is on screen at a picture's time.
 struct ScreenshotState {
     bool full_screen_ad = false;  // over everything else the overlay draws
     std::vector<app::window::BannerBox> banners;  // empty while a full-screen ad covers them
     std::vector<std::string> subtitles;
     std::optional<app::window::DrawnRect> subtitle_band;
+    std::vector<ScreenshotModel> models;
+    bool model_drawn_as_picture = false;  // by a panel, as a placeholder
 };
 
 // The script played headless, the overlay laid out over the world at the first frame at or past
@@ -164,6 +216,10 @@ std::map<std::string, ScreenshotState> screenshot_states(const fs::path& data_di
             state.subtitles = engine::active_subtitles(run.world());
             if (const app::window::DrawnItem* band = overlay.drawn().find("subtitles")) {
                 state.subtitle_band = band->rect;
+            }
+            state.models = screenshot_models(run.world());
+            for (const ScreenshotModel& model : state.models) {
+                state.model_drawn_as_picture |= overlay.drawn().find(model.path + "/Body") != nullptr;
             }
             states.emplace(shot.name, std::move(state));
         }
@@ -222,6 +278,31 @@ void expect_subtitle_band_drawn(const ScreenshotPixels& shot, const app::window:
     EXPECT_LT(above.dark_share, 0.5) << where << ": the scene above it is dark too, so no edge";
 }
 
+bool screenshot_colour_at(const ScreenshotPixels& shot, const ScreenshotSpot& spot) {
+    const int x = static_cast<int>(spot.at.x);
+    const int y = static_cast<int>(spot.at.y);
+    if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) {
+        return false;
+    }
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) + static_cast<std::size_t>(x)) * 3U;
+    const ImVec4 want = ImGui::ColorConvertU32ToFloat4(spot.colour);
+    const auto near = [](unsigned char got, float wanted) { return std::abs(static_cast<float>(got) - wanted * 255.0F) <= 3.0F; };
+    return near(shot.rgb[i], want.x) && near(shot.rgb[i + 1], want.y) && near(shot.rgb[i + 2], want.z);
+}
+
+// Each active part shows in its colour where it is on the model, and the body in its paint (much
+// of its middle: the parts cover the rest).
+void expect_model_drawn(const ScreenshotPixels& shot, const ScreenshotModel& model) {
+    for (const ScreenshotSpot& part : model.parts) {
+        EXPECT_TRUE(screenshot_colour_at(shot, part))
+            << part.what << " is not drawn in its colour at " << part.at.x << "," << part.at.y;
+    }
+    const auto painted = std::count_if(model.body.begin(), model.body.end(),
+                                       [&](const ScreenshotSpot& spot) { return screenshot_colour_at(shot, spot); });
+    EXPECT_GT(static_cast<double>(painted), 0.4 * static_cast<double>(model.body.size()))
+        << model.path << ": its body is not in its paint";
+}
+
 }  // namespace
 }  // namespace window_screenshot_test
 
@@ -259,6 +340,10 @@ TEST(WindowScreenshots, FromLaunchToTheWinPanelEachShowsWhatTheStateSays) {
         if (state.subtitle_band && !state.full_screen_ad) {
             expect_subtitle_band_drawn(shot, *state.subtitle_band);
         }
+        for (const ScreenshotModel& model : state.models) {
+            expect_model_drawn(shot, model);
+        }
+        EXPECT_FALSE(state.model_drawn_as_picture) << "a model on show is drawn as a placeholder";
     }
     // The pictures the script means to show: both banners on the splash, none over the ads, and
     // the voice lines it times.
@@ -266,4 +351,10 @@ TEST(WindowScreenshots, FromLaunchToTheWinPanelEachShowsWhatTheStateSays) {
     EXPECT_TRUE(states.at("ad_overlay").banners.empty());
     EXPECT_TRUE(states.at("rewarded_ad").banners.empty());
     EXPECT_EQ(states.at("subtitles").subtitles.size(), 2U);
+    // The garage shows the one bus on show, in the red chosen there, with the hood chosen there.
+    const auto& garage_models = states.at("garage").models;
+    ASSERT_EQ(garage_models.size(), 1U);
+    EXPECT_EQ(garage_models.front().paint, IM_COL32(255, 0, 0, 255));
+    EXPECT_TRUE(std::any_of(garage_models.front().parts.begin(), garage_models.front().parts.end(),
+                            [](const ScreenshotSpot& part) { return part.what.ends_with("/Hoods/Hood_3"); }));
 }

@@ -148,5 +148,81 @@ TEST(WindowViewBusPaint, AWhiteMaterialShowsAColourOfItsTextureOrElseItsName) {
     EXPECT_EQ(app::window::paint_of(r), IM_COL32(0, 0, 255, 255));
 }
 
+// A garage as the scene data builds it: two bus models on a screen, the second off, the first
+// with a hood, and the screen's own camera beside the main one.
+class WindowViewBusGarage : public ::testing::Test {
+protected:
+    WindowViewBusGarage() {
+        view_bus_renderer(body_1, "Bus_Paint", IM_COL32(255, 255, 255, 255));
+        view_bus_renderer(body_2, "Bus_Paint", IM_COL32(255, 255, 255, 255));
+        view_bus_renderer(hood, "Part_Gold", view_bus_hood_1);
+        hood.set_local_position({0.0F, 1.0F, 4.0F});
+        hood.set_local_scale({2.0F, 1.0F, 2.0F});
+        bus_2.set_active(false);
+        street_camera.set_tag("MainCamera");
+        street_camera.set_position({500.0F, 10.0F, 0.0F});
+        street_camera.add_component<engine::Camera>();
+        garage_camera.set_position({0.0F, 10.0F, 0.0F});
+        garage_camera.set_rotation(engine::euler_degrees({90.0F, 0.0F, 0.0F}));  // straight down
+        garage_camera.add_component<engine::Camera>();
+        t.step();
+    }
+
+    // The colours of the whole world drawn from above as the active camera frames it.
+    [[nodiscard]] bool garage_shows(ImU32 colour) const {
+        const ViewBusImGui imgui;
+        ImDrawList draw(ImGui::GetDrawListSharedData());
+        draw.AddDrawCmd();
+        app::window::draw_world(t.world, draw, app::window::follow_camera(t.world, {800.0F, 600.0F}), {});
+        return std::any_of(draw.VtxBuffer.begin(), draw.VtxBuffer.end(),
+                           [colour](const ImDrawVert& v) { return v.col == colour; });
+    }
+    static void paint(engine::SceneObject& body, ImU32 colour) {
+        const ImVec4 c = ImGui::ColorConvertU32ToFloat4(colour);
+        body.get_component<engine::Renderer>()->set_color({c.x, c.y, c.z, c.w});
+    }
+
+    fixtures::TestWorld t;
+    engine::SceneObject& street_camera = t.object("Main Camera");
+    engine::SceneObject& canvas = t.object("Canvas");
+    engine::SceneObject& garage = t.object("Garage_Panel", &canvas);
+    engine::SceneObject& garage_camera = t.object("Garage_Camera", &garage);
+    engine::SceneObject& buses = t.object("Buses", &garage);
+    engine::SceneObject& bus_1 = t.object("Bus_1", &buses);
+    engine::SceneObject& body_1 = t.object("Body", &bus_1);
+    engine::SceneObject& hoods = t.object("Hoods", &bus_1);
+    engine::SceneObject& hood = t.object("Hood_3", &hoods);
+    engine::SceneObject& bus_2 = t.object("Bus_2", &buses);
+    engine::SceneObject& body_2 = t.object("Body", &bus_2);
+};
+
+TEST_F(WindowViewBusGarage, TheModelOnShowIsDrawnInItsPaintWithItsPartsAndEveryChangeShowsAtOnce) {
+    constexpr ImU32 red = IM_COL32(255, 0, 0, 255);
+    constexpr ImU32 blue = IM_COL32(0, 0, 255, 255);
+    constexpr ImU32 walker_dot = IM_COL32(40, 80, 200, 255);
+    // The screen's camera frames its model, not the main camera's street far off.
+    EXPECT_NEAR(app::window::follow_camera(t.world, {800.0F, 600.0F}).centre.x, 0.0F, 1e-3F);
+    paint(body_1, red);
+    paint(body_2, blue);
+    EXPECT_TRUE(garage_shows(red));
+    EXPECT_TRUE(garage_shows(view_bus_hood_1));
+    EXPECT_FALSE(garage_shows(blue)) << "a model switched off is not on show";
+    EXPECT_FALSE(garage_shows(walker_dot)) << "a model on a screen is a bus, not a walker";
+
+    // Another bus chosen, then another paint: the picture follows each at once.
+    bus_1.set_active(false);
+    bus_2.set_active(true);
+    EXPECT_TRUE(garage_shows(blue));
+    EXPECT_FALSE(garage_shows(red));
+    EXPECT_FALSE(garage_shows(view_bus_hood_1));
+    paint(body_2, IM_COL32(0, 255, 0, 255));
+    EXPECT_TRUE(garage_shows(IM_COL32(0, 255, 0, 255)));
+
+    // The garage closed, its camera goes with it and the main one frames the view again.
+    garage.set_active(false);
+    EXPECT_NEAR(app::window::follow_camera(t.world, {800.0F, 600.0F}).centre.x, 500.0F, 1e-3F);
+    EXPECT_FALSE(garage_shows(IM_COL32(0, 255, 0, 255)));
+}
+
 }  // namespace
 }  // namespace window_view_bus_test

@@ -72,6 +72,13 @@ int main(int argc, char** argv) {
                      "busgame run plays the game headless\n";
         return 2;
     }
+    // Without a GPU the GL driver draws on the CPU with a thread for every core, and at this
+    // window's size waking them all each frame costs more CPU than the drawing they share out:
+    // live play asks it to draw on the calling thread, unless the player set a number. A scripted
+    // run keeps the threads, as it means to get through its frames as fast as it can.
+    if (!options->script) {
+        setenv("LP_NUM_THREADS", "0", 0);
+    }
     auto display = app::window::Display::open("Bus game", window_width, window_height);
     if (const std::string* why = std::get_if<std::string>(&display)) {
         std::cerr << "busgame play: " << *why << "; busgame run plays the game headless\n";

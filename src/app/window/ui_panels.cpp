@@ -9,6 +9,7 @@
 #include <imgui_stdlib.h>
 
 #include "app/console/widgets.h"
+#include "app/window/view_figure.h"
 #include "engine/components/layout.h"
 #include "engine/components/rendering.h"
 #include "engine/components/ui.h"
@@ -134,7 +135,8 @@ void PanelView::draw(engine::World& world, FreeBand band, DrawnLayout& drawn, Us
 }
 
 void PanelView::draw_object(engine::SceneObject& object, DrawnLayout& drawn, Uses& uses) {
-    if (!object.active_in_hierarchy() || object.is_destroyed()) {
+    // A model on show is the view's to draw, as the bus it is, not a picture on the panel.
+    if (!object.active_in_hierarchy() || object.is_destroyed() || is_figure(object)) {
         return;
     }
     ImGui::PushID(&object);

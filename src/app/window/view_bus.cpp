@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/window/view_figure.h"
 #include "engine/components/animator.h"
 #include "engine/components/rendering.h"
 #include "engine/core/scene_object.h"
@@ -33,11 +34,7 @@ ImU32 colour_of_name(std::string_view name) {
 
 // Someone on board, or the door: they move on their own and are not the bus's paint or parts.
 bool moves_on_its_own(const engine::SceneObject& o) {
-    if (o.get_component<engine::Animator>() != nullptr) {
-        return true;
-    }
-    const engine::SceneObject* body = o.find_child("Body");
-    return body != nullptr && body->get_component<engine::Renderer>() != nullptr;
+    return o.get_component<engine::Animator>() != nullptr || is_figure(o);
 }
 
 void collect_parts(const engine::SceneObject& o, const engine::Renderer* body, std::vector<BusPart>& parts) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/window/view_figure.h"
 #include "engine/components/rendering.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -16,20 +17,26 @@ constexpr float farthest_zoom = 2.0F;
 // A camera looking at the horizon is framed as if it looked this far ahead.
 constexpr float horizon_distance = 30.0F;
 
+// A screen's own camera while the screen shows (the garage's, on the bus it shows off), else the
+// main one, else the first active one.
 const engine::Camera* active_camera(const engine::World& world) {
+    const engine::TypeInfo* type = world.registry().find<engine::Camera>();
+    const engine::Camera* first = nullptr;
+    if (type != nullptr) {
+        for (const engine::Component* c : world.components_of(*type)) {
+            if (!c->enabled() || !c->object().active_in_hierarchy()) {
+                continue;
+            }
+            if (on_screen(c->object())) {
+                return static_cast<const engine::Camera*>(c);
+            }
+            first = first == nullptr ? static_cast<const engine::Camera*>(c) : first;
+        }
+    }
     if (const engine::Camera* main = engine::Camera::main(world)) {
         return main;
     }
-    const engine::TypeInfo* type = world.registry().find<engine::Camera>();
-    if (type == nullptr) {
-        return nullptr;
-    }
-    for (const engine::Component* c : world.components_of(*type)) {
-        if (c->enabled() && c->object().active_in_hierarchy()) {
-            return static_cast<const engine::Camera*>(c);
-        }
-    }
-    return nullptr;
+    return first;
 }
 
 }  // namespace

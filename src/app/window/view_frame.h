@@ -27,7 +27,8 @@ struct ViewFrame {
     }
 };
 
-// The frame of the first active camera (the main one first); round the origin with none.
+// The frame of the active camera: a screen's own (one below a "...Canvas" root, such as the
+// garage's) while it is active, else the main one, else the first; round the origin with none.
 [[nodiscard]] ViewFrame follow_camera(const engine::World& world, ImVec2 size);
 
 }  // namespace app::window

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/window/view_bus.h"
+#include "app/window/view_figure.h"
 #include "engine/components/animator.h"
 #include "engine/components/rendering.h"
 #include "engine/core/scene_object.h"
@@ -266,9 +267,14 @@ void draw_world(const engine::World& world, ImDrawList& draw, const ViewFrame& f
         }
     }
     const engine::SceneObject* bus = nullptr;
+    std::vector<const engine::SceneObject*> models;
     for (const engine::SceneObject* o : live) {
         if (o->tag() == "Player") {
             bus = bus == nullptr ? o : bus;
+            continue;
+        }
+        if (is_model_on_show(*o)) {
+            models.push_back(o);
             continue;
         }
         if (ends_with(o->name(), "_Station") || is_landmark(*o)) {
@@ -278,14 +284,16 @@ void draw_world(const engine::World& world, ImDrawList& draw, const ViewFrame& f
             continue;  // riders and the bus's own parts move with the bus
         }
         const bool animated = o->get_component<engine::Animator>() != nullptr && o->name() != "Door";
-        const engine::SceneObject* body = o->find_child("Body");
-        const bool figure = body != nullptr && body->get_component<engine::Renderer>() != nullptr;
-        if (animated || figure) {
+        if (animated || is_figure(*o)) {
             draw_person(draw, frame, *o, o->name().find("enger") != std::string::npos);
         }
     }
     if (bus != nullptr) {
         draw_bus(draw, frame, *bus);
+    }
+    // A screen's model on show (the garage's bus) where it stands, as the screen's camera frames it.
+    for (const engine::SceneObject* model : models) {
+        draw_bus(draw, frame, *model);
     }
 }
 

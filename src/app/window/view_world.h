@@ -4,7 +4,8 @@
 // - the road: the polyline through the children of an active object named "Route", 12 m wide;
 // - the bus: the active object tagged "Player", a 12 m by 3 m body pointing along its heading, in
 //   the paint of its first renderer (the material's colour, or a colour of its texture's name),
-//   with the active parts below it that have a renderer (view_bus.h);
+//   with the active parts below it that have a renderer (view_bus.h); a screen's model on show
+//   (an active figure below a "...Canvas" root, view_figure.h: the garage's bus) likewise;
 // - people: active objects with an animator (passengers, station characters; not doors) and the
 //   walkers' figures (an object with a "Body" renderer), each a dot;
 // - stations and landmarks: trigger volumes named "..._Station" and the level's landmark volumes,
