@@ -11,17 +11,18 @@ namespace {
 bool on_the_ground(const engine::Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.z); }
 
 // The cells from the one holding `low` to the one holding `high`, clipped to the grid's `count`;
-// false when none is left.
-bool cell_span(double low, double high, double origin, double cell, std::int64_t count, std::int64_t& first,
+// false when none is left. Cell numbers are truncated once the value is known to be in range,
+// which is the floor there and spares a call per bound.
+bool cell_span(double low, double high, double origin, double inverse_cell, std::int64_t count, std::int64_t& first,
                std::int64_t& last) {
-    const double a = std::floor((low - origin) / cell);
-    const double b = std::floor((high - origin) / cell);
-    const auto top = static_cast<double>(count - 1);
-    if (!(b >= 0.0) || !(a <= top)) {
+    const double a = (low - origin) * inverse_cell;
+    const double b = (high - origin) * inverse_cell;
+    const auto columns = static_cast<double>(count);
+    if (!(b >= 0.0) || !(a < columns)) {
         return false;
     }
-    first = static_cast<std::int64_t>(std::max(a, 0.0));
-    last = static_cast<std::int64_t>(std::min(b, top));
+    first = a > 0.0 ? static_cast<std::int64_t>(a) : 0;
+    last = b < columns - 1.0 ? static_cast<std::int64_t>(b) : count - 1;
     return true;
 }
 
@@ -90,17 +91,18 @@ bool AvoidanceGrid::rebuild(const std::vector<engine::Vec3>& positions, const st
     reach_ = static_cast<double>(radius) * 1.001 + step_;
     // Walkers spread thin over a wide ground would leave most cells empty: larger cells keep the
     // grid to a few cells a walker, and still hold every neighbour.
-    cell_ = reach_;
+    double cell = reach_;
     const double most_cells = 4.0 * static_cast<double>(sorted) + 64.0;
     double columns = 0.0;
     double rows = 0.0;
     for (;;) {
-        columns = std::floor((high_x - low_x) / cell_) + 1.0;
-        rows = std::floor((high_z - low_z) / cell_) + 1.0;
+        inverse_cell_ = 1.0 / cell;
+        columns = std::floor((high_x - low_x) * inverse_cell_) + 1.0;
+        rows = std::floor((high_z - low_z) * inverse_cell_) + 1.0;
         if (columns * rows <= most_cells) {
             break;
         }
-        cell_ *= 2.0;
+        cell *= 2.0;
     }
     columns_ = static_cast<std::int64_t>(columns);
     rows_ = static_cast<std::int64_t>(rows);
@@ -115,8 +117,8 @@ bool AvoidanceGrid::rebuild(const std::vector<engine::Vec3>& positions, const st
         std::int64_t column = 0;
         std::int64_t row = 0;
         std::int64_t unused = 0;
-        if (present[i] != 0 && on_the_ground(p) && cell_span(p.x, p.x, min_x_, cell_, columns_, column, unused) &&
-            cell_span(p.z, p.z, min_z_, cell_, rows_, row, unused)) {
+        if (present[i] != 0 && on_the_ground(p) && cell_span(p.x, p.x, min_x_, inverse_cell_, columns_, column, unused) &&
+            cell_span(p.z, p.z, min_z_, inverse_cell_, rows_, row, unused)) {
             const auto c = static_cast<std::uint32_t>(row * columns_ + column);
             cell_of_[i] = c;
             ++starts_[c];
@@ -157,8 +159,8 @@ engine::Vec3 AvoidanceGrid::push(std::size_t k, const std::vector<engine::Vec3>&
     std::int64_t row_first = 0;
     std::int64_t row_last = 0;
     if (columns_ == 0 || !on_the_ground(self) ||
-        !cell_span(self.x - reach_, self.x + reach_, min_x_, cell_, columns_, column_first, column_last) ||
-        !cell_span(self.z - reach_, self.z + reach_, min_z_, cell_, rows_, row_first, row_last)) {
+        !cell_span(self.x - reach_, self.x + reach_, min_x_, inverse_cell_, columns_, column_first, column_last) ||
+        !cell_span(self.z - reach_, self.z + reach_, min_z_, inverse_cell_, rows_, row_first, row_last)) {
         return sum;
     }
     // A loose first test, with no root and a margin over the radius, so that it passes every
@@ -180,7 +182,15 @@ engine::Vec3 AvoidanceGrid::push(std::size_t k, const std::vector<engine::Vec3>&
             }
         }
     }
-    std::sort(near_.begin(), near_.end());
+    // Few, and each cell's run already ascending: an insertion sort beats a general one here.
+    for (std::size_t i = 1; i < near_.size(); ++i) {
+        const std::uint32_t m = near_[i];
+        std::size_t j = i;
+        for (; j > 0 && near_[j - 1] > m; --j) {
+            near_[j] = near_[j - 1];
+        }
+        near_[j] = m;
+    }
     for (const std::uint32_t m : near_) {
         add_push(sum, self, positions[m], rule);
     }

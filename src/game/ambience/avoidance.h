@@ -46,7 +46,7 @@ public:
 private:
     double min_x_ = 0.0;
     double min_z_ = 0.0;
-    double cell_ = 1.0;   // at least the query's half width, so a query spans three cells a side
+    double inverse_cell_ = 1.0;  // a cell is at least the query's half width: three cells a side
     double reach_ = 1.0;  // the query's half width: radius, the step, and a margin for rounding
     double step_ = 0.0;   // how far a walker may stray from where it was sorted
     std::int64_t columns_ = 0;
