@@ -1,7 +1,7 @@
 // The avoidance grid stands in for the pairwise search only if it adds the very same pushes in
 // the very same order. Held two ways: the push on every walker of hand-made crowds while the
 // walkers move one after another as a pass moves them, and whole crowds walked for many frames
-// both ways, compared to the bit.
+// both ways with other speeds, radii and parents than the walker tests' crowd, compared to the bit.
 
 #include <gtest/gtest.h>
 
@@ -128,79 +128,33 @@ TEST(AvoidanceGrid, LeavesToThePairwiseSearchWhatItCannotStandInFor) {
 
 struct WalkCase {
     std::string name;
-    float move_speed;
-    float radius;
-    bool keep_height;
-    float time_scale;
-    bool turned_parent;  // the walkers' shared parent moved, turned and scaled
+    game_test::CrowdWalkSetup setup;
 };
 void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
-
-namespace {
-// 117 walkers (39 valid waypoints, 3 figures) walked `frames` frames by one search; their
-// positions and targets at the end.
-struct AvoidanceWalkResult {
-    std::vector<Vec3> positions;
-    std::vector<std::int32_t> targets;
-};
-
-AvoidanceWalkResult walk_avoidance_crowd(const WalkCase& c, WaypointWalker::NeighbourSearch search, int frames) {
-    game_test::AmbienceWorld w;
-    engine::Random random(7);
-    std::vector<std::optional<Vec3>> points;
-    for (int i = 0; i < 40; ++i) {
-        points.emplace_back(Vec3{random.range(-12.0F, 12.0F), random.range(-1.0F, 1.0F), random.range(-12.0F, 12.0F)});
-    }
-    points[13] = std::nullopt;
-    auto& walker = w.walker(w.path(points), 160);
-    walker.prefabToSpawn.push_back(w.figure("Second").handle());
-    walker.prefabToSpawn.push_back(w.figure("Third").handle());
-    walker.moveSpeed = c.move_speed;
-    walker.avoidanceRadius = c.radius;
-    walker.preserveYPosition = c.keep_height;
-    walker.neighbour_search = search;
-    walker.activationRange = 14.0F;
-    w.world.set_time_scale(c.time_scale);
-    for (int f = 0; f < frames; ++f) {
-        // The player circles, so walkers are switched on and off during the run.
-        const float angle = static_cast<float>(f) * 0.03F;
-        w.player().set_position({8.0F * std::cos(angle), 0.0F, 8.0F * std::sin(angle)});
-        if (f == 1 && c.turned_parent) {
-            engine::SceneObject& parent = *WaypointWalker::parentObject.get();
-            parent.set_position({3.0F, 1.0F, -2.0F});
-            parent.set_rotation(engine::look_rotation(Vec3{1.0F, 0.0F, 2.0F}, Vec3{0.0F, 1.0F, 0.0F}));
-            parent.set_local_scale(Vec3{0.3F, 2.0F, 0.7F});
-        }
-        if (f == 50) {
-            w.world.destroy(*walker.spawnedPrefabs[5].get());
-        }
-        w.step();
-    }
-    AvoidanceWalkResult out;
-    for (const auto& o : walker.spawnedPrefabs) {
-        out.positions.push_back(o.alive() ? o->position() : Vec3{-1.0F});
-    }
-    out.targets = walker.currentWaypointIndices;
-    return out;
-}
-}  // namespace
 
 class AvoidanceGridWalk : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(AvoidanceGridWalk, LeavesTheWalkersWhereThePairwisePassDoes) {
-    const auto pairwise = walk_avoidance_crowd(GetParam(), WaypointWalker::NeighbourSearch::pairwise, 400);
-    const auto grid = walk_avoidance_crowd(GetParam(), WaypointWalker::NeighbourSearch::grid, 400);
+    const auto pairwise = game_test::walk_crowd(GetParam().setup, WaypointWalker::NeighbourSearch::pairwise, 400);
+    const auto grid = game_test::walk_crowd(GetParam().setup, WaypointWalker::NeighbourSearch::grid, 400);
     ASSERT_EQ(pairwise.positions.size(), 117U);
     ASSERT_EQ(grid.positions.size(), pairwise.positions.size());
     EXPECT_EQ(std::memcmp(pairwise.positions.data(), grid.positions.data(), pairwise.positions.size() * sizeof(Vec3)), 0);
     EXPECT_EQ(pairwise.targets, grid.targets);
 }
 
-INSTANTIATE_TEST_SUITE_P(Crowds, AvoidanceGridWalk,
-                         ::testing::Values(WalkCase{"Defaults", 2.0F, 2.0F, true, 1.0F, false},
-                                           WalkCase{"TiltedPushes", 2.0F, 2.5F, false, 1.0F, false},
-                                           WalkCase{"FastWalkersAndFastTime", 40.0F, 1.5F, true, 4.0F, false},
-                                           WalkCase{"UnderATurnedScaledParent", 3.0F, 2.0F, true, 1.0F, true}),
-                         [](const auto& p) { return p.param.name; });
+// Each a speed, a radius, a height rule, a time scale, and where the walkers' parent is put.
+INSTANTIATE_TEST_SUITE_P(
+    Crowds, AvoidanceGridWalk,
+    ::testing::Values(WalkCase{"Defaults", {2.0F, 2.0F, true, 1.0F, std::nullopt, Vec3{1.0F}}},
+                      WalkCase{"WideTiltedPushes", {2.0F, 6.0F, false, 1.0F, std::nullopt, Vec3{1.0F}}},
+                      WalkCase{"FastWalkersAndFastTime", {40.0F, 1.5F, true, 4.0F, std::nullopt, Vec3{1.0F}}},
+                      WalkCase{"UnderATurnedScaledParent", {3.0F, 2.0F, true, 1.0F, Vec3{3.0F, 1.0F, -2.0F},
+                                                            Vec3{0.3F, 2.0F, 0.7F}}},
+                      // A parent this far away rounds the walkers' positions to sixteenths,
+                      // more than some of their steps: the grid hands such passes to the
+                      // pairwise search.
+                      WalkCase{"UnderAFarParent", {3.5F, 2.0F, true, 1.0F, Vec3{6.0e5F, 0.0F, -8.0e5F}, Vec3{1.0F}}}),
+    [](const auto& p) { return p.param.name; });
 
 }  // namespace ambience_avoidance_test
