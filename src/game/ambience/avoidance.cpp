@@ -58,7 +58,7 @@ bool AvoidanceGrid::rebuild(const std::vector<engine::Vec3>& positions, const st
     starts_.assign(1, 0);
     order_.clear();
     if (!(radius >= 1.0e-18F) || !std::isfinite(radius) || !(max_step >= 0.0F) || !std::isfinite(max_step) ||
-        positions.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        positions.size() >= std::numeric_limits<std::uint32_t>::max() / 8) {  // cell numbers fit 32 bits
         return false;
     }
     double low_x = std::numeric_limits<double>::infinity();
