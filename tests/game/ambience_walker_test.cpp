@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ambience_world.h"
-#include "engine/core/random.h"
 #include "game/ambience/waypoint_walker.h"
 
 namespace ambience_walker_test {
@@ -492,34 +491,7 @@ namespace {
 // ---- the grid search -----------------------------------------------------------------------------
 
 std::vector<Vec3> crowd_positions(WaypointWalker::NeighbourSearch search, int frames) {
-    AmbienceWorld w;
-    engine::Random random(7);
-    std::vector<std::optional<Vec3>> points;
-    for (int i = 0; i < 40; ++i) {
-        points.emplace_back(Vec3{random.range(-30.0F, 30.0F), random.range(-1.0F, 1.0F), random.range(-30.0F, 30.0F)});
-    }
-    points[13] = std::nullopt;
-    auto& walker = w.walker(w.path(points), 160);
-    walker.prefabToSpawn.push_back(w.figure("Second").handle());
-    walker.prefabToSpawn.push_back(w.figure("Third").handle());
-    walker.preserveYPosition = false;
-    walker.avoidanceRadius = 2.5F;
-    walker.neighbour_search = search;
-    walker.activationRange = 35.0F;
-    std::vector<Vec3> out;
-    for (int f = 0; f < frames; ++f) {
-        // The player circles, so walkers are switched on and off during the run.
-        const float angle = static_cast<float>(f) * 0.02F;
-        w.player().set_position({20.0F * std::cos(angle), 0.0F, 20.0F * std::sin(angle)});
-        if (f == 50) {
-            w.world.destroy(*walker.spawnedPrefabs[5].get());
-        }
-        w.step();
-    }
-    for (const auto& o : walker.spawnedPrefabs) {
-        out.push_back(o.alive() ? o->position() : Vec3{-1.0F});
-    }
-    return out;
+    return game_test::walk_crowd({}, search, frames).positions;
 }
 }  // namespace
 

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/event_log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/settings/settings_store.h"
@@ -93,5 +96,74 @@ private:
     int paths_ = 0;
     int walkers_ = 0;
 };
+
+// How a crowd is walked to compare the two neighbour searches.
+struct CrowdWalkSetup {
+    float move_speed = 2.0F;
+    float radius = 2.5F;
+    bool keep_height = false;
+    float time_scale = 1.0F;
+    // Where the walkers' shared parent is put after spawning, turned, and its scale; a parent far
+    // away rounds the walkers' positions coarsely on their way through it.
+    std::optional<engine::Vec3> parent_at;
+    engine::Vec3 parent_scale{1.0F};
+};
+
+struct CrowdWalkResult {
+    std::vector<engine::Vec3> positions;  // (-1, -1, -1) for a walker destroyed on the way
+    std::vector<std::int32_t> targets;
+};
+
+// 160 clones asked of 40 random waypoints (one left empty) and three figures, so 117 walkers,
+// walked `frames` frames with one search while the player circles through them, so walkers are
+// switched on and off; one walker is destroyed on the way.
+inline CrowdWalkResult walk_crowd(const CrowdWalkSetup& setup, game::WaypointWalker::NeighbourSearch search,
+                                  int frames) {
+    using engine::Vec3;
+    AmbienceWorld w;
+    engine::Random random(7);
+    std::vector<std::optional<Vec3>> points;
+    for (int i = 0; i < 40; ++i) {
+        points.emplace_back(Vec3{random.range(-30.0F, 30.0F), random.range(-1.0F, 1.0F), random.range(-30.0F, 30.0F)});
+    }
+    points[13] = std::nullopt;
+    auto& walker = w.walker(w.path(points), 160);
+    walker.prefabToSpawn.push_back(w.figure("Second").handle());
+    walker.prefabToSpawn.push_back(w.figure("Third").handle());
+    walker.moveSpeed = setup.move_speed;
+    walker.avoidanceRadius = setup.radius;
+    walker.preserveYPosition = setup.keep_height;
+    walker.neighbour_search = search;
+    walker.activationRange = 35.0F;
+    w.world.set_time_scale(setup.time_scale);
+    for (int f = 0; f < frames; ++f) {
+        const float angle = static_cast<float>(f) * 0.02F;
+        w.player().set_position({20.0F * std::cos(angle), 0.0F, 20.0F * std::sin(angle)});
+        if (f == 1 && setup.parent_at) {
+            // The walkers stay where they are in the world; only their parent moves.
+            std::vector<Vec3> at;
+            for (const auto& o : walker.spawnedPrefabs) {
+                at.push_back(o->position());
+            }
+            engine::SceneObject& parent = *game::WaypointWalker::parentObject.get();
+            parent.set_position(*setup.parent_at);
+            parent.set_rotation(engine::look_rotation(Vec3{1.0F, 0.0F, 2.0F}, Vec3{0.0F, 1.0F, 0.0F}));
+            parent.set_local_scale(setup.parent_scale);
+            for (std::size_t i = 0; i < at.size(); ++i) {
+                walker.spawnedPrefabs[i]->set_position(at[i]);
+            }
+        }
+        if (f == 50) {
+            w.world.destroy(*walker.spawnedPrefabs[5].get());
+        }
+        w.step();
+    }
+    CrowdWalkResult out;
+    for (const auto& o : walker.spawnedPrefabs) {
+        out.positions.push_back(o.alive() ? o->position() : Vec3{-1.0F});
+    }
+    out.targets = walker.currentWaypointIndices;
+    return out;
+}
 
 }  // namespace game_test

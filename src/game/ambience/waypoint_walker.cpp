@@ -138,24 +138,8 @@ void WaypointWalker::start() {
 
 Vec3 WaypointWalker::avoidance(int k) const {
     const AvoidanceRule rule{avoidanceRadius, avoidanceStrength, preserveYPosition};
-    const Vec3 self = positions_[static_cast<std::size_t>(k)];
-    Vec3 sum{0.0F};
-    auto consider = [&](int m) {
-        if (m != k && counts_[static_cast<std::size_t>(m)] != 0) {
-            add_push(sum, self, positions_[static_cast<std::size_t>(m)], rule);
-        }
-    };
-    if (grid_in_use_ && grid_.usable()) {
-        grid_.candidates(self, candidates_);
-        for (const int m : candidates_) {
-            consider(m);
-        }
-    } else {
-        for (int m = 0; m < static_cast<int>(walkers_.size()); ++m) {
-            consider(m);
-        }
-    }
-    return sum;
+    const auto walker = static_cast<std::size_t>(k);
+    return grid_in_use_ ? grid_.push(walker, positions_, counts_, rule) : pairwise_push(walker, positions_, counts_, rule);
 }
 
 void WaypointWalker::move_walkers() {
@@ -180,22 +164,23 @@ void WaypointWalker::move_walkers() {
     const std::size_t n = spawnedPrefabs.size();
     walkers_.assign(n, nullptr);
     positions_.assign(n, Vec3{0.0F});
+    present_.assign(n, 0);
     counts_.assign(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
         if (engine::SceneObject* o = spawnedPrefabs[i].get()) {
             walkers_[i] = o;
             positions_[i] = o->position();
+            present_[i] = 1;
             counts_[i] = o->active_in_hierarchy() ? 1 : 0;
         }
     }
-    std::vector<char> present(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        present[i] = walkers_[i] != nullptr ? 1 : 0;
-    }
-    grid_in_use_ = neighbour_search == NeighbourSearch::grid && grid_.rebuild(positions_, present, avoidanceRadius);
+    const float dt = world().clock().delta_time();
+    // Every walker that exists goes into the grid, shown or not: one hidden now may be shown
+    // before a later walker looks for its neighbours.
+    grid_in_use_ = neighbour_search == NeighbourSearch::grid &&
+                   grid_.rebuild(positions_, present_, avoidanceRadius, std::fabs(moveSpeed * dt));
 
     const Vec3 bus_position = bus->position();
-    const float dt = world().clock().delta_time();
     const auto list_size = static_cast<std::int64_t>(container->waypoints.size());
 
     for (std::size_t k = 0; k < n; ++k) {
@@ -262,8 +247,8 @@ void WaypointWalker::move_walkers() {
 
         walker->set_position(position + move * moveSpeed * dt);
         const Vec3 moved = walker->position();
-        if (grid_in_use_) {
-            grid_.move(static_cast<int>(k), position, moved);
+        if (grid_in_use_ && !grid_.covers(position, moved)) {
+            grid_in_use_ = false;  // moved farther than the grid allows for: the rest pairwise
         }
         positions_[k] = moved;
 

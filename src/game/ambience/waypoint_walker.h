@@ -63,10 +63,10 @@ private:
     // Scratch of one pass, kept to spare allocations.
     std::vector<engine::SceneObject*> walkers_;
     std::vector<engine::Vec3> positions_;
-    std::vector<char> counts_;  // exists and active in the scene
+    std::vector<char> present_;  // exists
+    std::vector<char> counts_;   // exists and active in the scene
     AvoidanceGrid grid_;
     bool grid_in_use_ = false;
-    mutable std::vector<int> candidates_;
 };
 
 }  // namespace game

@@ -6,75 +6,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "platform/ads/mobile_ads.h"
+#include "platform/autopilot/route.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace platform {
-
-namespace {
-
-struct Route {
-    std::vector<engine::Vec3> points;  // on the ground plane (y = 0)
-    std::vector<float> starts;         // distance along the route at each point
-    [[nodiscard]] float length() const { return starts.empty() ? 0.0F : starts.back(); }
-
-    [[nodiscard]] engine::Vec3 at(float s) const {
-        s = std::clamp(s, 0.0F, length());
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            if (s <= starts[i] || i + 1 == points.size()) {
-                const float span = starts[i] - starts[i - 1];
-                const float t = span > 0.0F ? (s - starts[i - 1]) / span : 0.0F;
-                return points[i - 1] + (points[i] - points[i - 1]) * t;
-            }
-        }
-        return points.front();
-    }
-    // Heading of the segment under distance s, as a unit vector.
-    [[nodiscard]] engine::Vec3 direction(float s) const {
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            if (s < starts[i] || i + 1 == points.size()) {
-                const engine::Vec3 d = points[i] - points[i - 1];
-                const float n = glm::length(d);
-                return n > 0.0F ? d / n : engine::Vec3{0.0F, 0.0F, 1.0F};
-            }
-        }
-        return {0.0F, 0.0F, 1.0F};
-    }
-    // Distance along the route of the route's point nearest to p.
-    [[nodiscard]] float project(const engine::Vec3& p) const {
-        float best_s = 0.0F;
-        float best_d = INFINITY;
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            const engine::Vec3 a = points[i - 1];
-            const engine::Vec3 ab = points[i] - a;
-            const float len2 = glm::dot(ab, ab);
-            const float t = len2 > 0.0F ? std::clamp(glm::dot(p - a, ab) / len2, 0.0F, 1.0F) : 0.0F;
-            const engine::Vec3 q = a + ab * t;
-            const float d = glm::dot(p - q, p - q);
-            if (d < best_d) {
-                best_d = d;
-                best_s = starts[i - 1] + t * (starts[i] - starts[i - 1]);
-            }
-        }
-        return best_s;
-    }
-};
-
-engine::Vec3 flat(engine::Vec3 v) {
-    v.y = 0.0F;
-    return v;
-}
-
-Route read_route(const engine::SceneObject& root) {
-    Route r;
-    for (const engine::SceneObject* point : root.children()) {
-        const engine::Vec3 p = flat(point->position());
-        r.starts.push_back(r.points.empty() ? 0.0F : r.starts.back() + glm::length(p - r.points.back()));
-        r.points.push_back(p);
-    }
-    return r;
-}
-
-}  // namespace
 
 void AutopilotSwitch::set(bool on) {
     if (on != on_) {
@@ -110,27 +45,42 @@ void Autopilot::let_go() {
     }
 }
 
+const Route& Autopilot::followed(const engine::ObjectRef* shown) {
+    // A level's route stands still while it is driven: it is read again only when another one
+    // is shown (the next level's) or the shown one gains or loses waypoints.
+    if (shown == nullptr) {
+        route_root_ = {};
+        route_ = Route{};
+    } else if (const engine::SceneObject& root = *shown->get();
+               route_root_.get() != &root || route_points_ != root.children().size()) {
+        route_root_ = *shown;
+        route_points_ = root.children().size();
+        route_ = Route(root);
+    }
+    return route_;
+}
+
 void Autopilot::drive() {
     auto* vehicle = object().get_component<VehicleController>();
     if (vehicle == nullptr) {
         return;
     }
-    const engine::SceneObject* shown = nullptr;
+    const engine::ObjectRef* shown = nullptr;
     for (const auto& ref : routes) {
         if (const engine::SceneObject* r = ref.get(); r != nullptr && r->active_in_hierarchy()) {
-            shown = r;
+            shown = &ref;
             break;
         }
     }
-    const Route route = shown != nullptr ? read_route(*shown) : Route{};
-    if (route.points.size() < 2) {
+    const Route& route = followed(shown);
+    if (route.size() < 2) {
         vehicle->throttle = 0.0F;
         vehicle->brake = 1.0F;
         vehicle->steer = 0.0F;
         return;
     }
     const engine::SceneObject& bus = object();
-    const engine::Vec3 position = flat(bus.position());
+    const engine::Vec3 position = Route::flat(bus.position());
     progress_ = route.project(position);
     const float remaining = route.length() - progress_;
 

@@ -12,6 +12,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/service.h"
 #include "engine/core/value.h"
+#include "platform/autopilot/route.h"
 
 namespace engine {
 class World;
@@ -74,6 +75,7 @@ protected:
 
 private:
     void drive();
+    [[nodiscard]] const Route& followed(const engine::ObjectRef* shown);
     void press();
     void let_go();
 
@@ -81,6 +83,10 @@ private:
     // came up (a player presses a button once, then waits for what it does).
     std::vector<float> shown_for_;
     std::vector<bool> pressed_;
+    // The route last followed, and which shown route (with how many waypoints) it was read from.
+    Route route_;
+    engine::ObjectRef route_root_;
+    std::size_t route_points_ = 0;
     float progress_ = 0.0F;
     bool driving_ = false;
 };

@@ -39,10 +39,6 @@ void MenuAutopilot::update() {
     if (!hands.on() || level_chosen_ || hands.covered_by_ad()) {
         return;
     }
-    if (hands.played()) {
-        press_in_order(quit_presses, quit_pressed_);
-        return;
-    }
     if (engine::InputField* field = name_field.get(); field != nullptr && field->active_and_enabled() &&
                                                         field->interactable && field->text().empty()) {
         field->set_text(player_name);
@@ -53,6 +49,12 @@ void MenuAutopilot::update() {
         on_the_way = usable(first_presses[i].get());
     }
     if (on_the_way && press_in_order(first_presses, first_pressed_)) {
+        return;
+    }
+    // A run that began in a level meets a first launch's panels only on its way back; the exit
+    // is behind them, so they are passed first.
+    if (hands.played()) {
+        press_in_order(quit_presses, quit_pressed_);
         return;
     }
     engine::Button* highest = nullptr;

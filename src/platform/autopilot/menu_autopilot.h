@@ -1,8 +1,9 @@
 #pragma once
 // A player's hands on the menu, for headless runs: on a first run it types a name and presses
 // the buttons that lead on (a driving control, an avatar, continue), then starts the highest level that is open;
-// once a level has been played in this run, it presses its way out of the game instead. Each
-// button is pressed once it has been on screen for a moment, as a person would.
+// once a level has been played in this run, it presses its way out of the game instead (through
+// a first launch's panels first, when a run that began in a level meets them on its way back).
+// Each button is pressed once it has been on screen for a moment, as a person would.
 
 #include <string>
 #include <vector>
