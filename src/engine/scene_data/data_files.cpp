@@ -1,7 +1,6 @@
 #include "engine/scene_data/data_files.h"
 
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 #include <fmt/format.h>
@@ -67,7 +66,11 @@ void DataFiles::load(const std::string& relative, Entry& entry) {
         entry.missing = true;
         return;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read whole at the size just checked, not byte by byte: a file that changed since keeps
+    // what was there then.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     JsonFile::Parsed parsed = JsonFile::parse(text);
     for (const ParseProblem& problem : parsed.problems) {
         errors_.add_at(relative, problem.at, problem.pointer, problem.message);

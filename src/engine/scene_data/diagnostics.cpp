@@ -1,6 +1,7 @@
 #include "engine/scene_data/diagnostics.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -173,9 +174,27 @@ bool compact_text(const Json& value, std::size_t limit, std::string& out) {
 
 }  // namespace
 
-Where Where::operator/(std::string_view key) const { return Where{file, pointer + "/" + escape_pointer_step(key)}; }
+// Every value read makes one of these, so each is built in one allocation.
+Where Where::operator/(std::string_view key) const {
+    Where next{file, {}};
+    next.pointer.reserve(pointer.size() + 1 + key.size());
+    next.pointer.append(pointer).append(1, '/');
+    if (key.find_first_of("~/") == std::string_view::npos) {
+        next.pointer.append(key);
+    } else {
+        next.pointer.append(escape_pointer_step(key));
+    }
+    return next;
+}
 
-Where Where::operator/(std::size_t index) const { return Where{file, fmt::format("{}/{}", pointer, index)}; }
+Where Where::operator/(std::size_t index) const {
+    Where next{file, {}};
+    constexpr std::size_t digits_of_an_index = 20;
+    next.pointer.reserve(pointer.size() + 1 + digits_of_an_index);
+    next.pointer.append(pointer).append(1, '/');
+    fmt::format_to(std::back_inserter(next.pointer), "{}", index);
+    return next;
+}
 
 void Errors::add(const Where& where, const std::string& message) {
     push(where.file, locate_ ? locate_(where) : std::nullopt, where.pointer, message);
