@@ -1,5 +1,6 @@
 #include "engine/scene_data/diagnostics.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 
@@ -179,7 +180,8 @@ Where Where::operator/(std::string_view key) const {
     Where next{file, {}};
     next.pointer.reserve(pointer.size() + 1 + key.size());
     next.pointer.append(pointer).append(1, '/');
-    if (key.find_first_of("~/") == std::string_view::npos) {
+    // Tested byte by byte: find_first_of searches its set once for every byte of the key.
+    if (std::none_of(key.begin(), key.end(), [](char c) { return c == '~' || c == '/'; })) {
         next.pointer.append(key);
     } else {
         next.pointer.append(escape_pointer_step(key));

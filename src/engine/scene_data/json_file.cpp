@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene_data/limits.h"
+#include "engine/scene_data/plain_json.h"
 
 namespace engine::scene_data {
 
@@ -307,9 +308,49 @@ std::vector<const Json*> in_document_order(const Json& root) {
 
 }  // namespace
 
+// The library's own teardown moves every container's members onto a stack it allocates for
+// that container; emptied from the leaves up, each container goes without one. A walk with a
+// stack of its own, so that depth costs no recursion.
+JsonFile::~JsonFile() {
+    std::vector<std::pair<Json*, bool>> pending{{&json_, false}};  // the flag: its members are emptied
+    while (!pending.empty()) {
+        auto& [value, emptied] = pending.back();
+        if (!value->is_structured() || value->empty()) {
+            pending.pop_back();
+            continue;
+        }
+        if (emptied) {
+            Json* done = value;
+            pending.pop_back();
+            if (done->is_array()) {
+                done->get_ref<Json::array_t&>().clear();
+            } else {
+                done->get_ref<Json::object_t&>().clear();
+            }
+            continue;
+        }
+        emptied = true;
+        Json* parent = value;  // the reference dies as the stack grows
+        for (Json& member : *parent) {
+            if (member.is_structured() && !member.empty()) {
+                pending.emplace_back(&member, false);
+            }
+        }
+    }
+}
+
 JsonFile::Parsed JsonFile::parse(std::string_view text) {
     Parsed parsed;
     std::unique_ptr<JsonFile> file(new JsonFile());
+    // Nearly every file is plain JSON, which one quick pass reads whole; only a file with
+    // something to report goes through the parser that words it.
+    if (PlainJson plain; read_plain_json(text, plain)) {
+        file->json_ = std::move(plain.root);
+        file->starts_ = std::move(plain.value_starts);
+        file->line_starts_ = std::move(plain.line_starts);
+        parsed.file = std::move(file);
+        return parsed;
+    }
     file->line_starts_.push_back(0);
     for (std::size_t at = 0; at < text.size();) {
         const void* found = std::memchr(text.data() + at, '\n', text.size() - at);

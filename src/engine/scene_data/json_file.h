@@ -36,7 +36,7 @@ public:
     JsonFile& operator=(const JsonFile&) = delete;
     JsonFile(JsonFile&&) = delete;
     JsonFile& operator=(JsonFile&&) = delete;
-    ~JsonFile() = default;
+    ~JsonFile();
 
     [[nodiscard]] const Json& json() const { return json_; }
     // Where the value at `pointer` starts; a pointer that leads past the document (to a key that is
