@@ -84,7 +84,7 @@ void DataFiles::refuse(const std::string& relative, Entry& entry, std::string re
 }
 
 std::optional<TextPosition> DataFiles::locate(const Where& where) const {
-    const auto it = cache_.find(where.file);
+    const auto it = cache_.find(where.file.str());
     if (it == cache_.end() || !it->second.file) {
         return std::nullopt;
     }

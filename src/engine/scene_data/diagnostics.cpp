@@ -175,6 +175,11 @@ bool compact_text(const Json& value, std::size_t limit, std::string& out) {
 
 }  // namespace
 
+const std::string& FileName::none() {
+    static const std::string empty;
+    return empty;
+}
+
 // Every value read makes one of these, so each is built in one allocation.
 Where Where::operator/(std::string_view key) const {
     Where next{file, {}};

@@ -57,6 +57,13 @@ public:
 private:
     void skip_space() {
         while (at_ < text_.size()) {
+            // Indentation first: a pretty-printed file is mostly runs of spaces.
+            while (at_ < text_.size() && text_[at_] == ' ') {
+                ++at_;
+            }
+            if (at_ == text_.size()) {
+                return;
+            }
             const char c = text_[at_];
             if (c == '\n') {
                 out_.line_starts.push_back(at_ + 1);

@@ -292,10 +292,11 @@ void SceneReader::read_object(const Json& j, const Where& where, Context context
         }
     }
     node.components = std::move(components);
-    if (!make_room(Extent{1, node_bytes(node), 1}, where, context, no_node)) {
+    const std::size_t bytes = node_bytes(node);
+    if (!make_room(Extent{1, bytes, 1}, where, context, no_node)) {
         return;
     }
-    const NodeId id = add_node(std::move(node), where / "name");
+    const NodeId id = add_node(std::move(node), where / "name", bytes);
     if (const Json* children = member(j, "children")) {
         read_entries(*children, where / "children", child_context(id, context));
     }
@@ -339,7 +340,8 @@ void SceneReader::read_copy(const Json& j, const Where& where, Context context) 
         }
     }
     read_common(j, where, node);
-    const NodeId id = add_node(std::move(node), member(j, "name") != nullptr ? where / "name" : where);
+    const std::size_t bytes = node_bytes(node);
+    const NodeId id = add_node(std::move(node), member(j, "name") != nullptr ? where / "name" : where, bytes);
     if (context.in_template) {
         first_copy_.try_emplace(child_context(id, context).template_root, source);
     }
@@ -390,12 +392,13 @@ void SceneReader::copy_below(NodeId source, NodeId copy, const std::string& from
         node.copied = true;
         node.children.clear();
         move_paths(node.components, from, to);
-        const NodeId id = add_node(std::move(node), Where{});
+        const std::size_t bytes = node_bytes(node);
+        const NodeId id = add_node(std::move(node), Where{}, bytes);
         copy_below(child, id, from, to, in_template);
     }
 }
 
-NodeId SceneReader::add_node(Node node, const Where& name_where) {
+NodeId SceneReader::add_node(Node node, const Where& name_where, std::size_t bytes) {
     const NodeId id = model_.nodes.size();
     // An object without a readable name (or with a taken one) has no path, nor has anything below
     // it: one error at the cause, none for its children.
@@ -417,7 +420,7 @@ NodeId SceneReader::add_node(Node node, const Where& name_where) {
     if (node.parent != no_node) {
         model_.nodes[node.parent].children.push_back(id);
     }
-    bytes_ += node_bytes(node);
+    bytes_ += bytes;
     model_.nodes.push_back(std::move(node));
     return id;
 }
