@@ -1,8 +1,10 @@
 #include "engine/scene_data/diagnostics.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
-#include <iterator>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -182,24 +184,23 @@ const std::string& FileName::none() {
 
 // Every value read makes one of these, so each is built in one allocation.
 Where Where::operator/(std::string_view key) const {
-    Where next{file, {}};
-    next.pointer.reserve(pointer.size() + 1 + key.size());
-    next.pointer.append(pointer).append(1, '/');
     // Tested byte by byte: find_first_of searches its set once for every byte of the key.
-    if (std::none_of(key.begin(), key.end(), [](char c) { return c == '~' || c == '/'; })) {
-        next.pointer.append(key);
-    } else {
-        next.pointer.append(escape_pointer_step(key));
-    }
+    const bool plain = std::none_of(key.begin(), key.end(), [](char c) { return c == '~' || c == '/'; });
+    const std::string escaped = plain ? std::string() : escape_pointer_step(key);
+    const std::string_view step = plain ? key : std::string_view(escaped);
+    Where next{file, std::string(pointer.size() + 1 + step.size(), '/')};
+    pointer.copy(next.pointer.data(), pointer.size());
+    step.copy(next.pointer.data() + pointer.size() + 1, step.size());
     return next;
 }
 
 Where Where::operator/(std::size_t index) const {
-    Where next{file, {}};
-    constexpr std::size_t digits_of_an_index = 20;
-    next.pointer.reserve(pointer.size() + 1 + digits_of_an_index);
-    next.pointer.append(pointer).append(1, '/');
-    fmt::format_to(std::back_inserter(next.pointer), "{}", index);
+    std::array<char, std::numeric_limits<std::size_t>::digits10 + 1> digits{};
+    const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), index);
+    const auto length = static_cast<std::size_t>(end - digits.data());
+    Where next{file, std::string(pointer.size() + 1 + length, '/')};
+    pointer.copy(next.pointer.data(), pointer.size());
+    std::copy(digits.data(), end, next.pointer.data() + pointer.size() + 1);
     return next;
 }
 

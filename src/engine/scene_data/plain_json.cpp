@@ -55,7 +55,15 @@ public:
     }
 
 private:
+    // Between most tokens there is nothing to skip: that test stays at the call, the loop does not.
     void skip_space() {
+        if (at_ < text_.size() && static_cast<unsigned char>(text_[at_]) > ' ') {
+            return;
+        }
+        skip_space_run();
+    }
+
+    void skip_space_run() {
         while (at_ < text_.size()) {
             // Indentation first: a pretty-printed file is mostly runs of spaces.
             while (at_ < text_.size() && text_[at_] == ' ') {

@@ -241,8 +241,8 @@ bool SceneReader::read_name(const Json& j, const Where& where, std::string& out)
 
 void SceneReader::read_common(const Json& j, const Where& where, Node& node) {
     if (const Json* tag = member(j, "tag")) {
-        (void)read_string(*tag, where / "tag", errors_, node.tag);
         node.tag_where = where / "tag";
+        (void)read_string(*tag, node.tag_where, errors_, node.tag);
     }
     if (const Json* layer = member(j, "layer")) {
         (void)read_int(*layer, where / "layer", errors_, node.layer);
@@ -273,8 +273,9 @@ void SceneReader::read_object(const Json& j, const Where& where, Context context
     Node node;
     node.parent = context.parent;
     node.is_template = context.in_template;
+    const Where name_at = where / "name";
     if (const Json* name = member(j, "name")) {
-        (void)read_name(*name, where / "name", node.name);
+        (void)read_name(*name, name_at, node.name);
     } else {
         errors_.add(where, "missing key \"name\"");
     }
@@ -284,8 +285,10 @@ void SceneReader::read_object(const Json& j, const Where& where, Context context
         if (!list->is_array()) {
             errors_.add(where / "components", fmt::format("expected a list of components, found {}", found(*list)));
         } else {
+            const Where components_at = where / "components";
+            components.reserve(list->size());
             for (std::size_t i = 0; i < list->size(); ++i) {
-                if (auto c = read_component((*list)[i], where / "components" / i)) {
+                if (auto c = read_component((*list)[i], components_at / i)) {
                     components.push_back(std::move(*c));
                 }
             }
@@ -296,7 +299,7 @@ void SceneReader::read_object(const Json& j, const Where& where, Context context
     if (!make_room(Extent{1, bytes, 1}, where, context, no_node)) {
         return;
     }
-    const NodeId id = add_node(std::move(node), where / "name", bytes);
+    const NodeId id = add_node(std::move(node), name_at, bytes);
     if (const Json* children = member(j, "children")) {
         read_entries(*children, where / "children", child_context(id, context));
     }
