@@ -32,12 +32,30 @@ DataFiles::Read DataFiles::read(const std::string& relative) {
     return Read{entry.file ? &entry.file->json() : nullptr, entry.missing, entry.refused};
 }
 
+std::optional<fs::file_status> DataFiles::status_as_written(const std::string& relative) const {
+    fs::path at = root_;
+    fs::file_status status;
+    for (const fs::path& step : fs::path(relative)) {
+        if (step == "." || step == "..") {
+            return std::nullopt;
+        }
+        at /= step;
+        std::error_code ec;
+        status = fs::symlink_status(at, ec);
+        if (ec || fs::is_symlink(status)) {
+            return std::nullopt;
+        }
+    }
+    return status;
+}
+
 void DataFiles::load(const std::string& relative, Entry& entry) {
     const fs::path path = root_ / relative;
     std::error_code ec;
     // Everything is checked before the file is opened: opening a FIFO would wait for a writer for
     // ever.
-    const fs::file_status status = fs::status(path, ec);
+    const std::optional<fs::file_status> as_written = status_as_written(relative);
+    const fs::file_status status = as_written ? *as_written : fs::status(path, ec);
     if (!fs::exists(status)) {
         entry.missing = true;
         return;
@@ -46,10 +64,12 @@ void DataFiles::load(const std::string& relative, Entry& entry) {
         refuse(relative, entry, "not a regular file");
         return;
     }
-    const fs::path real = fs::canonical(path, ec);
-    if (ec || !lies_below(real, canonical_root_)) {
-        refuse(relative, entry, "a symbolic link leads outside the data folder");
-        return;
+    if (!as_written) {
+        const fs::path real = fs::canonical(path, ec);
+        if (ec || !lies_below(real, canonical_root_)) {
+            refuse(relative, entry, "a symbolic link leads outside the data folder");
+            return;
+        }
     }
     const auto size = fs::file_size(path, ec);
     if (ec) {
