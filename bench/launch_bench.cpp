@@ -7,12 +7,14 @@
 //   Launch        the whole launch, with the start scene's build (its objects, components and
 //                 values; their waking belongs to the frame) and the rest of the first frame as
 //                 counters, in ms per launch.
-// The settings store is the in-memory one, so that the disk does not blur the figure.
+// The settings store is the in-memory one, so that the disk does not blur the figure; what the
+// launch leaves running is torn down outside the measure, as it goes only when the game quits.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -104,6 +106,14 @@ void Validate(benchmark::State& state) {
 }
 BENCHMARK(Validate)->Unit(benchmark::kMillisecond);
 
+// What a launch leaves running; it goes when the game quits, which is not part of the launch.
+struct LaunchedGame {
+    app::SceneSource source;
+    engine::EventLog log;
+    std::unique_ptr<engine::SettingsStore> store = engine::make_memory_store();
+    std::unique_ptr<engine::World> world;  // last: it holds the log and the store
+};
+
 void Launch(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const engine::Registry& registry = game::registry();
@@ -116,15 +126,16 @@ void Launch(benchmark::State& state) {
             state.SkipWithError("the shipped scene data does not load");
             break;
         }
-        engine::EventLog log;
-        auto store = engine::make_memory_store();
-        engine::World world(registry, log, *store);
-        world.state().quality_presets = source->quality_presets;
+        auto game = std::make_unique<LaunchedGame>();
+        game->source = std::move(*source);
+        game->world = std::make_unique<engine::World>(registry, game->log, *game->store);
+        engine::World& world = *game->world;
+        world.state().quality_presets = game->source.quality_presets;
         // The build runs inside the first frame; timed apart, the rest of the frame is its own.
         Clock::duration build{};
-        world.set_scene_builder([&source, &build](engine::World& w, int index) {
+        world.set_scene_builder([&builder = game->source.builder, &build](engine::World& w, int index) {
             const auto begun = Clock::now();
-            const bool built = source->builder(w, index);
+            const bool built = builder(w, index);
             build += Clock::now() - begun;
             return built;
         });
@@ -134,6 +145,9 @@ void Launch(benchmark::State& state) {
         first_frames += Clock::now() - frame_begun - build;
         building += build;
         benchmark::DoNotOptimize(world.clock().frame());
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
     }
     const auto per_launch_ms = [&state](Clock::duration total) {
         return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
