@@ -26,6 +26,23 @@ std::string json_file_wide_object(std::size_t keys) {
     return text + "}";
 }
 
+// Whether every value has the same type in both, down to a signed or unsigned integer, which
+// compare equal and print alike.
+bool json_file_same_types(const Json& a, const Json& b) {
+    if (a.type() != b.type() || a.size() != b.size()) {
+        return false;
+    }
+    if (!a.is_structured()) {
+        return true;
+    }
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+        if (!json_file_same_types(*i, *j)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // Each text is well-formed; the document must be the library's own reading of it, number types
@@ -33,7 +50,7 @@ std::string json_file_wide_object(std::size_t keys) {
 TEST(SceneDataJsonFile, WellFormedTextReadsAsTheLibraryReadsIt) {
     const std::vector<std::string> texts = {
         "{}", "[]", "0", "-0", "-0.0", "3", "  \r\n\t 7 \n", "\"\"", "true", "false", "null",
-        "[1, -2, 2.5, 1e5, 1E-5, -1.5e+3, 0.000001]",
+        "[1, -2, 2.5, 1e5, 1E-5, -1.5e+3, 0.000001, 0, -0, 1.0]",
         "18446744073709551615", "-9223372036854775808",
         "18446744073709551616",  // past an unsigned: a double
         "-9223372036854775809",  // past a signed: a double
@@ -51,7 +68,9 @@ TEST(SceneDataJsonFile, WellFormedTextReadsAsTheLibraryReadsIt) {
         const JsonFile::Parsed parsed = JsonFile::parse(text);
         ASSERT_NE(parsed.file, nullptr) << text;
         EXPECT_TRUE(parsed.problems.empty()) << text << ": " << parsed.problems.front().message;
-        EXPECT_EQ(parsed.file->json().dump(), Json::parse(text).dump()) << text;
+        const Json expected = Json::parse(text);
+        EXPECT_EQ(parsed.file->json().dump(), expected.dump()) << text;
+        EXPECT_TRUE(json_file_same_types(parsed.file->json(), expected)) << text;
     }
 }
 

@@ -123,20 +123,47 @@ private:
         return list;
     }
 
-    bool object(Json& into, std::size_t depth) {
+    // At a container's bracket: false past the depth the careful parser allows, else whether
+    // the container closes straight away in `empty`.
+    bool open(Json& into, Json container, char close, std::size_t depth, bool& empty) {
         if (depth >= limits::json_depth) {
             return false;
         }
-        into = Json::object();
+        into = std::move(container);
         ++at_;
         skip_space();
-        if (peek() == '}') {
+        empty = peek() == close;
+        if (empty) {
             ++at_;
-            return true;
+        }
+        return true;
+    }
+
+    enum class After { more, closed, broken };
+
+    // After a member or an item: a comma, the container's end or anything else.
+    After after_entry(char close) {
+        skip_space();
+        const char c = peek();
+        if (c != close && c != ',') {
+            return After::broken;
+        }
+        ++at_;
+        if (c == close) {
+            return After::closed;
+        }
+        skip_space();
+        return After::more;
+    }
+
+    bool object(Json& into, std::size_t depth) {
+        bool empty = false;
+        if (!open(into, Json::object(), '}', depth, empty) || empty) {
+            return empty;
         }
         auto& members = gathered(members_, depth);
         Keys keys;
-        while (true) {
+        for (After after = After::more; after == After::more;) {
             if (peek() != '"') {
                 return false;
             }
@@ -157,57 +184,41 @@ private:
             if (!value(members.back().second, depth)) {
                 return false;
             }
-            skip_space();
-            if (peek() == '}') {
-                ++at_;
-                // Keys are known to be new: appending directly keeps a wide object linear to
-                // build (the ordered map's own insert searches every key before it).
-                auto& placed = into.get_ref<Json::object_t&>();
-                placed.reserve(members.size());
-                for (auto& [name, member] : members) {
-                    placed.Json::object_t::Container::emplace_back(std::move(name), std::move(member));
-                }
-                return true;
-            }
-            if (peek() != ',') {
+            after = after_entry('}');
+            if (after == After::broken) {
                 return false;
             }
-            ++at_;
-            skip_space();
         }
+        // Keys are known to be new: appending directly keeps a wide object linear to build (the
+        // ordered map's own insert searches every key before it).
+        auto& placed = into.get_ref<Json::object_t&>();
+        placed.reserve(members.size());
+        for (auto& [name, member] : members) {
+            placed.Json::object_t::Container::emplace_back(std::move(name), std::move(member));
+        }
+        return true;
     }
 
     bool array(Json& into, std::size_t depth) {
-        if (depth >= limits::json_depth) {
-            return false;
-        }
-        into = Json::array();
-        ++at_;
-        skip_space();
-        if (peek() == ']') {
-            ++at_;
-            return true;
+        bool empty = false;
+        if (!open(into, Json::array(), ']', depth, empty) || empty) {
+            return empty;
         }
         auto& items = gathered(items_, depth);
-        while (true) {
+        for (After after = After::more; after == After::more;) {
             items.emplace_back();
             if (!value(items.back(), depth)) {
                 return false;
             }
-            skip_space();
-            if (peek() == ']') {
-                ++at_;
-                auto& placed = into.get_ref<Json::array_t&>();
-                placed.reserve(items.size());
-                std::move(items.begin(), items.end(), std::back_inserter(placed));
-                return true;
-            }
-            if (peek() != ',') {
+            after = after_entry(']');
+            if (after == After::broken) {
                 return false;
             }
-            ++at_;
-            skip_space();
         }
+        auto& placed = into.get_ref<Json::array_t&>();
+        placed.reserve(items.size());
+        std::move(items.begin(), items.end(), std::back_inserter(placed));
+        return true;
     }
 
     // At the opening quote; the text of the string, its escapes undone.
