@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -352,13 +351,10 @@ JsonFile::Parsed JsonFile::parse(std::string_view text) {
         return parsed;
     }
     file->line_starts_.push_back(0);
-    for (std::size_t at = 0; at < text.size();) {
-        const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
-        if (found == nullptr) {
-            break;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            file->line_starts_.push_back(i + 1);
         }
-        at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1;
-        file->line_starts_.push_back(at);
     }
     std::size_t read = 0;
     DocumentBuilder builder(text, read, file->json_, file->starts_, parsed.problems, file->line_starts_);
