@@ -4,9 +4,10 @@
 //   ReadAndParse  every data file the launch reads, read from disk and parsed with positions;
 //   Validate      every scene checked against the registry into the model it builds from, the
 //                 files already parsed;
-//   Launch        the whole launch, with the start scene's build (its objects, components and
-//                 values; their waking belongs to the frame) and the rest of the first frame as
-//                 counters, in ms per launch.
+//   Launch        the whole launch, with counters in ms per launch for its parts: the scene data
+//                 read, parsed and checked (load_ms), the start scene's build (build_ms: its
+//                 objects, components and values; their waking belongs to the frame) and the rest
+//                 of the first frame (first_frame_ms).
 // The settings store is the in-memory one, so that the disk does not blur the figure; what the
 // launch leaves running is torn down outside the measure, as it goes only when the game quits.
 
@@ -117,10 +118,13 @@ struct LaunchedGame {
 void Launch(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const engine::Registry& registry = game::registry();
+    Clock::duration loading{};
     Clock::duration building{};
     Clock::duration first_frames{};
     for (auto _ : state) {
+        const auto load_begun = Clock::now();
         auto loaded = app::load_scene_source(BUSGAME_SOURCE_DATA, registry);
+        loading += Clock::now() - load_begun;
         auto* source = std::get_if<app::SceneSource>(&loaded);
         if (source == nullptr) {
             state.SkipWithError("the shipped scene data does not load");
@@ -152,6 +156,7 @@ void Launch(benchmark::State& state) {
     const auto per_launch_ms = [&state](Clock::duration total) {
         return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
     };
+    state.counters["load_ms"] = per_launch_ms(loading);
     state.counters["build_ms"] = per_launch_ms(building);
     state.counters["first_frame_ms"] = per_launch_ms(first_frames);
 }
