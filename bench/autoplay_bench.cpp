@@ -1,11 +1,25 @@
-// All ten levels played headless by the autopilot, from level 1's first frame to the menu that
-// follows the tenth level's Next, with the shipped scene data. Aim: under 2 seconds of wall time
-// for the whole run (about 1,300 seconds of simulated play).
+// The game played headless by the autopilot with the shipped scene data, two ways:
+//   WholeSessionOnAutoplay  `busgame run --fresh --autoplay` as the runner makes it: the scene data
+//                           loaded and checked, launch, menu, all ten levels and out of the game,
+//                           with its settings store on disk;
+//   TenLevelsOnAutoplay     from level 1's first frame to the menu that follows the tenth level's
+//                           Next, in a world of its own with the store in memory.
+// Each reports simulated seconds per wall second (sim_per_wall; aim: 2,500 or more for the whole
+// session) and the process's peak resident memory so far (peak_rss_MB; aim: 15 MB or less), which
+// the benchmark library's own share is part of.
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "app/run_game.h"
+#include "app/run_options.h"
 #include "engine/core/event_log.h"
 #include "engine/core/world.h"
 #include "engine/scene_data/scene_library.h"
@@ -28,6 +42,59 @@ void reset_statics() {
     game::GamePlay::instance = {};
     game::AdsController::Instance = {};
 }
+
+// ru_maxrss is in kilobytes on Linux.
+double peak_resident_mb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void report_pace(benchmark::State& state, double simulated) {
+    state.counters["simulated_s"] = simulated;
+    state.counters["frames"] = simulated * 60.0;
+    // Simulated seconds per wall second over the iterations: the benchmarks time real time.
+    state.counters["sim_per_wall"] =
+        benchmark::Counter(simulated * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_rss_MB"] = peak_resident_mb();
+}
+
+void WholeSessionOnAutoplay(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path data_dir = fs::temp_directory_path() / ("busgame_autoplay_bench_" + std::to_string(getpid()));
+    app::RunOptions options;
+    options.data_dir = data_dir;
+    options.fresh = true;
+    options.autoplay = true;
+    options.scenes = BUSGAME_SOURCE_DATA;
+    double simulated = 0.0;
+    for (auto _ : state) {
+        reset_statics();
+        auto opened = app::GameRun::open(options);
+        if (std::holds_alternative<int>(opened)) {
+            state.SkipWithError("the run could not be set up");
+            break;
+        }
+        app::GameRun& run = *std::get<std::unique_ptr<app::GameRun>>(opened);
+        run.world().log().set_listener({});  // no progress lines between the benchmark's own
+        run.begin();
+        while (run.step()) {
+        }
+        simulated = run.world().clock().real_time();
+        const bool played = run.world().settings().get_int("Levels", 0) == 10;
+        run.finish();
+        if (!played) {
+            state.SkipWithError("the autopilot did not play the ten levels through");
+            break;
+        }
+        benchmark::DoNotOptimize(simulated);
+    }
+    reset_statics();
+    std::error_code ec;
+    fs::remove_all(data_dir, ec);
+    report_pace(state, simulated);
+}
+BENCHMARK(WholeSessionOnAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void TenLevelsOnAutoplay(benchmark::State& state) {
     auto loaded = engine::scene_data::load(BUSGAME_SOURCE_DATA, game::registry());
@@ -58,12 +125,8 @@ void TenLevelsOnAutoplay(benchmark::State& state) {
         benchmark::DoNotOptimize(simulated);
     }
     reset_statics();
-    state.counters["simulated_s"] = simulated;
-    state.counters["frames"] = simulated * 60.0;
-    // Simulated seconds per wall second, averaged over the iterations.
-    state.counters["sim_per_wall"] =
-        benchmark::Counter(simulated * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    report_pace(state, simulated);
 }
-BENCHMARK(TenLevelsOnAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(TenLevelsOnAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -39,8 +39,9 @@ std::optional<ComponentData> SceneReader::read_component(const Json& j, const Wh
         if (!fields->is_object()) {
             errors_.add(where / "fields", fmt::format("expected an object of fields by name, found {}", found(*fields)));
         } else {
+            const Where fields_at = where / "fields";
             for (const auto& [name, value] : fields->items()) {
-                const Where at = where / "fields" / name;
+                Where at = fields_at / name;
                 const FieldInfo* field = type.find_field(name);
                 if (field == nullptr) {
                     errors_.add(at, fmt::format("{} has no field {}", type.name, quote(name)));
@@ -50,7 +51,7 @@ std::optional<ComponentData> SceneReader::read_component(const Json& j, const Wh
                     errors_.add(at, fmt::format("{}.{} is read-only", type.name, name));
                 } else {
                     FieldSetting setting{field, static_cast<std::size_t>(field - type.fields.data()), {}};
-                    (void)read_field_value(*field, value, at, model_.materials, errors_, setting.value);
+                    (void)read_field_value(*field, value, std::move(at), model_.materials, errors_, setting.value);
                     data.fields.push_back(std::move(setting));
                 }
             }
@@ -63,8 +64,9 @@ std::optional<ComponentData> SceneReader::read_component(const Json& j, const Wh
         if (!events->is_object()) {
             errors_.add(where / "events", fmt::format("expected an object of events by name, found {}", found(*events)));
         } else {
+            const Where events_at = where / "events";
             for (const auto& [name, list] : events->items()) {
-                const Where at = where / "events" / name;
+                const Where at = events_at / name;
                 const EventInfo* event = type.find_event(name);
                 if (event == nullptr) {
                     errors_.add(at, fmt::format("{} has no event {}", type.name, quote(name)));

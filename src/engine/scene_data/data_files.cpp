@@ -1,7 +1,6 @@
 #include "engine/scene_data/data_files.h"
 
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 #include <fmt/format.h>
@@ -33,12 +32,30 @@ DataFiles::Read DataFiles::read(const std::string& relative) {
     return Read{entry.file ? &entry.file->json() : nullptr, entry.missing, entry.refused};
 }
 
+std::optional<fs::file_status> DataFiles::status_as_written(const std::string& relative) const {
+    fs::path at = root_;
+    fs::file_status status;
+    for (const fs::path& step : fs::path(relative)) {
+        if (step == "." || step == "..") {
+            return std::nullopt;
+        }
+        at /= step;
+        std::error_code ec;
+        status = fs::symlink_status(at, ec);
+        if (ec || fs::is_symlink(status)) {
+            return std::nullopt;
+        }
+    }
+    return status;
+}
+
 void DataFiles::load(const std::string& relative, Entry& entry) {
     const fs::path path = root_ / relative;
     std::error_code ec;
     // Everything is checked before the file is opened: opening a FIFO would wait for a writer for
     // ever.
-    const fs::file_status status = fs::status(path, ec);
+    const std::optional<fs::file_status> as_written = status_as_written(relative);
+    const fs::file_status status = as_written ? *as_written : fs::status(path, ec);
     if (!fs::exists(status)) {
         entry.missing = true;
         return;
@@ -47,10 +64,12 @@ void DataFiles::load(const std::string& relative, Entry& entry) {
         refuse(relative, entry, "not a regular file");
         return;
     }
-    const fs::path real = fs::canonical(path, ec);
-    if (ec || !lies_below(real, canonical_root_)) {
-        refuse(relative, entry, "a symbolic link leads outside the data folder");
-        return;
+    if (!as_written) {
+        const fs::path real = fs::canonical(path, ec);
+        if (ec || !lies_below(real, canonical_root_)) {
+            refuse(relative, entry, "a symbolic link leads outside the data folder");
+            return;
+        }
     }
     const auto size = fs::file_size(path, ec);
     if (ec) {
@@ -67,7 +86,11 @@ void DataFiles::load(const std::string& relative, Entry& entry) {
         entry.missing = true;
         return;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read whole at the size just checked, not byte by byte: a file that changed since keeps
+    // what was there then.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     JsonFile::Parsed parsed = JsonFile::parse(text);
     for (const ParseProblem& problem : parsed.problems) {
         errors_.add_at(relative, problem.at, problem.pointer, problem.message);
@@ -81,7 +104,7 @@ void DataFiles::refuse(const std::string& relative, Entry& entry, std::string re
 }
 
 std::optional<TextPosition> DataFiles::locate(const Where& where) const {
-    const auto it = cache_.find(where.file);
+    const auto it = cache_.find(where.file.str());
     if (it == cache_.end() || !it->second.file) {
         return std::nullopt;
     }

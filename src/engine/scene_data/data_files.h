@@ -42,6 +42,10 @@ private:
     };
     void load(const std::string& relative, Entry& entry);
     void refuse(const std::string& relative, Entry& entry, std::string reason);
+    // The file's own status when no step of `relative` is a symbolic link, "." or "..", as is
+    // nearly always so: the file then lies inside the folder as written, and its real path need
+    // not be resolved (a system call for every folder above it). Nothing otherwise.
+    [[nodiscard]] std::optional<std::filesystem::file_status> status_as_written(const std::string& relative) const;
     [[nodiscard]] std::optional<TextPosition> locate(const Where& where) const;
 
     std::filesystem::path root_;

@@ -1,6 +1,10 @@
 #include "engine/scene_data/diagnostics.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -173,9 +177,32 @@ bool compact_text(const Json& value, std::size_t limit, std::string& out) {
 
 }  // namespace
 
-Where Where::operator/(std::string_view key) const { return Where{file, pointer + "/" + escape_pointer_step(key)}; }
+const std::string& FileName::none() {
+    static const std::string empty;
+    return empty;
+}
 
-Where Where::operator/(std::size_t index) const { return Where{file, fmt::format("{}/{}", pointer, index)}; }
+// Every value read makes one of these, so each is built in one allocation.
+Where Where::operator/(std::string_view key) const {
+    // Tested byte by byte: find_first_of searches its set once for every byte of the key.
+    const bool plain = std::none_of(key.begin(), key.end(), [](char c) { return c == '~' || c == '/'; });
+    const std::string escaped = plain ? std::string() : escape_pointer_step(key);
+    const std::string_view step = plain ? key : std::string_view(escaped);
+    Where next{file, std::string(pointer.size() + 1 + step.size(), '/')};
+    pointer.copy(next.pointer.data(), pointer.size());
+    step.copy(next.pointer.data() + pointer.size() + 1, step.size());
+    return next;
+}
+
+Where Where::operator/(std::size_t index) const {
+    std::array<char, std::numeric_limits<std::size_t>::digits10 + 1> digits{};
+    const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), index);
+    const auto length = static_cast<std::size_t>(end - digits.data());
+    Where next{file, std::string(pointer.size() + 1 + length, '/')};
+    pointer.copy(next.pointer.data(), pointer.size());
+    std::copy(digits.data(), end, next.pointer.data() + pointer.size() + 1);
+    return next;
+}
 
 void Errors::add(const Where& where, const std::string& message) {
     push(where.file, locate_ ? locate_(where) : std::nullopt, where.pointer, message);

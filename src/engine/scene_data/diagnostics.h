@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,8 +18,26 @@ namespace engine::scene_data {
 
 using Json = nlohmann::ordered_json;  // keeps keys in document order, so errors read top to bottom
 
+// A data file's name as places keep it. Every value read from a file names it, so the name is
+// shared, not copied for each.
+class FileName {
+public:
+    FileName() = default;
+    FileName(std::string name) : name_(std::make_shared<const std::string>(std::move(name))) {}  // NOLINT(google-explicit-constructor)
+    FileName(const char* name) : FileName(std::string(name)) {}  // NOLINT(google-explicit-constructor)
+
+    [[nodiscard]] const std::string& str() const { return name_ ? *name_ : none(); }
+    operator const std::string&() const { return str(); }  // NOLINT(google-explicit-constructor): reads as its text
+    [[nodiscard]] bool empty() const { return str().empty(); }
+    [[nodiscard]] std::size_t size() const { return str().size(); }
+
+private:
+    static const std::string& none();
+    std::shared_ptr<const std::string> name_;
+};
+
 struct Where {
-    std::string file;     // "scene2.json", "levels/level3.json"
+    FileName file;        // "scene2.json", "levels/level3.json"
     std::string pointer;  // "/objects/3/components/0"; empty: the file's root value
 
     [[nodiscard]] Where operator/(std::string_view key) const;

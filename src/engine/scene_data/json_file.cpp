@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene_data/limits.h"
+#include "engine/scene_data/plain_json.h"
 
 namespace engine::scene_data {
 
@@ -99,10 +100,12 @@ public:
         }
         Open& top = open_.back();
         const std::size_t at = string_start();
-        const auto [first, fresh] = top.keys.try_emplace(key, at);
+        const std::optional<std::size_t> first = first_start(top, key);
         top.key = std::move(key);
-        if (!fresh) {
-            const TextPosition was = to_position(first->second);
+        if (!first) {
+            top.key_starts.push_back(at);
+        } else {
+            const TextPosition was = to_position(*first);
             problems_.push_back(ParseProblem{to_position(at), pointer(),
                                              fmt::format("the key {} is given twice; the first is at {}:{}",
                                                          quote(top.key), was.line, was.column)});
@@ -126,8 +129,32 @@ private:
     struct Open {
         Json* container = nullptr;
         std::string key;  // objects: the key whose value is being read
-        std::unordered_map<std::string, std::size_t> keys;  // objects: each key's offset, to find one given twice
+        std::vector<std::size_t> key_starts;  // objects: each member's key offset, in member order
+        // Objects wider than a few keys: each member's key offset by key, filled as needed.
+        std::unordered_map<std::string, std::size_t> wide;
     };
+
+    // Where the object's member `key` was given, when it already has one. Most objects hold a few
+    // keys, which are compared in place; a wide one gets an index, so that a hostile file of many
+    // keys stays linear to read.
+    static std::optional<std::size_t> first_start(Open& top, const std::string& key) {
+        constexpr std::size_t compared_in_place = 16;
+        // The ordered map is a vector of members underneath; its own operator[] looks a key up.
+        const Json::object_t::Container& members = top.container->get_ref<const Json::object_t&>();
+        if (members.size() <= compared_in_place) {
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (members[i].first == key) {
+                    return top.key_starts[i];
+                }
+            }
+            return std::nullopt;
+        }
+        for (std::size_t i = top.wide.size(); i < members.size(); ++i) {
+            top.wide.emplace(members[i].first, top.key_starts[i]);
+        }
+        const auto it = top.wide.find(key);
+        return it != top.wide.end() ? std::optional<std::size_t>(it->second) : std::nullopt;
+    }
 
     [[nodiscard]] TextPosition to_position(std::size_t offset) const { return position_in(line_starts_, offset); }
 
@@ -228,7 +255,7 @@ private:
             return true;
         }
         starts_.push_back(start);
-        open_.push_back(Open{placed, {}, {}});
+        open_.push_back(Open{placed, {}, {}, {}});
         return true;
     }
 
@@ -280,9 +307,49 @@ std::vector<const Json*> in_document_order(const Json& root) {
 
 }  // namespace
 
+// The library's own teardown moves every container's members onto a stack it allocates for
+// that container; emptied from the leaves up, each container goes without one. A walk with a
+// stack of its own, so that depth costs no recursion.
+JsonFile::~JsonFile() {
+    std::vector<std::pair<Json*, bool>> pending{{&json_, false}};  // the flag: its members are emptied
+    while (!pending.empty()) {
+        auto& [value, emptied] = pending.back();
+        if (!value->is_structured() || value->empty()) {
+            pending.pop_back();
+            continue;
+        }
+        if (emptied) {
+            Json* done = value;
+            pending.pop_back();
+            if (done->is_array()) {
+                done->get_ref<Json::array_t&>().clear();
+            } else {
+                done->get_ref<Json::object_t&>().clear();
+            }
+            continue;
+        }
+        emptied = true;
+        Json* parent = value;  // the reference dies as the stack grows
+        for (Json& member : *parent) {
+            if (member.is_structured() && !member.empty()) {
+                pending.emplace_back(&member, false);
+            }
+        }
+    }
+}
+
 JsonFile::Parsed JsonFile::parse(std::string_view text) {
     Parsed parsed;
     std::unique_ptr<JsonFile> file(new JsonFile());
+    // Nearly every file is plain JSON, which one quick pass reads whole; only a file with
+    // something to report goes through the parser that words it.
+    if (PlainJson plain; read_plain_json(text, plain)) {
+        file->json_ = std::move(plain.root);
+        file->starts_ = std::move(plain.value_starts);
+        file->line_starts_ = std::move(plain.line_starts);
+        parsed.file = std::move(file);
+        return parsed;
+    }
     file->line_starts_.push_back(0);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n') {
@@ -290,21 +357,26 @@ JsonFile::Parsed JsonFile::parse(std::string_view text) {
         }
     }
     std::size_t read = 0;
-    std::vector<std::size_t> starts;
-    DocumentBuilder builder(text, read, file->json_, starts, parsed.problems, file->line_starts_);
+    DocumentBuilder builder(text, read, file->json_, file->starts_, parsed.problems, file->line_starts_);
     const bool complete = Json::sax_parse(CountingIterator(text.data(), &read),
                                           CountingIterator(text.data() + text.size(), &read), &builder);
     if (!complete) {
         return parsed;
     }
-    const std::vector<const Json*> order = in_document_order(file->json_);
-    file->starts_.reserve(order.size());
-    for (std::size_t i = 0; i < order.size() && i < starts.size(); ++i) {
-        file->starts_.emplace_back(order[i], starts[i]);
-    }
-    std::sort(file->starts_.begin(), file->starts_.end(), ByAddress{});
     parsed.file = std::move(file);
     return parsed;
+}
+
+const std::vector<std::pair<const Json*, std::size_t>>& JsonFile::starts_by_address() const {
+    if (by_address_.empty()) {
+        const std::vector<const Json*> order = in_document_order(json_);
+        by_address_.reserve(order.size());
+        for (std::size_t i = 0; i < order.size() && i < starts_.size(); ++i) {
+            by_address_.emplace_back(order[i], starts_[i]);
+        }
+        std::sort(by_address_.begin(), by_address_.end(), ByAddress{});
+    }
+    return by_address_;
 }
 
 std::optional<TextPosition> JsonFile::locate(std::string_view pointer) const {
@@ -328,8 +400,9 @@ std::optional<TextPosition> JsonFile::locate(std::string_view pointer) const {
         }
         value = next;
     }
-    const auto found_at = std::lower_bound(starts_.begin(), starts_.end(), value, ByAddress{});
-    if (found_at == starts_.end() || found_at->first != value) {
+    const auto& starts = starts_by_address();
+    const auto found_at = std::lower_bound(starts.begin(), starts.end(), value, ByAddress{});
+    if (found_at == starts.end() || found_at->first != value) {
         return std::nullopt;
     }
     return position_in(line_starts_, found_at->second);

@@ -36,7 +36,7 @@ public:
     JsonFile& operator=(const JsonFile&) = delete;
     JsonFile(JsonFile&&) = delete;
     JsonFile& operator=(JsonFile&&) = delete;
-    ~JsonFile() = default;
+    ~JsonFile();
 
     [[nodiscard]] const Json& json() const { return json_; }
     // Where the value at `pointer` starts; a pointer that leads past the document (to a key that is
@@ -46,9 +46,14 @@ public:
 private:
     JsonFile() = default;
 
+    // Each value's first byte, by address: made on the first locate(), since data that holds
+    // has no error to place and the values' addresses are known only once the document is whole.
+    [[nodiscard]] const std::vector<std::pair<const Json*, std::size_t>>& starts_by_address() const;
+
     Json json_;
     std::vector<std::size_t> line_starts_;
-    std::vector<std::pair<const Json*, std::size_t>> starts_;  // each value's first byte, by address
+    std::vector<std::size_t> starts_;  // each value's first byte, in document order
+    mutable std::vector<std::pair<const Json*, std::size_t>> by_address_;
 };
 
 }  // namespace engine::scene_data

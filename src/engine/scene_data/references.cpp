@@ -22,7 +22,7 @@ NodeId SceneReader::find_node(const std::string& path, const Where& where, bool 
     // Step by step from the root; a path ending in "/" or holding "//" names nothing.
     while (at != no_node) {
         const std::string_view name = rest.substr(0, rest.find('/'));
-        const auto it = paths_.find(std::make_pair(at, std::string(name)));
+        const auto it = paths_.find(std::make_pair(at, name));
         at = it != paths_.end() ? it->second : no_node;
         if (name.size() == rest.size()) {
             break;

@@ -241,8 +241,8 @@ bool SceneReader::read_name(const Json& j, const Where& where, std::string& out)
 
 void SceneReader::read_common(const Json& j, const Where& where, Node& node) {
     if (const Json* tag = member(j, "tag")) {
-        (void)read_string(*tag, where / "tag", errors_, node.tag);
         node.tag_where = where / "tag";
+        (void)read_string(*tag, node.tag_where, errors_, node.tag);
     }
     if (const Json* layer = member(j, "layer")) {
         (void)read_int(*layer, where / "layer", errors_, node.layer);
@@ -273,8 +273,9 @@ void SceneReader::read_object(const Json& j, const Where& where, Context context
     Node node;
     node.parent = context.parent;
     node.is_template = context.in_template;
+    const Where name_at = where / "name";
     if (const Json* name = member(j, "name")) {
-        (void)read_name(*name, where / "name", node.name);
+        (void)read_name(*name, name_at, node.name);
     } else {
         errors_.add(where, "missing key \"name\"");
     }
@@ -284,18 +285,21 @@ void SceneReader::read_object(const Json& j, const Where& where, Context context
         if (!list->is_array()) {
             errors_.add(where / "components", fmt::format("expected a list of components, found {}", found(*list)));
         } else {
+            const Where components_at = where / "components";
+            components.reserve(list->size());
             for (std::size_t i = 0; i < list->size(); ++i) {
-                if (auto c = read_component((*list)[i], where / "components" / i)) {
+                if (auto c = read_component((*list)[i], components_at / i)) {
                     components.push_back(std::move(*c));
                 }
             }
         }
     }
     node.components = std::move(components);
-    if (!make_room(Extent{1, node_bytes(node), 1}, where, context, no_node)) {
+    const std::size_t bytes = node_bytes(node);
+    if (!make_room(Extent{1, bytes, 1}, where, context, no_node)) {
         return;
     }
-    const NodeId id = add_node(std::move(node), where / "name");
+    const NodeId id = add_node(std::move(node), name_at, bytes);
     if (const Json* children = member(j, "children")) {
         read_entries(*children, where / "children", child_context(id, context));
     }
@@ -339,7 +343,8 @@ void SceneReader::read_copy(const Json& j, const Where& where, Context context) 
         }
     }
     read_common(j, where, node);
-    const NodeId id = add_node(std::move(node), member(j, "name") != nullptr ? where / "name" : where);
+    const std::size_t bytes = node_bytes(node);
+    const NodeId id = add_node(std::move(node), member(j, "name") != nullptr ? where / "name" : where, bytes);
     if (context.in_template) {
         first_copy_.try_emplace(child_context(id, context).template_root, source);
     }
@@ -390,12 +395,13 @@ void SceneReader::copy_below(NodeId source, NodeId copy, const std::string& from
         node.copied = true;
         node.children.clear();
         move_paths(node.components, from, to);
-        const NodeId id = add_node(std::move(node), Where{});
+        const std::size_t bytes = node_bytes(node);
+        const NodeId id = add_node(std::move(node), Where{}, bytes);
         copy_below(child, id, from, to, in_template);
     }
 }
 
-NodeId SceneReader::add_node(Node node, const Where& name_where) {
+NodeId SceneReader::add_node(Node node, const Where& name_where, std::size_t bytes) {
     const NodeId id = model_.nodes.size();
     // An object without a readable name (or with a taken one) has no path, nor has anything below
     // it: one error at the cause, none for its children.
@@ -417,7 +423,7 @@ NodeId SceneReader::add_node(Node node, const Where& name_where) {
     if (node.parent != no_node) {
         model_.nodes[node.parent].children.push_back(id);
     }
-    bytes_ += node_bytes(node);
+    bytes_ += bytes;
     model_.nodes.push_back(std::move(node));
     return id;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/registry.h"
@@ -55,7 +56,8 @@ private:
     [[nodiscard]] std::optional<BindingData> read_binding(const Json& j, const Where& where, const TypeInfo& owner,
                                                           const EventInfo& event);
 
-    NodeId add_node(Node node, const Where& name_where);
+    // `bytes`: node_bytes(node), which the caller has at hand.
+    NodeId add_node(Node node, const Where& name_where, std::size_t bytes);
     // What the entries below the object `id` read in: one level deeper, in the same template.
     [[nodiscard]] static Context child_context(NodeId id, Context context);
     void finish_root(NodeId id, Context context);
@@ -83,7 +85,15 @@ private:
     SceneModel model_;
     // Each object by its parent and name; the roots of the scene and of the templates stand under
     // two parents of their own.
-    std::map<std::pair<NodeId, std::string>, NodeId> paths_;
+    // Looked up by a step of a path as it stands in the text, without a copy of it.
+    struct PathLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const std::pair<NodeId, A>& a, const std::pair<NodeId, B>& b) const {
+            return a.first != b.first ? a.first < b.first : std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
+    std::map<std::pair<NodeId, std::string>, NodeId, PathLess> paths_;
     std::map<std::string, NodeId, std::less<>> templates_;  // complete templates, by name
     std::map<NodeId, NodeId> first_copy_;                  // a template's root: the first template it copies
     std::vector<std::string> include_stack_;

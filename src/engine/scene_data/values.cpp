@@ -84,9 +84,11 @@ bool read_component_ref(const FieldType& type, const std::string& text, const Wh
     return true;
 }
 
-bool read_element(const FieldType& type, const Json& j, const Where& where, const MaterialTable& materials,
-                  Errors& errors, DataValue& out) {
-    out.where = where;
+// The place moves into the value, which keeps it for the errors found once every object is known.
+bool read_element(const FieldType& type, const Json& j, Where at, const MaterialTable& materials, Errors& errors,
+                  DataValue& out) {
+    out.where = std::move(at);
+    const Where& where = out.where;
     switch (type.kind) {
         case ValueKind::boolean: {
             bool b = false;
@@ -247,30 +249,31 @@ bool read_color(const Json& j, const Where& where, Errors& errors, Color& out) {
     return true;
 }
 
-bool read_field_value(const FieldInfo& field, const Json& j, const Where& where, const MaterialTable& materials,
+bool read_field_value(const FieldInfo& field, const Json& j, Where where, const MaterialTable& materials,
                       Errors& errors, DataValue& out) {
     // A value that does not fit is left blank rather than dropped, so the references beside it
     // are still checked and reported.
     if (!field.type.list) {
-        if (!read_element(field.type, j, where, materials, errors, out)) {
+        if (!read_element(field.type, j, std::move(where), materials, errors, out)) {
             out = DataValue{};
             return false;
         }
         return true;
     }
     out.kind = DataValue::Kind::list;
-    out.where = where;
+    out.where = std::move(where);
+    const Where& at = out.where;
     if (!j.is_array()) {
-        return mismatch(fmt::format("a list of {}", expected(field.type)), j, where, errors);
+        return mismatch(fmt::format("a list of {}", expected(field.type)), j, at, errors);
     }
     bool ok = true;
     if (field.required_entries != 0 && j.size() != field.required_entries) {
-        errors.add(where, fmt::format("expected {} entries, found {}", field.required_entries, j.size()));
+        errors.add(at, fmt::format("expected {} entries, found {}", field.required_entries, j.size()));
         ok = false;
     }
     out.items.resize(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!read_element(field.type, j[i], where / i, materials, errors, out.items[i])) {
+        if (!read_element(field.type, j[i], at / i, materials, errors, out.items[i])) {
             out.items[i] = DataValue{};
             ok = false;
         }

@@ -26,7 +26,7 @@ using MaterialTable = std::map<std::string, Material, std::less<>>;
 
 // A designer or state field's value, lists and per-level tables included. References are checked
 // for their form here and resolved once the whole scene has been read.
-[[nodiscard]] bool read_field_value(const FieldInfo& field, const Json& j, const Where& where,
+[[nodiscard]] bool read_field_value(const FieldInfo& field, const Json& j, Where where,
                                     const MaterialTable& materials, Errors& errors, DataValue& out);
 
 // A binding's fixed argument for an operation taking `kind`; `operation` names it in errors.
