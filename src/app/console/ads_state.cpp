@@ -69,7 +69,11 @@ std::string key_list(const engine::Json& object) {
 }  // namespace
 
 bool walk_ads_state(const Target& target, engine::World& world, Place& here, std::string& error) {
-    return walk_state_document(target, "Ads", world.service<platform::ads::MobileAds>().snapshot(), here, error);
+    // Only the member the path names is built: a script may ask every frame.
+    const std::string_view member =
+        target.steps.empty() || target.steps.front().is_index() ? std::string_view{} : target.steps.front().name;
+    return walk_state_document(target, "Ads", world.service<platform::ads::MobileAds>().snapshot(member), here,
+                               error);
 }
 
 bool walk_state_document(const Target& target, std::string_view head, const engine::Json& state, Place& here,

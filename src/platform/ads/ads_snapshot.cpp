@@ -58,26 +58,36 @@ void MobileAds::State::remember(const BannerView& view) {
                                    {"released", false}});
 }
 
-engine::Json MobileAds::snapshot() const {
+engine::Json MobileAds::snapshot(std::string_view member) const {
+    const auto wanted = [member](std::string_view key) { return member.empty() || member == key; };
+    const bool counts = wanted("live") || wanted("abandoned");
     const auto& state = *state_;
     auto requests = engine::Json::object();
     auto live = engine::Json::object();
     auto abandoned = engine::Json::object();
     for (const auto format : all_formats) {
         const std::string name(to_string(format));
-        requests[name] = state.requests.at(static_cast<std::size_t>(format));
+        if (wanted("requests")) {
+            requests[name] = state.requests.at(static_cast<std::size_t>(format));
+        }
         live[name] = 0;
         abandoned[name] = 0;
     }
     for (const auto& [serial, record] : state.ads) {
-        const std::string name(to_string(record.format));
+        if (!counts) {
+            break;
+        }
         if (!record.destroyed) {
+            const std::string name(to_string(record.format));
             auto& count = record.ad.expired() ? abandoned[name] : live[name];
             count = count.get<int>() + 1;
         }
     }
     auto banners = engine::Json::array();
     for (const auto& [serial, record] : state.banners) {
+        if (!counts && !wanted("banners")) {
+            break;
+        }
         auto entry = record.last;
         if (const auto view = record.view.lock()) {
             if (!view->destroyed()) {
@@ -96,7 +106,7 @@ engine::Json MobileAds::snapshot() const {
     if (state.request_configuration_set) {
         configuration = configuration_fields(state.request_configuration);
     }
-    return engine::Json{
+    engine::Json document{
         {"started", state.started},
         {"start_requests", state.start_requests},
         {"ios_app_pause_on_background", state.pause_on_background},
@@ -110,6 +120,14 @@ engine::Json MobileAds::snapshot() const {
         {"app_state_listeners", state.app_listeners.size()},
         {"network", network_fields(state.network.config())},
     };
+    if (!member.empty()) {
+        for (auto& [key, value] : document.items()) {
+            if (key != member) {
+                value = nullptr;
+            }
+        }
+    }
+    return document;
 }
 
 }  // namespace platform::ads

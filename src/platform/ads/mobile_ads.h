@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/event_log.h"
 #include "engine/core/service.h"
@@ -64,8 +65,10 @@ public:
 
     // What the stand-in holds, for the console's `Ads`: whether it started, its options and
     // request configuration, the load requests per format, the ads on screen, every banner view
-    // and the live ad objects per format (docs/console.md lists every name).
-    [[nodiscard]] engine::Json snapshot() const;
+    // and the live ad objects per format (docs/console.md lists every name). With `member`, only
+    // that top-level member is filled in and the others are null: a script's `until Ads.…` asks
+    // every frame, and the request and banner histories only grow over a long play.
+    [[nodiscard]] engine::Json snapshot(std::string_view member = {}) const;
 
 private:
     friend class FullScreenAd;
