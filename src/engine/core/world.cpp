@@ -199,9 +199,9 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
             dst.layer_ = src.layer_;
             dst.active_self_ = src.active_self_;
             dst.active_in_hierarchy_ = false;
-            dst.local_position_ = src.local_position_;
-            dst.local_rotation_ = src.local_rotation_;
-            dst.local_scale_ = src.local_scale_;
+            dst.set_local_position(src.local_position_);
+            dst.set_local_rotation(src.local_rotation_);
+            dst.set_local_scale(src.local_scale_);
             if (is_root) {
                 copy_root = &dst;
                 if (parent != nullptr) {
@@ -328,6 +328,7 @@ void World::destroy_now(SceneObject& object) {
     if (object.parent_ != nullptr) {
         std::erase(object.parent_->children_, &object);
         object.parent_ = nullptr;
+        object.mark_world_stale();
     }
     needs_compact_ = true;
 }
