@@ -266,7 +266,8 @@ BareCoroutine bare_ticking(int& ticks) {
     }
 }
 
-// One resume of a sequence that waits a frame, through the scheduler, against one bare resume.
+// A frame's resumes of 100 sequences that wait a frame each, through the scheduler, against as many
+// bare resumes; the counters give one resume of each.
 void BM_SequenceResumeAgainstRawResume(benchmark::State& state) {
     engine::Clock clock;
     engine::EventLog log;
@@ -295,7 +296,7 @@ void BM_SequenceResumeAgainstRawResume(benchmark::State& state) {
         }
         bare_seconds += seconds_since(bare_start);
         sequence_seconds += resumed;
-        state.SetIterationTime(resumed / sequence_count);
+        state.SetIterationTime(resumed);
     }
     benchmark::DoNotOptimize(sequence_ticks);
     benchmark::DoNotOptimize(bare_ticks);
@@ -303,9 +304,10 @@ void BM_SequenceResumeAgainstRawResume(benchmark::State& state) {
         c.handle.destroy();
     }
     const auto resumes = static_cast<double>(state.iterations()) * sequence_count;
+    state.counters["resume_ns"] = resumes > 0 ? sequence_seconds / resumes * 1e9 : 0.0;
     state.counters["raw_ns"] = resumes > 0 ? bare_seconds / resumes * 1e9 : 0.0;
     state.counters["x_raw"] = bare_seconds > 0.0 ? sequence_seconds / bare_seconds : 0.0;
 }
-BENCHMARK(BM_SequenceResumeAgainstRawResume)->UseManualTime()->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_SequenceResumeAgainstRawResume)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,9 +8,6 @@
 
 namespace engine {
 
-World& Component::world() const { return object_->world(); }
-
-
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) {
         return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/handle.h"
 #include "engine/core/sequence.h"
@@ -23,7 +24,7 @@ public:
     Component& operator=(const Component&) = delete;
 
     [[nodiscard]] SceneObject& object() const { return *object_; }
-    [[nodiscard]] World& world() const;
+    [[nodiscard]] World& world() const { return *world_; }
     [[nodiscard]] const TypeInfo& type() const { return *type_; }
 
     [[nodiscard]] bool enabled() const { return enabled_; }
@@ -47,6 +48,17 @@ public:
     SequenceHandle start_sequence(Sequence sequence, const Component& owner);
     void stop_sequence(SequenceHandle handle);
     void stop_all_sequences();
+
+    // Whether a type brings its own every-frame (after-frame) hook: the frame calls only those
+    // that do. A hook the type redeclares, whatever its access, counts as its own.
+    template <class T>
+    static consteval bool has_own_update() {
+        return !requires { requires std::is_same_v<decltype(&T::update), void (Component::*)()>; };
+    }
+    template <class T>
+    static consteval bool has_own_late_update() {
+        return !requires { requires std::is_same_v<decltype(&T::late_update), void (Component::*)()>; };
+    }
 
     template <class T>
     [[nodiscard]] Handle<T> handle() {
@@ -81,6 +93,7 @@ private:
     [[nodiscard]] std::string error_label() const;  // "Type of /path", for error lines
 
     SceneObject* object_ = nullptr;  // the owner; a component never outlives it
+    World* world_ = nullptr;         // the owner's, kept here for the hooks that ask for it
     const TypeInfo* type_ = nullptr;
     std::uint64_t order_ = 0;
     bool enabled_ = true;
@@ -90,6 +103,7 @@ private:
     bool start_queued_ = false;
     bool destroy_pending_ = false;
     bool destroyed_ = false;
+    bool in_frame_lists_ = false;  // listed for the frame's passes (see World's frame lists)
 };
 
 }  // namespace engine

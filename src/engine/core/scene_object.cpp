@@ -140,6 +140,7 @@ Component& SceneObject::add_component(const TypeInfo& type) {
 
 void SceneObject::attach(std::shared_ptr<Component> component) {
     component->object_ = this;
+    component->world_ = world_;
     components_.push_back(component);
     world_->register_component(*this, component);
 }
