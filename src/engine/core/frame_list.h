@@ -19,8 +19,8 @@ namespace engine {
 class FrameList {
 public:
     void insert(Component& component) {
-        const auto at = std::upper_bound(items_.begin(), items_.end(), component.creation_order(),
-                                         [](std::uint64_t order, const Component* c) { return order < c->creation_order(); });
+        auto before = [](std::uint64_t order, const Component* c) { return order < c->creation_order(); };
+        const auto at = std::upper_bound(items_.begin(), items_.end(), component.creation_order(), before);
         const auto index = static_cast<std::size_t>(at - items_.begin());
         items_.insert(at, &component);
         if (running_ && index <= cursor_) {

@@ -494,8 +494,10 @@ void World::prune_frame_lists() {
 
 template <class Fn>
 void World::run_pass(FrameList& list, Fn&& fn) {
-    list.run([](const Component& c) { return c.started_ && c.enable_in_effect_ && !c.destroyed_ && c.object_->active_in_hierarchy_; },
-             std::forward<Fn>(fn));
+    auto runs = [](const Component& c) {
+        return c.started_ && c.enable_in_effect_ && !c.destroyed_ && c.object_->active_in_hierarchy_;
+    };
+    list.run(runs, std::forward<Fn>(fn));
 }
 
 void World::run_start_queue() {
