@@ -18,6 +18,22 @@ void Component::set_enabled(bool enabled) {
     }
 }
 
+// Every component of a type is made by its create or clone, so all share one dynamic type and
+// one answer.
+bool Component::is_a(const void* key, bool (*cast)(const Component&)) const {
+    if (type_ == nullptr) {
+        return cast(*this);
+    }
+    for (const auto& [asked, answer] : type_->kind_answers) {
+        if (asked == key) {
+            return answer;
+        }
+    }
+    const bool answer = cast(*this);
+    type_->kind_answers.emplace_back(key, answer);
+    return answer;
+}
+
 bool Component::active_and_enabled() const {
     return enabled_ && !destroyed_ && object_ != nullptr && object_->active_in_hierarchy();
 }

@@ -60,6 +60,17 @@ public:
         return !requires { requires std::is_same_v<decltype(&T::late_update), void (Component::*)()>; };
     }
 
+    // Whether this is a T. The answer is its type's, asked once per T: a cast that fails walks
+    // the class tree comparing names, and a lookup by type is asked thousands of times a frame.
+    template <class T>
+    [[nodiscard]] bool is_a() const {
+        if constexpr (std::is_base_of_v<T, Component>) {
+            return true;
+        } else {
+            return is_a(&kind_key<T>, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+        }
+    }
+
     template <class T>
     [[nodiscard]] Handle<T> handle() {
         return Handle<T>(std::dynamic_pointer_cast<T>(shared_from_this()));
@@ -87,6 +98,11 @@ private:
     friend class World;
     friend class SceneObject;
     friend class Physics;
+
+    // One address per class asked about; where a build gives a class two, each keeps its own answer.
+    template <class T>
+    static constexpr char kind_key = 0;
+    [[nodiscard]] bool is_a(const void* key, bool (*cast)(const Component&)) const;
 
     SequenceHandle start_sequence_owned(Sequence sequence, const Component* owner);
     [[nodiscard]] bool can_run_sequences() const;

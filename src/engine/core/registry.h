@@ -114,6 +114,8 @@ public:
     bool engine_type = false;  // one of the engine's own (audio source, button, ...)
     bool has_update = true;       // brings its own every-frame hook
     bool has_late_update = true;  // brings its own after-frame hook
+    // Whether components of this type are of a class asked about (`Component::is_a`), by class.
+    mutable std::vector<std::pair<const void*, bool>> kind_answers;
 
     [[nodiscard]] const FieldInfo* find_field(std::string_view field_name) const;
     [[nodiscard]] const OperationInfo* find_operation(std::string_view operation_name) const;

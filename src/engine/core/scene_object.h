@@ -89,8 +89,8 @@ public:
     template <class T>
     [[nodiscard]] T* get_component() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->is_destroyed()) {
-                return t;
+            if (!c->is_destroyed() && c->is_a<T>()) {
+                return dynamic_cast<T*>(c.get());
             }
         }
         return nullptr;
