@@ -8,9 +8,6 @@
 
 namespace engine {
 
-World& Component::world() const { return object_->world(); }
-
-
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) {
         return;
@@ -19,6 +16,22 @@ void Component::set_enabled(bool enabled) {
     if (object_ != nullptr) {
         world().component_enabled_changed(*this);
     }
+}
+
+// Every component of a type is made by its create or clone, so all share one dynamic type and
+// one answer.
+bool Component::is_a(const void* key, bool (*cast)(const Component&)) const {
+    if (type_ == nullptr) {
+        return cast(*this);
+    }
+    for (const auto& [asked, answer] : type_->kind_answers) {
+        if (asked == key) {
+            return answer;
+        }
+    }
+    const bool answer = cast(*this);
+    type_->kind_answers.emplace_back(key, answer);
+    return answer;
 }
 
 bool Component::active_and_enabled() const {

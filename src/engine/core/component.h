@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/handle.h"
 #include "engine/core/sequence.h"
@@ -23,7 +24,7 @@ public:
     Component& operator=(const Component&) = delete;
 
     [[nodiscard]] SceneObject& object() const { return *object_; }
-    [[nodiscard]] World& world() const;
+    [[nodiscard]] World& world() const { return *world_; }
     [[nodiscard]] const TypeInfo& type() const { return *type_; }
 
     [[nodiscard]] bool enabled() const { return enabled_; }
@@ -47,6 +48,28 @@ public:
     SequenceHandle start_sequence(Sequence sequence, const Component& owner);
     void stop_sequence(SequenceHandle handle);
     void stop_all_sequences();
+
+    // Whether a type brings its own every-frame (after-frame) hook: the frame calls only those
+    // that do. A hook the type redeclares, whatever its access, counts as its own.
+    template <class T>
+    static consteval bool has_own_update() {
+        return !requires { requires std::is_same_v<decltype(&T::update), void (Component::*)()>; };
+    }
+    template <class T>
+    static consteval bool has_own_late_update() {
+        return !requires { requires std::is_same_v<decltype(&T::late_update), void (Component::*)()>; };
+    }
+
+    // Whether this is a T. The answer is its type's, asked once per T: a cast that fails walks
+    // the class tree comparing names, and a lookup by type is asked thousands of times a frame.
+    template <class T>
+    [[nodiscard]] bool is_a() const {
+        if constexpr (std::is_base_of_v<T, Component>) {
+            return true;
+        } else {
+            return is_a(&kind_key<T>, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+        }
+    }
 
     template <class T>
     [[nodiscard]] Handle<T> handle() {
@@ -76,11 +99,17 @@ private:
     friend class SceneObject;
     friend class Physics;
 
+    // One address per class asked about; where a build gives a class two, each keeps its own answer.
+    template <class T>
+    static constexpr char kind_key = 0;
+    [[nodiscard]] bool is_a(const void* key, bool (*cast)(const Component&)) const;
+
     SequenceHandle start_sequence_owned(Sequence sequence, const Component* owner);
     [[nodiscard]] bool can_run_sequences() const;
     [[nodiscard]] std::string error_label() const;  // "Type of /path", for error lines
 
     SceneObject* object_ = nullptr;  // the owner; a component never outlives it
+    World* world_ = nullptr;         // the owner's, kept here for the hooks that ask for it
     const TypeInfo* type_ = nullptr;
     std::uint64_t order_ = 0;
     bool enabled_ = true;
@@ -90,6 +119,7 @@ private:
     bool start_queued_ = false;
     bool destroy_pending_ = false;
     bool destroyed_ = false;
+    bool in_frame_lists_ = false;  // listed for the frame's passes (see World's frame lists)
 };
 
 }  // namespace engine

@@ -112,6 +112,10 @@ public:
     std::vector<OperationInfo> operations;
     std::vector<EventInfo> events;
     bool engine_type = false;  // one of the engine's own (audio source, button, ...)
+    bool has_update = true;       // brings its own every-frame hook
+    bool has_late_update = true;  // brings its own after-frame hook
+    // Whether components of this type are of a class asked about (`Component::is_a`), by class.
+    mutable std::vector<std::pair<const void*, bool>> kind_answers;
 
     [[nodiscard]] const FieldInfo* find_field(std::string_view field_name) const;
     [[nodiscard]] const OperationInfo* find_operation(std::string_view operation_name) const;
@@ -535,6 +539,8 @@ public:
         info->name = T::type_name;
         info->cpp_type = std::type_index(typeid(T));
         info->engine_type = engine_type;
+        info->has_update = Component::has_own_update<T>();
+        info->has_late_update = Component::has_own_late_update<T>();
         info->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
         if constexpr (std::is_copy_constructible_v<T>) {
             info->clone = [](const Component& c) {

@@ -57,6 +57,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
         std::erase(parent_->children_, this);
     }
     parent_ = parent;
+    mark_world_stale();
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
         // Children live and die with their root's scene.
@@ -77,24 +78,33 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     world_->on_activation_changed(*this);
 }
 
-Vec3 SceneObject::position() const {
-    return parent_ == nullptr ? local_position_ : parent_->transform_point(local_position_);
-}
-
 void SceneObject::set_position(const Vec3& world_position) {
-    local_position_ = parent_ == nullptr ? world_position : parent_->inverse_transform_point(world_position);
-}
-
-Quat SceneObject::rotation() const {
-    return parent_ == nullptr ? local_rotation_ : parent_->rotation() * local_rotation_;
+    set_local_position(parent_ == nullptr ? world_position : parent_->inverse_transform_point(world_position));
 }
 
 void SceneObject::set_rotation(const Quat& world_rotation) {
-    local_rotation_ = parent_ == nullptr ? world_rotation : glm::inverse(parent_->rotation()) * world_rotation;
+    set_local_rotation(parent_ == nullptr ? world_rotation : glm::inverse(parent_->rotation()) * world_rotation);
 }
 
-Vec3 SceneObject::lossy_scale() const {
-    return parent_ == nullptr ? local_scale_ : parent_->lossy_scale() * local_scale_;
+// The same operations, in the same order, as deriving each value from the root down on every
+// read: the cache must never change a result, only how often it is worked out.
+void SceneObject::refresh_world_transform() const {
+    if (parent_ == nullptr) {
+        world_cache_ = {local_position_, local_rotation_, local_scale_};
+    } else {
+        const WorldTransform& up = parent_->world_transform();
+        world_cache_.position = up.position + up.rotation * (up.scale * local_position_);
+        world_cache_.rotation = up.rotation * local_rotation_;
+        world_cache_.scale = up.scale * local_scale_;
+    }
+    world_stale_ = false;
+}
+
+void SceneObject::mark_subtree_stale() {
+    world_stale_ = true;
+    for (SceneObject* c : children_) {
+        c->mark_world_stale();
+    }
 }
 
 void SceneObject::look_at(const Vec3& target, const Vec3& world_up) {
@@ -102,12 +112,14 @@ void SceneObject::look_at(const Vec3& target, const Vec3& world_up) {
 }
 
 Vec3 SceneObject::transform_point(const Vec3& local) const {
-    return position() + rotation() * (lossy_scale() * local);
+    const WorldTransform& w = world_transform();
+    return w.position + w.rotation * (w.scale * local);
 }
 
 Vec3 SceneObject::inverse_transform_point(const Vec3& world_point) const {
-    const Vec3 scale = lossy_scale();
-    const Vec3 unrotated = glm::inverse(rotation()) * (world_point - position());
+    const WorldTransform& w = world_transform();
+    const Vec3 scale = w.scale;
+    const Vec3 unrotated = glm::inverse(w.rotation) * (world_point - w.position);
     auto safe = [](float v, float s) { return s == 0.0F ? 0.0F : v / s; };
     return {safe(unrotated.x, scale.x), safe(unrotated.y, scale.y), safe(unrotated.z, scale.z)};
 }
@@ -130,6 +142,7 @@ Component& SceneObject::add_component(const TypeInfo& type) {
 
 void SceneObject::attach(std::shared_ptr<Component> component) {
     component->object_ = this;
+    component->world_ = world_;
     components_.push_back(component);
     world_->register_component(*this, component);
 }

@@ -55,18 +55,28 @@ public:
     // Keeps the world position and rotation unless `keep_world` is false.
     void set_parent(SceneObject* parent, bool keep_world = true);
 
-    // Transform. Local values are relative to the parent; world values are derived on demand.
+    // Transform. Local values are relative to the parent; world values are derived from the
+    // chain above, kept until a local value on the way changes.
     [[nodiscard]] const Vec3& local_position() const { return local_position_; }
-    void set_local_position(const Vec3& p) { local_position_ = p; }
+    void set_local_position(const Vec3& p) {
+        local_position_ = p;
+        mark_world_stale();
+    }
     [[nodiscard]] const Quat& local_rotation() const { return local_rotation_; }
-    void set_local_rotation(const Quat& r) { local_rotation_ = r; }
+    void set_local_rotation(const Quat& r) {
+        local_rotation_ = r;
+        mark_world_stale();
+    }
     [[nodiscard]] const Vec3& local_scale() const { return local_scale_; }
-    void set_local_scale(const Vec3& s) { local_scale_ = s; }
-    [[nodiscard]] Vec3 position() const;
+    void set_local_scale(const Vec3& s) {
+        local_scale_ = s;
+        mark_world_stale();
+    }
+    [[nodiscard]] Vec3 position() const { return world_transform().position; }
     void set_position(const Vec3& world_position);
-    [[nodiscard]] Quat rotation() const;
+    [[nodiscard]] Quat rotation() const { return world_transform().rotation; }
     void set_rotation(const Quat& world_rotation);
-    [[nodiscard]] Vec3 lossy_scale() const;
+    [[nodiscard]] Vec3 lossy_scale() const { return world_transform().scale; }
     [[nodiscard]] Vec3 forward() const { return rotation() * Vec3{0.0F, 0.0F, 1.0F}; }
     [[nodiscard]] Vec3 right() const { return rotation() * Vec3{1.0F, 0.0F, 0.0F}; }
     [[nodiscard]] Vec3 up() const { return rotation() * Vec3{0.0F, 1.0F, 0.0F}; }
@@ -79,8 +89,8 @@ public:
     template <class T>
     [[nodiscard]] T* get_component() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->is_destroyed()) {
-                return t;
+            if (!c->is_destroyed() && c->is_a<T>()) {
+                return dynamic_cast<T*>(c.get());
             }
         }
         return nullptr;
@@ -99,8 +109,27 @@ public:
 private:
     friend class World;
 
+    // The world values, worked out from the parent's exactly as a walk up the chain would.
+    struct WorldTransform {
+        Vec3 position{0.0F};
+        Quat rotation = identity_rotation;
+        Vec3 scale{1.0F};
+    };
+    [[nodiscard]] const WorldTransform& world_transform() const {
+        if (world_stale_) {
+            refresh_world_transform();
+        }
+        return world_cache_;
+    }
+    void refresh_world_transform() const;
+    // A stale object's subtree is stale too, so the walk down stops at the first stale one.
+    void mark_world_stale() {
+        if (!world_stale_) {
+            mark_subtree_stale();
+        }
+    }
+    void mark_subtree_stale();
     void attach(std::shared_ptr<Component> component);
-    void refresh_hierarchy_activation();
 
     World* world_;
     std::string name_;
@@ -118,6 +147,8 @@ private:
     Vec3 local_position_{0.0F};
     Quat local_rotation_ = identity_rotation;
     Vec3 local_scale_{1.0F};
+    mutable WorldTransform world_cache_;
+    mutable bool world_stale_ = true;
     std::vector<std::shared_ptr<Component>> components_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -8,12 +9,6 @@
 #include "engine/core/event_log.h"
 
 namespace engine {
-
-namespace {
-// Waits compare in frames; the tolerance absorbs a float duration such as 0.1 s, which is a hair
-// longer than 6 frames.
-constexpr double frame_tolerance = 1e-3;
-}  // namespace
 
 std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> self) noexcept {
@@ -31,12 +26,6 @@ void Sequence::promise_type::unhandled_exception() {
     if (task != nullptr) {
         task->error = std::current_exception();
     }
-}
-
-void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Sequence::promise_type> h) noexcept {
-    SequenceTask* task = h.promise().task;
-    task->wait = request;
-    task->resume_point = h;
 }
 
 Scheduler::~Scheduler() { clear(); }
@@ -73,42 +62,45 @@ void Scheduler::run(Entry& entry) {
     ++running_depth_;
     entry.task.resume_point.resume();
     --running_depth_;
-    if (entry.task.error) {
-        try {
-            std::rethrow_exception(entry.task.error);
-        } catch (const std::exception& e) {
-            log_.error(fmt::format("A sequence ended with an error: {}", e.what()));
-        } catch (...) {
-            log_.error("A sequence ended with an unknown error");
-        }
-        entry.task.error = nullptr;
-        entry.task.finished = true;
+    if (entry.task.error) [[unlikely]] {
+        report_error(entry.task);
     }
     if (entry.task.finished || entry.root.done()) {
         finish(entry);
         return;
     }
-    entry.task.wait_began_frame = clock_.frame();
-    entry.task.wait_began_scaled_frames = clock_.scaled_frames();
+    begin_wait(entry.task);
+}
+
+// Waits compare in frames; the tolerance absorbs a float duration such as 0.1 s, which is a hair
+// longer than 6 frames. Frames passed are whole, so "at least `needed` frames" is "at least its
+// ceiling", which turns a real-time wait into one integer comparison.
+void Scheduler::begin_timed_wait(detail::SequenceTask& task) const {
+    constexpr double frame_tolerance = 1e-3;
+    const double needed = task.wait.seconds / Clock::frame_seconds - frame_tolerance;
+    task.needed_scaled_frames = needed;
+    // Not a number never ends, as no comparison with it holds.
+    if (task.wait.clock == WaitClock::real && !(needed <= 1.0)) {
+        constexpr double never = 1e15;  // frames: far beyond any run, and exact as an integer
+        task.due_frame = task.wait_began_frame + static_cast<std::int64_t>(needed < never ? std::ceil(needed) : never);
+    }
+}
+
+void Scheduler::report_error(detail::SequenceTask& task) {
+    try {
+        std::rethrow_exception(task.error);
+    } catch (const std::exception& e) {
+        log_.error(fmt::format("A sequence ended with an error: {}", e.what()));
+    } catch (...) {
+        log_.error("A sequence ended with an unknown error");
+    }
+    task.error = nullptr;
+    task.finished = true;
 }
 
 void Scheduler::finish(Entry& entry) {
     entry.task.finished = true;
     needs_compact_ = true;
-}
-
-bool Scheduler::due(const detail::SequenceTask& task) const {
-    if (clock_.frame() <= task.wait_began_frame) {
-        return false;  // nothing resumes in the frame its wait began
-    }
-    const double needed = task.wait.seconds / Clock::frame_seconds - frame_tolerance;
-    switch (task.wait.clock) {
-        case WaitClock::frame: return true;
-        case WaitClock::real: return static_cast<double>(clock_.frame() - task.wait_began_frame) >= needed;
-        case WaitClock::game: return clock_.scaled_frames() - task.wait_began_scaled_frames >= needed;
-        case WaitClock::none: return true;
-    }
-    return true;
 }
 
 void Scheduler::resume_due() {

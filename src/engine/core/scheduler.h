@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/handle.h"
 #include "engine/core/sequence.h"
 
 namespace engine {
 
-class Clock;
 class Component;
 class EventLog;
 
@@ -48,7 +48,23 @@ private:
         const Component* owner = nullptr;  // identity only; named by the starter, besides the frames' own
     };
     [[nodiscard]] static bool touches(const Entry& entry, const Component& component);
-    [[nodiscard]] bool due(const detail::SequenceTask& task) const;
+    [[nodiscard]] bool due(const detail::SequenceTask& task) const {
+        if (clock_.frame() < task.due_frame) {
+            return false;
+        }
+        return task.wait.clock != WaitClock::game ||
+               clock_.scaled_frames() - task.wait_began_scaled_frames >= task.needed_scaled_frames;
+    }
+    void begin_wait(detail::SequenceTask& task) const {
+        task.wait_began_frame = clock_.frame();
+        task.wait_began_scaled_frames = clock_.scaled_frames();
+        task.due_frame = task.wait_began_frame + 1;  // nothing resumes in the frame its wait began
+        if (task.wait.clock == WaitClock::game || task.wait.clock == WaitClock::real) {
+            begin_timed_wait(task);
+        }
+    }
+    void begin_timed_wait(detail::SequenceTask& task) const;
+    void report_error(detail::SequenceTask& task);
     void run(Entry& entry);
     void finish(Entry& entry);
     template <class Ends>

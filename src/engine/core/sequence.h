@@ -120,6 +120,10 @@ struct SequenceTask {
     WaitRequest wait;
     std::int64_t wait_began_frame = 0;
     double wait_began_scaled_frames = 0.0;
+    // Worked out once when the wait begins: the first frame it may end on (the end itself, unless
+    // it waits for game time), and the game time it needs, counted in frames.
+    std::int64_t due_frame = 0;
+    double needed_scaled_frames = 0.0;
     bool finished = false;
     std::exception_ptr error;
 };
@@ -127,7 +131,14 @@ struct SequenceTask {
 struct WaitAwaiter {
     WaitRequest request;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Sequence::promise_type> h) noexcept;
+    void await_suspend(std::coroutine_handle<Sequence::promise_type> h) const noexcept {
+        SequenceTask* task = h.promise().task;
+        // Member by member: copied whole, the request is read back at once as one wide load from
+        // the two narrow stores that just made it, which the processor cannot forward.
+        task->wait.clock = request.clock;
+        task->wait.seconds = request.seconds;
+        task->resume_point = h;
+    }
     void await_resume() const noexcept {}
 };
 }  // namespace detail

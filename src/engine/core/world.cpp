@@ -115,6 +115,9 @@ void World::wake(Component& c) {
     }
     if (c.enabled_ && !c.enable_in_effect_ && c.object_->active_in_hierarchy()) {
         c.enable_in_effect_ = true;
+        if (c.started_) {
+            enter_frame_lists(c);
+        }
         c.on_enable();
     }
     if (c.enabled_ && !c.started_ && !c.start_queued_) {
@@ -126,6 +129,7 @@ void World::wake(Component& c) {
 void World::put_to_sleep(Component& c) {
     if (c.enable_in_effect_) {
         c.enable_in_effect_ = false;
+        frame_lists_stale_ = c.in_frame_lists_ || frame_lists_stale_;
         c.on_disable();
     }
 }
@@ -199,9 +203,9 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
             dst.layer_ = src.layer_;
             dst.active_self_ = src.active_self_;
             dst.active_in_hierarchy_ = false;
-            dst.local_position_ = src.local_position_;
-            dst.local_rotation_ = src.local_rotation_;
-            dst.local_scale_ = src.local_scale_;
+            dst.set_local_position(src.local_position_);
+            dst.set_local_rotation(src.local_rotation_);
+            dst.set_local_scale(src.local_scale_);
             if (is_root) {
                 copy_root = &dst;
                 if (parent != nullptr) {
@@ -307,6 +311,7 @@ void World::destroy_now(Component& c) {
         c.on_destroy();
     }
     c.destroyed_ = true;
+    frame_lists_stale_ = c.in_frame_lists_ || frame_lists_stale_;
     needs_compact_ = true;
 }
 
@@ -328,6 +333,7 @@ void World::destroy_now(SceneObject& object) {
     if (object.parent_ != nullptr) {
         std::erase(object.parent_->children_, &object);
         object.parent_ = nullptr;
+        object.mark_world_stale();
     }
     needs_compact_ = true;
 }
@@ -357,6 +363,7 @@ void World::flush_destroys() {
 
 void World::compact() {
     needs_compact_ = false;
+    prune_frame_lists();  // before the destroyed components are freed
     std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
     for (const auto& o : objects_) {
         std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
@@ -454,16 +461,43 @@ void World::apply_scene_load(int index) {
 
 // ---- frames -------------------------------------------------------------------------------------
 
-template <class Fn>
-void World::for_each_live(Fn&& fn) {
-    // Components added during the pass wait for the next frame.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enable_in_effect_ && !c->destroyed_ && c->object_->active_in_hierarchy_) {
-            fn(*c);
-        }
+// A component runs in the frame's passes from its start, while it is enabled and its object is
+// active in the hierarchy; one woken during a pass has not started, so it waits for the next frame.
+void World::enter_frame_lists(Component& c) {
+    const bool updates = c.type_ == nullptr || c.type_->has_update;
+    const bool late_updates = c.type_ == nullptr || c.type_->has_late_update;
+    if (c.in_frame_lists_ || (!updates && !late_updates)) {
+        return;
     }
+    c.in_frame_lists_ = true;
+    if (updates) {
+        update_list_.insert(c);
+    }
+    if (late_updates) {
+        late_update_list_.insert(c);
+    }
+}
+
+void World::prune_frame_lists() {
+    if (!frame_lists_stale_) {
+        return;
+    }
+    frame_lists_stale_ = false;
+    auto gone = [](Component& c) {
+        const bool goes = c.destroyed_ || !c.started_ || !c.enable_in_effect_;
+        c.in_frame_lists_ = c.in_frame_lists_ && !goes;
+        return goes;
+    };
+    update_list_.prune(gone);
+    late_update_list_.prune(gone);
+}
+
+template <class Fn>
+void World::run_pass(FrameList& list, Fn&& fn) {
+    auto runs = [](const Component& c) {
+        return c.started_ && c.enable_in_effect_ && !c.destroyed_ && c.object_->active_in_hierarchy_;
+    };
+    list.run(runs, std::forward<Fn>(fn));
 }
 
 void World::run_start_queue() {
@@ -477,6 +511,7 @@ void World::run_start_queue() {
         c->start_queued_ = false;
         if (!c->started_ && c->enable_in_effect_ && c->object_->active_in_hierarchy_) {
             c->started_ = true;
+            enter_frame_lists(*c);
             c->start();
         }
     }
@@ -520,9 +555,10 @@ void World::step() {
     apply_due_scene_load();
     run_start_queue();
     physics_->step();
-    for_each_live([](Component& c) { c.update(); });
+    prune_frame_lists();
+    run_pass(update_list_, [](Component& c) { c.update(); });
     scheduler_.resume_due();
-    for_each_live([](Component& c) { c.late_update(); });
+    run_pass(late_update_list_, [](Component& c) { c.late_update(); });
     flush_destroys();
     run_main_queue();
     apply_due_scene_load();

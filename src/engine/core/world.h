@@ -31,6 +31,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/event_log.h"
+#include "engine/core/frame_list.h"
 #include "engine/core/material.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
@@ -206,8 +207,10 @@ private:
     void stamp();
     void run_main_queue();
     void post_when_due(double due_real_time, std::function<void()> fn);
+    void enter_frame_lists(Component& component);
+    void prune_frame_lists();
     template <class Fn>
-    void for_each_live(Fn&& fn);
+    void run_pass(FrameList& list, Fn&& fn);
 
     const Registry& registry_;
     EventLog& log_;
@@ -222,6 +225,10 @@ private:
 
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;  // live, creation order; owned by their objects
+    // The started components that may run, per pass, of the types that have the pass's hook.
+    FrameList update_list_;
+    FrameList late_update_list_;
+    bool frame_lists_stale_ = false;  // an entry may have stopped running since the last prune
     std::vector<Handle<Component>> start_queue_;
     std::vector<Handle<SceneObject>> destroy_objects_;
     std::vector<Handle<Component>> destroy_components_;
