@@ -45,10 +45,12 @@ for t in "${targets[@]}"; do
   rm -rf "$run_dir"
   mkdir -p "$run_dir/corpus" "$run_dir/found"
   cp "$root/tests/fuzz/corpus/$t/"* "$run_dir/corpus/"
+  dict=()
+  [ -f "$root/tests/fuzz/$t.dict" ] && dict=(-dict="$root/tests/fuzz/$t.dict")
   echo "== fuzz $t for ${seconds}s =="
   # -timeout: one input that takes this long counts as a hang.
   if "$build_dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-       -print_final_stats=1 -artifact_prefix="$run_dir/found/" "$run_dir/corpus" > "$run_dir/log" 2>&1; then
+       -print_final_stats=1 "${dict[@]}" -artifact_prefix="$run_dir/found/" "$run_dir/corpus" > "$run_dir/log" 2>&1; then
     grep -E '^(stat::number_of_executed_units|stat::new_units_added)' "$run_dir/log" || true
   else
     failed+=("$t")

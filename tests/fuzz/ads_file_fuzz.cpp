@@ -13,12 +13,12 @@
 #include "game/game_types.h"
 #include "platform/ads/mobile_ads.h"
 #include "broken.h"
-#include "scratch_dir.h"
+#include "common/temp_dir.h"
 
 namespace {
 
-fuzz::ScratchDir& ads_dir() {
-    static fuzz::ScratchDir dir("ads-file");
+fixtures::TempDir& ads_dir() {
+    static fixtures::TempDir dir("ads-file");
     return dir;
 }
 

@@ -8,12 +8,12 @@
 
 #include "app/report/ad_report.h"
 #include "broken.h"
-#include "scratch_dir.h"
+#include "common/temp_dir.h"
 
 namespace {
 
-fuzz::ScratchDir& log_dir() {
-    static fuzz::ScratchDir dir("event-log");
+fixtures::TempDir& log_dir() {
+    static fixtures::TempDir dir("event-log");
     return dir;
 }
 

@@ -1,10 +1,12 @@
 // A data folder with one file replaced by the input: checked as `busgame validate` checks it, and
 // when it holds, built scene by scene into a world. The input's first line names the file it
-// replaces (a file of the shipped data, "scene2.json" or "levels/level1.json"); the rest is the
+// replaces (a file of the shipped data, "scene2.json" or "levels/level_1.json"); the rest is the
 // file's bytes. The shipped files stay around it, so includes and references still find their
 // targets and the checks go deep.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +22,7 @@
 #include "engine/settings/settings_store.h"
 #include "game/game_types.h"
 #include "broken.h"
-#include "scratch_dir.h"
+#include "common/temp_dir.h"
 
 namespace {
 
@@ -35,20 +37,16 @@ std::string read_whole(const fs::path& path) {
 
 // The shipped data, copied once; each input changes one file and puts it back after.
 struct ScenesUnderTest {
-    fuzz::ScratchDir dir{"scene-data"};
+    fixtures::TempDir dir = fixtures::TempDir::with_shipped_data();
     std::map<std::string, std::string, std::less<>> originals;  // by path relative to the folder
 
     ScenesUnderTest() {
-        const fs::path shipped = BUSGAME_SOURCE_DATA;
-        for (const auto& entry : fs::recursive_directory_iterator(shipped)) {
-            const std::string relative = fs::relative(entry.path(), shipped).generic_string();
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+            const std::string relative = fs::relative(entry.path(), dir.path()).generic_string();
             // The schema is for editors; the loader never reads it.
-            if (!entry.is_regular_file() || relative == "scene.schema.json") {
-                continue;
+            if (entry.is_regular_file() && relative != "scene.schema.json") {
+                originals.emplace(relative, read_whole(entry.path()));
             }
-            std::string bytes = read_whole(entry.path());
-            dir.write(relative, bytes);
-            originals.emplace(relative, std::move(bytes));
         }
     }
 };
@@ -64,6 +62,18 @@ void build_every_scene(const app::SceneSource& source) {
         const auto store = engine::make_memory_store();
         engine::World world(game::registry(), log, *store);
         source.builder(world, index);
+    }
+}
+
+// The report ends in a count of the errors above it, one line each: an error that ran over two
+// lines would read as two errors to whoever counts them.
+void check_one_line_each(const std::string& report) {
+    const std::size_t lines = static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n'));
+    const std::size_t last_start = report.rfind('\n', report.size() - 2);
+    const std::string last = report.substr(last_start == std::string::npos ? 0 : last_start + 1);
+    std::size_t errors = 0;
+    if (std::sscanf(last.c_str(), "%zu error(s)", &errors) == 1 && errors + 1 != lines) {
+        fuzz::broken(std::to_string(errors) + " error(s) on " + std::to_string(lines - 1) + " lines:\n" + report);
     }
 }
 
@@ -83,7 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scenes.dir.write(original->first, input.substr(end_of_name + 1));
 
     std::ostringstream report;
-    if (app::validate_scenes(scenes.dir.path(), game::registry(), report) == 0) {
+    const int status = app::validate_scenes(scenes.dir.path(), game::registry(), report);
+    check_one_line_each(report.str());
+    if (status == 0) {
         auto source = app::load_scene_source(scenes.dir.path(), game::registry());
         // What validate passes, the runner must load as well.
         if (!std::holds_alternative<app::SceneSource>(source)) {

@@ -6,21 +6,22 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/settings/settings_store.h"
 #include "broken.h"
-#include "scratch_dir.h"
+#include "common/temp_dir.h"
 
 namespace {
 
 // Keys of each type the game keeps, and one nobody wrote.
 constexpr std::array<std::string_view, 6> store_keys{"Levels", "coin", "name", "Sound", "ControlMode", "absent"};
 
-fuzz::ScratchDir& store_dir() {
-    static fuzz::ScratchDir dir("settings-store");
+fixtures::TempDir& store_dir() {
+    static fixtures::TempDir dir("settings-store");
     return dir;
 }
 
@@ -37,8 +38,11 @@ void read_every_key(const engine::SettingsStore& store) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fuzz::ScratchDir& dir = store_dir();
-    dir.clear();
+    const fixtures::TempDir& dir = store_dir();
+    // What the last input left (a file moved aside, a journal) is no part of this one.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        std::filesystem::remove_all(entry.path());
+    }
     const std::string path = dir.write("settings.db", {reinterpret_cast<const char*>(data), size}).string();
 
     std::vector<std::string> errors;
