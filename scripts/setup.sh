@@ -12,6 +12,8 @@ packages=(cmake g++ pkg-config ninja-build libglm-dev nlohmann-json3-dev libsqli
           libfmt-dev libgtest-dev libbenchmark-dev jq libsdl2-dev libimgui-dev libstb-dev xvfb xauth)
 # The window's sound: the tools that make its clips during the build.
 packages+=(espeak-ng sox)
+# The fuzz build (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes.
+packages+=(clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

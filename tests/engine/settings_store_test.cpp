@@ -334,6 +334,13 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
         {"text file", [](const fs::path& p) { write_bytes(p, "volume=3\nmusic=on\n"); }},
         {"header then garbage", [](const fs::path& p) { write_bytes(p, "SQLite format 3\0"s + garbage()); }},
         {"foreign database", [](const fs::path& p) { make_db(p, "CREATE TABLE scores(volume INTEGER);"); }},
+        {"header naming an unknown schema format",
+         [&](const fs::path& p) {
+             make_db(p, good_schema);
+             std::string bytes = read_bytes(p);
+             bytes.replace(44, 4, "\xff\xff\xff\xff");
+             write_bytes(p, bytes);
+         }},
         {"wrong columns",
          [](const fs::path& p) { make_db(p, "CREATE TABLE settings(key TEXT, value REAL);"
                                             "INSERT INTO settings VALUES('volume', 1.0);"); }},

@@ -36,7 +36,10 @@ struct Failure {
 
 Failure sqlite_failure(sqlite3* db, int rc) {
     const int primary = rc & 0xff;
-    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+    // Our statements are fixed and sound, so a plain SQLITE_ERROR comes from the file itself: a
+    // header naming a schema format no SQLite knows reads as "unsupported file format".
+    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
+                         primary == SQLITE_ERROR;
     return {damaged, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
 }
 
@@ -391,8 +394,8 @@ private:
         }
         report("settings: " + path_ + " holds " + what + "; moved it aside to " + *aside +
                ", kept the other rows and using defaults for those");
-        for (const auto& [key, value] : good) {
-            std::visit([this, &key](const auto& v) { put_value(key, v); }, value);
+        for (const auto& row : good) {
+            std::visit([this, &row](const auto& v) { put_value(row.first, v); }, row.second);
         }
         flush();
     }

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang's libFuzzer with address and undefined-behaviour sanitizers, in
+# build-fuzz/) and runs each for a while on a copy of its corpus in tests/fuzz/corpus/<target>/.
+# Fails on a crash, a sanitizer report, a leak or a hang, and says where the input that caused it
+# is kept and how to run it again.
+#   scripts/fuzz.sh [--update-corpus] [TARGET|all] [SECONDS]
+# TARGET is scene_data, console_script, settings_store, ads_file or event_log (default: all, one
+# after another); SECONDS is each target's time (default 60). --update-corpus merges what the run
+# found that covers new ground back into the repository's corpus, which is otherwise left alone.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+targets_all=(scene_data console_script settings_store ads_file event_log)
+
+update_corpus=0
+if [ "${1:-}" = "--update-corpus" ]; then
+  update_corpus=1
+  shift
+fi
+target="${1:-all}"
+seconds="${2:-60}"
+if [ "$target" = "all" ]; then
+  targets=("${targets_all[@]}")
+elif [[ " ${targets_all[*]} " == *" $target "* ]]; then
+  targets=("$target")
+else
+  echo "fuzz: unknown target \"$target\" (known: ${targets_all[*]}, all)" >&2
+  exit 2
+fi
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "fuzz: SECONDS must be a whole number above 0, not \"$seconds\"" >&2
+  exit 2
+fi
+
+build_dir="$root/build-fuzz"
+"$root/scripts/setup.sh" "$build_dir" -DCMAKE_CXX_COMPILER=clang++-14 -DBUSGAME_FUZZ=ON
+
+# A leak fails the run as a crash does; a report stops at once and says where it was.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+
+failed=()
+for t in "${targets[@]}"; do
+  run_dir="$build_dir/fuzz-runs/$t"
+  rm -rf "$run_dir"
+  mkdir -p "$run_dir/corpus" "$run_dir/found"
+  cp "$root/tests/fuzz/corpus/$t/"* "$run_dir/corpus/"
+  dict=()
+  [ -f "$root/tests/fuzz/$t.dict" ] && dict=(-dict="$root/tests/fuzz/$t.dict")
+  echo "== fuzz $t for ${seconds}s =="
+  # -timeout: one input that takes this long counts as a hang.
+  if "$build_dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+       -print_final_stats=1 "${dict[@]}" -artifact_prefix="$run_dir/found/" "$run_dir/corpus" > "$run_dir/log" 2>&1; then
+    grep -E '^(stat::number_of_executed_units|stat::new_units_added)' "$run_dir/log" || true
+  else
+    failed+=("$t")
+    tail -n 60 "$run_dir/log"
+    echo "fuzz: $t failed; its whole output is in $run_dir/log"
+    for input in "$run_dir/found/"*; do
+      [ -e "$input" ] || continue
+      echo "fuzz: the input is $input"
+      echo "      run it again: $build_dir/tests/fuzz/fuzz_$t $input"
+    done
+  fi
+  if [ "$update_corpus" -eq 1 ]; then
+    "$build_dir/tests/fuzz/fuzz_$t" -merge=1 "$root/tests/fuzz/corpus/$t" "$run_dir/corpus" > "$run_dir/merge.log" 2>&1
+    echo "fuzz: merged what $t found into tests/fuzz/corpus/$t/"
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "fuzz: every target ran ${seconds}s without a fault"
