@@ -4,13 +4,14 @@
 # Fails on a crash, a sanitizer report, a leak or a hang, and says where the input that caused it
 # is kept and how to run it again.
 #   scripts/fuzz.sh [--update-corpus] [TARGET|all] [SECONDS]
-# TARGET is scene_data, console_script, settings_store, ads_file or event_log (default: all, one
-# after another); SECONDS is each target's time (default 60). --update-corpus merges what the run
-# found that covers new ground back into the repository's corpus, which is otherwise left alone.
+# TARGET is scene_data, console_script, settings_store, ads_file, event_log or plain_json (default:
+# all, one after another); SECONDS is each target's time (default 60). --update-corpus merges what
+# the run found that covers new ground back into the repository's corpus, which is otherwise left
+# alone.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-targets_all=(scene_data console_script settings_store ads_file event_log)
+targets_all=(scene_data console_script settings_store ads_file event_log plain_json)
 
 update_corpus=0
 if [ "${1:-}" = "--update-corpus" ]; then
