@@ -26,6 +26,8 @@ void TwentySessionsInOneProcess(benchmark::State& state) {
     std::size_t first_lines = 0;
     std::size_t last_lines = 0;
     for (auto _ : state) {
+        // Each repetition starts from a new player's store, as the first one did.
+        std::filesystem::remove_all(data_dir);
         fixtures::SoakGame game(data_dir, BUSGAME_SOURCE_DATA);
         if (!game.opened()) {
             state.SkipWithError("the game does not open");

@@ -33,6 +33,7 @@
 #include "app/run_options.h"
 #include "engine/core/world.h"
 #include "game/ads/ads_controller.h"
+#include "game/game_types.h"
 #include "game/level/game_play.h"
 #include "game/shell/level_selection.h"
 #include "platform/ads/mobile_ads.h"
@@ -215,6 +216,7 @@ public:
 private:
     // A launch starts from the process-wide values of a new app, and leaves them so.
     static void reset_statics() {
+        game::registry().reset_statics();
         game::Level_Selection::Level_No = 0;
         game::GamePlay::coin = 0;
         game::GamePlay::clickCounter = 0;
