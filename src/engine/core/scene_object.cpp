@@ -126,7 +126,7 @@ Component& SceneObject::add_component(const TypeInfo& type) {
     return *component;
 }
 
-void SceneObject::attach(std::shared_ptr<Component> component) {
+void SceneObject::attach(const std::shared_ptr<Component>& component) {
     component->object_ = this;
     components_.push_back(component);
     world_->register_component(*this, component);

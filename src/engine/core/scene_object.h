@@ -99,7 +99,7 @@ public:
 private:
     friend class World;
 
-    void attach(std::shared_ptr<Component> component);
+    void attach(const std::shared_ptr<Component>& component);
     void refresh_hierarchy_activation();
 
     World* world_;

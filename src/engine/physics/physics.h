@@ -37,7 +37,7 @@ private:
         Handle<Component> body;
         bool seen = false;
     };
-    World& world_;
+    [[maybe_unused]] World& world_;
     std::vector<Collider*> colliders_;  // enabled colliders on active objects, registration order
     std::vector<Pair> triggers_;        // volume-body pairs overlapping at the last step
     std::vector<Pair> contacts_;        // solid pairs touching at the last step

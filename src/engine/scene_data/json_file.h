@@ -44,7 +44,7 @@ public:
     [[nodiscard]] std::optional<TextPosition> locate(std::string_view pointer) const;
 
 private:
-    JsonFile() = default;
+    JsonFile() = default;  // NOLINT(bugprone-exception-escape): a false finding on the JSON member
 
     Json json_;
     std::vector<std::size_t> line_starts_;

@@ -366,7 +366,7 @@ private:
         report("settings: " + path_ + " holds " + what + "; moved it aside to " + *aside +
                ", kept the other rows and using defaults for those");
         for (const auto& [key, value] : good) {
-            std::visit([this, &key](const auto& v) { put_value(key, v); }, value);
+            std::visit([this, &name = key](const auto& v) { put_value(name, v); }, value);
         }
         flush();
     }
