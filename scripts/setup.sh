@@ -9,7 +9,7 @@ build_dir="${1:-$root/build}"
 shift || true
 
 packages=(cmake g++ pkg-config ninja-build libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev
-          libfmt-dev libgtest-dev libbenchmark-dev jq libsdl2-dev libimgui-dev libstb-dev xvfb xauth)
+          libfmt-dev libgtest-dev libbenchmark-dev jq libsdl2-dev libimgui-dev libstb-dev xvfb xauth clang-tidy)
 # The window's sound: the tools that make its clips during the build.
 packages+=(espeak-ng sox)
 # The fuzz build (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes.

@@ -33,6 +33,7 @@ int exec_window(const std::vector<std::string>& arguments) {
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& w : words) {
         argv.push_back(w.data());
     }
@@ -45,6 +46,9 @@ int exec_window(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
+// What no handler expects (memory running out) ends the process through the terminate handler,
+// which names it; every error a person can cause is caught and answered below.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     CLI::App cli{"busgame: a bus-driving game, run headless"};
     cli.require_subcommand(1);

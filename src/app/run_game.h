@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "app/console/script.h"
@@ -39,7 +40,7 @@ public:
     void finish();
 
 private:
-    explicit GameRun(const RunOptions& options) : options_(options) {}
+    explicit GameRun(RunOptions options) : options_(std::move(options)) {}
 
     RunOptions options_;
     engine::EventLog log_;

@@ -92,10 +92,11 @@ protected:
 class ConsoleWorld : public ::testing::Test {
 protected:
     ConsoleWorld() {
+        // Before the type is added: the registry takes a static's value then as its default.
+        Board::coin = 0;
         engine::register_engine_types(registry);
         registry.add<Board>();
         registry.add<Player>();
-        Board::coin = 0;
         log.record_events(true);
     }
 

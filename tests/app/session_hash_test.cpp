@@ -16,6 +16,7 @@
 
 #include "app/run_options.h"
 #include "common/temp_dir.h"
+#include "game/game_types.h"
 #include "game/level/game_play.h"
 #include "game/shell/level_selection.h"
 
@@ -41,14 +42,12 @@ std::string whole_session_log(const fixtures::TempDir& dir) {
     options.events = (dir.path() / "events.jsonl").string();
     options.scenes = BUSGAME_SOURCE_DATA;
     // A launch starts from the process-wide values of a new app, not from what earlier tests left.
-    game::Level_Selection::Level_No = 0;
-    game::GamePlay::coin = 0;
+    game::registry().reset_statics();
     std::ostringstream progress;
     std::streambuf* old_out = std::cout.rdbuf(progress.rdbuf());
     const int status = app::run_game(options);
     std::cout.rdbuf(old_out);
-    game::Level_Selection::Level_No = 0;
-    game::GamePlay::coin = 0;
+    game::registry().reset_statics();
     EXPECT_EQ(status, 0);
     EXPECT_NE(progress.str().find("level 10 won"), std::string::npos) << progress.str();
     std::ifstream in(options.events);

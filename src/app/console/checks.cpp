@@ -213,7 +213,7 @@ bool matches(const engine::Value& found, const Literal& expected) {
                     return std::is_same_v<T, std::int32_t> ? *i == static_cast<std::int32_t>(want)
                                                            : near(*i, static_cast<double>(want));
                 }
-                const float* f = found.as<float>();
+                const auto* f = found.as<float>();
                 return f != nullptr && near(*f, static_cast<double>(want));
             } else if constexpr (std::is_same_v<T, std::string>) {
                 if (const auto* s = found.as<std::string>()) {

@@ -149,7 +149,7 @@ public:
             // The clock steps game time by the scale every frame: a negative or endless one would
             // run time backwards or lose it.
             here = value_place(Value(w.time_scale()), plain(ValueKind::number), where, [&w](const Value& v) {
-                const float* scale = v.as<float>();
+                const auto* scale = v.as<float>();
                 if (scale == nullptr || !std::isfinite(*scale) || *scale < 0.0F) {
                     return false;
                 }

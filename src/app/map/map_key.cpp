@@ -65,8 +65,9 @@ std::string draw_key(const Area& strip, double drawing_width, double font_size) 
                       "\n";
     const double pad = font_size / 2.0;
     for (std::size_t i = 0; i < key_entries.size(); ++i) {
+        const std::size_t row = i / key_columns;
         const double x = strip.x + pad + column_width * static_cast<double>(i % key_columns);
-        const double y = strip.y + pad + row_height(font_size) * static_cast<double>(i / key_columns);
+        const double y = strip.y + pad + row_height(font_size) * static_cast<double>(row);
         out += fmt::format(fmt::runtime(key_entries[i].swatch), num(x), num(y), num(y + 1.5), num(x + 6.0),
                            num(x + 3.0), num(y + 3.0), num(x + 1.5), num(x + 4.5)) +
                "\n";

@@ -39,6 +39,7 @@ void write_table(const std::vector<Column>& columns, const std::vector<std::vect
         widths.push_back(width);
     }
     std::vector<std::string> headings;
+    headings.reserve(columns.size());
     for (const auto& column : columns) {
         headings.push_back(column.heading);
     }

@@ -27,6 +27,9 @@ bool set(const char* name) {
 
 }  // namespace
 
+// What no handler expects (memory running out) ends the process through the terminate handler,
+// which names it; every error a person can cause is caught and answered below.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     CLI::App cli{"busgame play: the bus-driving game in a window (arrows or WASD drive, Q and E tilt, F3 shows "
                  "the trigger volumes, Escape quits)"};

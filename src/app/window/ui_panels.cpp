@@ -117,7 +117,8 @@ void PanelView::draw(engine::World& world, FreeBand band, DrawnLayout& drawn, Us
         const std::string path = panel->path();
         // Side by side as a phone's screens stack up, a later one a little lower, so every title shows.
         const float x = panel_gap + static_cast<float>(index % columns) * (panel_width + panel_gap);
-        const float y = band.top + panel_gap + static_cast<float>(index / columns) * 32.0F;
+        const int row = index / columns;
+        const float y = band.top + panel_gap + static_cast<float>(row) * 32.0F;
         ++index;
         ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_Always);
         ImGui::SetNextWindowSizeConstraints(ImVec2(panel_width, 0.0F), ImVec2(panel_width, std::max(height, 80.0F)));

@@ -21,7 +21,7 @@ std::string Binding::describe() const {
 
 void invoke(World& world, const Bindings& bindings, const Value& value) {
     // Copy: an operation may reload the scene data that owns the list.
-    const Bindings copy = bindings;
+    const Bindings copy = bindings;  // NOLINT(performance-unnecessary-copy-initialization): see above
     for (const Binding& b : copy) {
         SceneObject* target = b.target.get();
         if (target == nullptr) {

@@ -78,7 +78,8 @@ public:
 
 protected:
     // Copies carry the designer's values and the enabled flag, never the lifecycle state.
-    Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+    // (Copying the base copies no owner: it starts unowned, as a new object does.)
+    Component(const Component& other) : std::enable_shared_from_this<Component>(other), enabled_(other.enabled_) {}
 
     virtual void awake() {}
     virtual void on_enable() {}

@@ -140,7 +140,7 @@ Component& SceneObject::add_component(const TypeInfo& type) {
     return *component;
 }
 
-void SceneObject::attach(std::shared_ptr<Component> component) {
+void SceneObject::attach(const std::shared_ptr<Component>& component) {
     component->object_ = this;
     component->world_ = world_;
     components_.push_back(component);

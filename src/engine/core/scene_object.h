@@ -129,7 +129,7 @@ private:
         }
     }
     void mark_subtree_stale();
-    void attach(std::shared_ptr<Component> component);
+    void attach(const std::shared_ptr<Component>& component);
 
     World* world_;
     std::string name_;

@@ -63,7 +63,7 @@ private:
     [[nodiscard]] bool roles_stale() const;
     static Pair* find_pair(std::vector<Pair>& pairs, const Collider& volume, const Collider& body);
 
-    World& world_;
+    [[maybe_unused]] World& world_;
     std::vector<Collider*> colliders_;  // enabled colliders on active objects, registration order
     std::vector<Member> volumes_;       // triggers and solid shapes without a rigid body
     std::vector<Member> bodies_;        // solid shapes that move with a rigid body

@@ -44,7 +44,7 @@ public:
     [[nodiscard]] std::optional<TextPosition> locate(std::string_view pointer) const;
 
 private:
-    JsonFile() = default;
+    JsonFile() = default;  // NOLINT(bugprone-exception-escape): a false finding on the JSON member
 
     // Each value's first byte, by address: made on the first locate(), since data that holds
     // has no error to place and the values' addresses are known only once the document is whole.

@@ -368,7 +368,7 @@ void SceneReader::read_overrides(const Json& j, const Where& where, const std::s
     }
     for (const auto& [below, entry] : j.items()) {
         const Where at = where / below;
-        const NodeId node = copy_path.empty() ? no_node : find_node(copy_path + "/" + below, at, false);
+        const NodeId node = copy_path.empty() ? no_node : find_node(fmt::format("{}/{}", copy_path, below), at, false);
         if (node == no_node) {
             if (!copy_path.empty()) {
                 errors_.add(at, fmt::format("no object {} below the copy {}", quote(below), quote(copy_path)));

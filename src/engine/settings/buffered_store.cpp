@@ -70,7 +70,7 @@ bool BufferedStore::set_string(std::string_view key, std::string_view value) {
     return store(key, SettingValue(std::in_place_type<std::string>, value));
 }
 
-bool BufferedStore::store(std::string_view key, SettingValue value) {
+bool BufferedStore::store(std::string_view key, const SettingValue& value) {
     if (const auto it = values_.find(key); it != values_.end() && same_setting(it->second, value)) {
         return false;
     }

@@ -34,7 +34,7 @@ protected:
     void clear_pending() { pending_.clear(); }
 
 private:
-    bool store(std::string_view key, SettingValue value);
+    bool store(std::string_view key, const SettingValue& value);
 
     SettingMap values_;
     SettingMap pending_;

@@ -98,14 +98,14 @@ public:
     void HideAllBanners_Max();
     void ShowInterstitialAd_Max();
     void ShowInterstitialAd_Loading_Max();
-    void ShowRewardedAd_Max(Callback reward);
-    void ShowRewardedAd_Max(Callback reward, Callback failed);
-    void ShowRewardedAd_Loading_Max(Callback reward, Callback failed);
-    void ShowRewardedAd_Loading_Max(int index, Callback reward, Callback failed);
-    void ShowRewardedInterstitialAd_Max(Callback reward);
-    void ShowRewardedInterstitialAd_Max(Callback reward, Callback failed);
-    void ShowRewardedInterstitialAd_Max(int index, Callback reward, Callback failed);
-    void ShowRewardedInterstitialAd_Loading_Max(int index, Callback reward, Callback failed);
+    void ShowRewardedAd_Max(const Callback& reward);
+    void ShowRewardedAd_Max(const Callback& reward, const Callback& failed);
+    void ShowRewardedAd_Loading_Max(const Callback& reward, const Callback& failed);
+    void ShowRewardedAd_Loading_Max(int index, const Callback& reward, const Callback& failed);
+    void ShowRewardedInterstitialAd_Max(const Callback& reward);
+    void ShowRewardedInterstitialAd_Max(const Callback& reward, const Callback& failed);
+    void ShowRewardedInterstitialAd_Max(int index, const Callback& reward, const Callback& failed);
+    void ShowRewardedInterstitialAd_Loading_Max(int index, const Callback& reward, const Callback& failed);
     void ShowDebugger_Max();
 
     // ThirdNet: a place for a third network; nothing happens, not even a status line.
@@ -115,9 +115,9 @@ public:
     void DestroyBannerAd_ThirdNet(int index);
     void ShowInterstitialAd_ThirdNet();
     void ShowInterstitialAd_Loading_ThirdNet();
-    void ShowRewardedAd_ThirdNet(Callback reward);
-    void ShowRewardedAd_ThirdNet(Callback reward, Callback failed);
-    void ShowRewardedAd_Loading_ThirdNet(Callback reward, Callback failed);
+    void ShowRewardedAd_ThirdNet(const Callback& reward);
+    void ShowRewardedAd_ThirdNet(const Callback& reward, const Callback& failed);
+    void ShowRewardedAd_Loading_ThirdNet(const Callback& reward, const Callback& failed);
 
     // The ad test panel's triggers: a reward that only writes a status line, no failure callback.
     void Test_ShowReward_Admob();

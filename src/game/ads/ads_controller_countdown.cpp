@@ -87,6 +87,8 @@ const AdsController::CountdownRow AdsController::CountdownRow::interstitial_admo
     },
     [](const AdmobManager& m, int i) { return holds(m._interstitialAd, i); },
     true,
+    // The row's function type takes the callbacks by value, as the rows that keep them need.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     [](AdsController& f, int i, Callback /*reward*/, Callback /*failed*/) {
         if (AdmobManager* m = f._admobManager.get(); m != nullptr && m->IsReady(FullScreenKind::interstitial, i)) {
             m->ShowInterstitialAd(i);
@@ -130,6 +132,7 @@ const AdsController::CountdownRow AdsController::CountdownRow::interstitial_all{
     },
     [](const AdmobManager& m, int /*slot 0*/) { return holds(m._interstitialAd, 0); },
     false,
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the row's function type, as above
     [](AdsController& f, int /*slot 0*/, Callback /*reward*/, Callback /*failed*/) { f.ShowInterstitialAd_All(); },
 };
 

@@ -19,26 +19,26 @@ void AdsController::HideBannerAd_Max(int /*index*/) { PrintStatus(world(), max_r
 void AdsController::HideAllBanners_Max() { PrintStatus(world(), max_removed_status, false); }
 void AdsController::ShowInterstitialAd_Max() { PrintStatus(world(), max_removed_status, false); }
 void AdsController::ShowInterstitialAd_Loading_Max() { PrintStatus(world(), max_removed_status, false); }
-void AdsController::ShowRewardedAd_Max(Callback /*reward*/) { PrintStatus(world(), max_removed_status, false); }
-void AdsController::ShowRewardedAd_Max(Callback /*reward*/, Callback /*failed*/) {
+void AdsController::ShowRewardedAd_Max(const Callback& /*reward*/) { PrintStatus(world(), max_removed_status, false); }
+void AdsController::ShowRewardedAd_Max(const Callback& /*reward*/, const Callback& /*failed*/) {
     PrintStatus(world(), max_removed_status, false);
 }
-void AdsController::ShowRewardedAd_Loading_Max(Callback /*reward*/, Callback /*failed*/) {
+void AdsController::ShowRewardedAd_Loading_Max(const Callback& /*reward*/, const Callback& /*failed*/) {
     PrintStatus(world(), max_removed_status, false);
 }
-void AdsController::ShowRewardedAd_Loading_Max(int /*index*/, Callback /*reward*/, Callback /*failed*/) {
+void AdsController::ShowRewardedAd_Loading_Max(int /*index*/, const Callback& /*reward*/, const Callback& /*failed*/) {
     PrintStatus(world(), max_removed_status, false);
 }
-void AdsController::ShowRewardedInterstitialAd_Max(Callback /*reward*/) {
+void AdsController::ShowRewardedInterstitialAd_Max(const Callback& /*reward*/) {
     PrintStatus(world(), max_removed_status, false);
 }
-void AdsController::ShowRewardedInterstitialAd_Max(Callback /*reward*/, Callback /*failed*/) {
+void AdsController::ShowRewardedInterstitialAd_Max(const Callback& /*reward*/, const Callback& /*failed*/) {
     PrintStatus(world(), max_removed_status, false);
 }
-void AdsController::ShowRewardedInterstitialAd_Max(int /*index*/, Callback /*reward*/, Callback /*failed*/) {
+void AdsController::ShowRewardedInterstitialAd_Max(int /*index*/, const Callback& /*reward*/, const Callback& /*failed*/) {
     PrintStatus(world(), max_removed_status, false);
 }
-void AdsController::ShowRewardedInterstitialAd_Loading_Max(int /*index*/, Callback /*reward*/, Callback /*failed*/) {
+void AdsController::ShowRewardedInterstitialAd_Loading_Max(int /*index*/, const Callback& /*reward*/, const Callback& /*failed*/) {
     PrintStatus(world(), max_removed_status, false);
 }
 void AdsController::ShowDebugger_Max() {}
@@ -62,9 +62,9 @@ void AdsController::HideAllBanners_ThirdNet() {}
 void AdsController::DestroyBannerAd_ThirdNet(int /*index*/) {}
 void AdsController::ShowInterstitialAd_ThirdNet() {}
 void AdsController::ShowInterstitialAd_Loading_ThirdNet() {}
-void AdsController::ShowRewardedAd_ThirdNet(Callback /*reward*/) {}
-void AdsController::ShowRewardedAd_ThirdNet(Callback /*reward*/, Callback /*failed*/) {}
-void AdsController::ShowRewardedAd_Loading_ThirdNet(Callback /*reward*/, Callback /*failed*/) {}
+void AdsController::ShowRewardedAd_ThirdNet(const Callback& /*reward*/) {}
+void AdsController::ShowRewardedAd_ThirdNet(const Callback& /*reward*/, const Callback& /*failed*/) {}
+void AdsController::ShowRewardedAd_Loading_ThirdNet(const Callback& /*reward*/, const Callback& /*failed*/) {}
 void AdsController::Test_ShowReward_ThirdNet() {}
 void AdsController::Test_ShowRewardedAd_Loading_ThirdNet() {}
 

@@ -409,8 +409,8 @@ void GamePlay::Music_control() {
     }
     saved::write(w.settings(), saved::Music, slider->value());
     const float volume = saved::read(w.settings(), saved::Music, slider->value());
-    for (std::size_t i = 0; i < Music.size(); ++i) {
-        if (engine::AudioSource* source = live(*this, Music[i])) {
+    for (const auto& music : Music) {
+        if (engine::AudioSource* source = live(*this, music)) {
             source->set_volume(volume);
         }
     }
@@ -443,8 +443,8 @@ void GamePlay::put_first_material(const std::vector<engine::MaterialRef>& table,
 }
 
 void GamePlay::stop_music() {
-    for (std::size_t i = 0; i < Music.size(); ++i) {
-        if (engine::AudioSource* source = live(*this, Music[i])) {
+    for (const auto& music : Music) {
+        if (engine::AudioSource* source = live(*this, music)) {
             source->stop();
         }
     }

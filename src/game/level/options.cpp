@@ -50,8 +50,8 @@ void GamePlay::Gyro_control() { choose_control(world(), platform::MobileInputMod
 void GamePlay::show_weather(bool street_lights, bool rain, const engine::MaterialRef& sky,
                             float sun) {
     engine::World& w = world();
-    for (std::size_t i = 0; i < Street_Lights.size(); ++i) {
-        show(Street_Lights[i], street_lights);
+    for (const auto& light : Street_Lights) {
+        show(light, street_lights);
     }
     show(Rain_particles, rain);
     if (!sky) {

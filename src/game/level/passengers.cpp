@@ -50,26 +50,26 @@ engine::Sequence GamePlay::Pick_Pessengers() {
     play(*this, Door_sound);
     co_await engine::wait_game(2.5F);
 
-    for (std::size_t i = 0; i < Pic_Pessengers.size(); ++i) {
-        engine::SceneObject* passenger = live(*this, Pic_Pessengers[i]);
+    for (const auto& ref : Pic_Pessengers) {
+        engine::SceneObject* passenger = live(*this, ref);
         if (passenger == nullptr) {
             continue;
         }
         if (auto* mover = passenger->get_component<platform::PathMover>()) {
             mover->set_enabled(true);
         } else {
-            w.log().error(fmt::format("{} has no path mover", engine::field_name(*this, &Pic_Pessengers[i])));
+            w.log().error(fmt::format("{} has no path mover", engine::field_name(*this, &ref)));
         }
     }
-    for (std::size_t i = 0; i < pick_pessengers_Animators.size(); ++i) {
-        if (engine::Animator* a = live(*this, pick_pessengers_Animators[i])) {
+    for (const auto& ref : pick_pessengers_Animators) {
+        if (engine::Animator* a = live(*this, ref)) {
             a->set_bool("Walk", true);
         }
     }
     co_await engine::wait_game(16.0F);
 
-    for (std::size_t i = 0; i < Pic_Pessengers.size(); ++i) {
-        show(Pic_Pessengers[i], false);
+    for (const auto& ref : Pic_Pessengers) {
+        show(ref, false);
     }
     show(Bus_Sit_Pessengers, true);
     co_await engine::wait_game(1.0F);

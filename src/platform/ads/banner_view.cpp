@@ -28,7 +28,8 @@ void BannerView::load(AdRequest request) {
     if (!answer.error && (size_.width <= 0 || size_.height <= 0)) {
         answer.error = AdError::load(LoadErrorCode::invalid_request, "Invalid request: the banner size is empty.");
     }
-    state.world.post_after_real(answer.latency, [&sdk = sdk_, serial = serial_, answer = std::move(answer)] {
+    const double latency = answer.latency;  // read before the answer moves into the callback
+    state.world.post_after_real(latency, [&sdk = sdk_, serial = serial_, answer = std::move(answer)] {
         auto& st = *sdk.state_;
         const auto view = st.find_banner(serial);
         if (!view || view->destroyed_) {

@@ -138,7 +138,8 @@ void MobileAds::load(AdFormat format, const std::string& unit_id, const AdReques
     if (format == AdFormat::banner && !answer.error) {
         answer.error = AdError::load(LoadErrorCode::invalid_request, "Invalid request: banners load through a banner view.");
     }
-    state.world.post_after_real(answer.latency, [this, format, unit_id, serial, slot = request.slot,
+    const double latency = answer.latency;  // read before the answer moves into the callback
+    state.world.post_after_real(latency, [this, format, unit_id, serial, slot = request.slot,
                                                  fields = std::move(fields), answer = std::move(answer),
                                                  done = std::move(done)] {
         if (answer.error) {

@@ -36,9 +36,10 @@ public:
             if (!found) {
                 std::string names;
                 for (const auto name : known) {
-                    names += (names.empty() ? "" : ", ") + std::string(name);
+                    names += names.empty() ? "" : ", ";
+                    names += name;
                 }
-                problem(pointer + "/" + key, fmt::format("unknown key \"{}\" (known: {})", key, names));
+                problem(fmt::format("{}/{}", pointer, key), fmt::format("unknown key \"{}\" (known: {})", key, names));
             }
         }
         return true;

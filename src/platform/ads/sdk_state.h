@@ -24,7 +24,7 @@ struct AdRecord {
     bool destroyed = false;
 };
 
-struct BannerRecord {
+struct BannerRecord {  // NOLINT(bugprone-exception-escape): a false finding on the JSON member
     std::weak_ptr<BannerView> view;
     engine::Json last;  // the view as last seen, for one the game has let go of
 };

@@ -231,7 +231,7 @@ ViewerRefusal Viewer::fail_show() {
     return std::nullopt;
 }
 
-ViewerRefusal Viewer::paid(AdValue value) {
+ViewerRefusal Viewer::paid(const AdValue& value) {
     ViewerRefusal refusal;
     Presentation* presentation = top(refusal, true);
     if (presentation == nullptr) {

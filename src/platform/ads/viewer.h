@@ -39,7 +39,7 @@ public:
     ViewerRefusal reward();
     ViewerRefusal close();
     ViewerRefusal fail_show();
-    ViewerRefusal paid(AdValue value);
+    ViewerRefusal paid(const AdValue& value);
 
     // What is on screen, the last shown last: kind, unit, serial, slot, opened, rewarded.
     [[nodiscard]] engine::Json on_screen() const;

@@ -21,7 +21,7 @@ void AutopilotSwitch::set(bool on) {
 bool AutopilotSwitch::covered_by_ad() const { return world_.service<ads::MobileAds>().full_screen_ad_on_screen(); }
 
 void Autopilot::update() {
-    AutopilotSwitch& hands = world().service<AutopilotSwitch>();
+    auto& hands = world().service<AutopilotSwitch>();
     if (!hands.on() || hands.covered_by_ad()) {
         if (driving_) {
             let_go();

@@ -35,7 +35,7 @@ bool MenuAutopilot::press_in_order(const std::vector<engine::Handle<engine::Butt
 }
 
 void MenuAutopilot::update() {
-    AutopilotSwitch& hands = world().service<AutopilotSwitch>();
+    auto& hands = world().service<AutopilotSwitch>();
     if (!hands.on() || level_chosen_ || hands.covered_by_ad()) {
         return;
     }

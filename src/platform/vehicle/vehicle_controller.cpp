@@ -29,7 +29,7 @@ bool VehicleController::has_control() const {
 
 void VehicleController::update() {
     engine::SceneObject& bus = object();
-    engine::Rigidbody* body = bus.get_component<engine::Rigidbody>();
+    auto* body = bus.get_component<engine::Rigidbody>();
     if (body == nullptr || body->kinematic) {
         // A kinematic body is moved by nobody but its owner; the wheels do nothing to it.
         speed_ = 0.0F;

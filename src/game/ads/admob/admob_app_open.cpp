@@ -38,16 +38,16 @@ void AdmobManager::LoadAppOpenAd() {
         return;
     }
     sdk().load(platform::ads::AdFormat::app_open, _AppOpenAdId, CreateAdRequest(),
-               [self = handle<AdmobManager>()](Ad ad, std::optional<platform::ads::AdError> error) {
+               [self = handle<AdmobManager>()](const Ad& ad, std::optional<platform::ads::AdError> error) {
                    if (AdmobManager* manager = self.get()) {
-                       manager->OnAppOpenAdLoaded(std::move(ad), std::move(error));
+                       manager->OnAppOpenAdLoaded(ad, std::move(error));
                    } else if (ad) {
                        ad->destroy();  // nobody is left to keep it
                    }
                });
 }
 
-void AdmobManager::OnAppOpenAdLoaded(Ad ad, std::optional<platform::ads::AdError> error) {
+void AdmobManager::OnAppOpenAdLoaded(const Ad& ad, std::optional<platform::ads::AdError> error) {
     if (error) {
         PrintStatus("App open ad failed to load an ad with error : " + error->full_text(), false);
         return;

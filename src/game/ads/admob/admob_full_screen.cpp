@@ -110,16 +110,16 @@ void AdmobManager::RequestAndLoad(FullScreenKind kind, int index) {
     platform::ads::AdRequest request = CreateAdRequest();
     request.slot = index;
     sdk().load(texts.format, *id, request,
-               [self = handle<AdmobManager>(), kind, index](Ad ad, std::optional<platform::ads::AdError> error) {
+               [self = handle<AdmobManager>(), kind, index](const Ad& ad, std::optional<platform::ads::AdError> error) {
                    if (AdmobManager* manager = self.get()) {
-                       manager->OnFullScreenAdLoaded(kind, index, std::move(ad), std::move(error));
+                       manager->OnFullScreenAdLoaded(kind, index, ad, std::move(error));
                    } else if (ad != nullptr) {
                        ad->destroy();
                    }
                });
 }
 
-void AdmobManager::OnFullScreenAdLoaded(FullScreenKind kind, int index, Ad ad,
+void AdmobManager::OnFullScreenAdLoaded(FullScreenKind kind, int index, const Ad& ad,
                                         std::optional<platform::ads::AdError> error) {
     const FullScreenKindTexts& texts = texts_of(kind);
     if (error) {
@@ -202,6 +202,9 @@ void AdmobManager::OnFullScreenAdEnded(FullScreenKind kind, int index, const Ad&
     }
 }
 
+// The callbacks come by value, as on every path that shows an ad (the countdown sequence on
+// another path must own them).
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void AdmobManager::Show(FullScreenKind kind, int index, Callback _reward, Callback _failed) {
     const FullScreenKindTexts& texts = texts_of(kind);
     if (lowRam) {

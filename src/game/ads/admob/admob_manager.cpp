@@ -243,7 +243,8 @@ void AdmobManager::PrintStatus(const std::string& _string, bool errorLog) const 
 platform::ads::MobileAds& AdmobManager::sdk() const { return world().service<platform::ads::MobileAds>(); }
 
 void AdmobManager::Raise(const Notification& notification) {
-    const Notification listeners = notification;  // a listener may add listeners
+    // A listener may add listeners: the loop walks a copy.
+    const Notification listeners = notification;  // NOLINT(performance-unnecessary-copy-initialization)
     for (const auto& listener : listeners) {
         if (listener) {
             listener();

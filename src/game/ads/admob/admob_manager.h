@@ -235,7 +235,7 @@ private:
     [[nodiscard]] FullScreenSlots slots_of(FullScreenKind kind);
     [[nodiscard]] bool slot_ready(const std::vector<Ad>& ads, int index) const;
     void RequestAndLoad(FullScreenKind kind, int index);
-    void OnFullScreenAdLoaded(FullScreenKind kind, int index, Ad ad, std::optional<platform::ads::AdError> error);
+    void OnFullScreenAdLoaded(FullScreenKind kind, int index, const Ad& ad, std::optional<platform::ads::AdError> error);
     void AttachFullScreenHandlers(FullScreenKind kind, int index, const Ad& ad);
     void OnFullScreenAdEnded(FullScreenKind kind, int index, const Ad& ad, const platform::ads::AdError* error);
     void Show(FullScreenKind kind, int index, Callback _reward, Callback _failed);
@@ -249,7 +249,7 @@ private:
     // The consent gatherer says consent allows ads; false without a gatherer.
     [[nodiscard]] bool ConsentAllowsAds() const;
     void OnConsentGathered(const std::optional<std::string>& error);
-    void OnAppOpenAdLoaded(Ad ad, std::optional<platform::ads::AdError> error);
+    void OnAppOpenAdLoaded(const Ad& ad, std::optional<platform::ads::AdError> error);
     // The closed (no error) and failed-to-open events of an app-open ad.
     void OnAppOpenAdEnded(const Ad& ad, const platform::ads::AdError* error);
     // When the manager goes: its banner views and app-open ads go through the SDK with it.

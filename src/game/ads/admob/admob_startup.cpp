@@ -121,7 +121,7 @@ void AdmobManager::InitializeGoogleMobileAdsConsent() {
         return;
     }
     PrintStatus("Google Mobile Ads gathering consent.", false);
-    gatherer->GatherConsent([self = handle<AdmobManager>()](std::optional<std::string> error) {
+    gatherer->GatherConsent([self = handle<AdmobManager>()](const std::optional<std::string>& error) {
         if (AdmobManager* manager = self.get()) {
             manager->OnConsentGathered(error);
         }
@@ -142,7 +142,7 @@ void AdmobManager::InitializeGoogleMobileAds() {
     }
     _isInitialized = false;
     PrintStatus("Google Mobile Ads Initializing.", false);
-    sdk().initialize([self = handle<AdmobManager>()](std::optional<platform::ads::InitializationStatus> status) {
+    sdk().initialize([self = handle<AdmobManager>()](const std::optional<platform::ads::InitializationStatus>& status) {
         if (status) {
             _isInitialized = true;
         } else {
