@@ -310,7 +310,7 @@ std::vector<const Json*> in_document_order(const Json& root) {
 // The library's own teardown moves every container's members onto a stack it allocates for
 // that container; emptied from the leaves up, each container goes without one. A walk with a
 // stack of its own, so that depth costs no recursion.
-JsonFile::~JsonFile() {
+JsonFile::~JsonFile() {  // NOLINT(bugprone-exception-escape): see the declaration
     std::vector<std::pair<Json*, bool>> pending{{&json_, false}};  // the flag: its members are emptied
     while (!pending.empty()) {
         auto& [value, emptied] = pending.back();

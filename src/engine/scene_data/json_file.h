@@ -36,6 +36,7 @@ public:
     JsonFile& operator=(const JsonFile&) = delete;
     JsonFile(JsonFile&&) = delete;
     JsonFile& operator=(JsonFile&&) = delete;
+    // NOLINTNEXTLINE(bugprone-exception-escape): only an allocation can fail, as in the library's own teardown
     ~JsonFile();
 
     [[nodiscard]] const Json& json() const { return json_; }

@@ -14,7 +14,7 @@
 
 namespace engine::scene_data {
 
-struct PlainJson {
+struct PlainJson {  // NOLINT(bugprone-exception-escape): a false finding on the JSON member
     Json root;
     std::vector<std::size_t> value_starts;  // each value's first byte, in document order
     std::vector<std::size_t> line_starts;   // each line's first byte, the first line's (0) included
