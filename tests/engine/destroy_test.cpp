@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/test_world.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/colliders.h"
 #include "engine/core/scene_object.h"
 
 namespace engine::destroy_test {
@@ -168,6 +170,24 @@ TEST(Destroy, ATemplateNeverWokenIsDestroyedWithoutCallbacks) {
     w.step();
     EXPECT_TRUE(w.take_calls().empty());
     EXPECT_TRUE(w.world.objects().empty());
+}
+
+// A component a destroy hook adds to the object being destroyed goes with the object, or the
+// physics would keep a collider of a freed object.
+TEST(Destroy, AComponentAddedByADestroyHookGoesWithItsObject) {
+    TestWorld w;
+    Recorder& doomed = w.recorded("Doomed", nullptr, false);
+    doomed.react = [](Recorder& self, std::string_view hook) {
+        if (hook == "on_destroy") {
+            self.object().add_component<SphereCollider>();
+        }
+    };
+    w.step();
+    w.world.destroy(doomed.object());
+    w.step();  // the object goes at the end of this frame
+    ASSERT_EQ(w.world.find_path("/Doomed"), nullptr);
+    EXPECT_TRUE(w.world.physics().colliders().empty()) << "a collider of a freed object is still listed";
+    w.step();
 }
 
 }  // namespace engine::destroy_test

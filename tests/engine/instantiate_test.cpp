@@ -165,4 +165,23 @@ TEST_F(Copies, ACopyPlacedInsideItsOwnOriginalCopiesTheOriginalTreeOnce) {
     EXPECT_EQ(w.world.objects().size(), 6U);
 }
 
+// A copy of a tree whose child was made before its parent (and placed under it later) is as active
+// as its original, wherever the objects happen to live in memory.
+TEST(Instantiate, EveryObjectOfACopyUnderAnActiveParentIsActiveWhateverTheOrderTheyWereMadeIn) {
+    TestWorld w;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& child = w.object("Child" + std::to_string(i));
+        SceneObject& parent = w.object("Parent" + std::to_string(i));
+        child.set_parent(&parent);
+        w.recorded("Grandchild" + std::to_string(i), &child, false);
+
+        SceneObject& copy = w.world.instantiate(parent, nullptr);
+        ASSERT_EQ(copy.children().size(), 1U);
+        SceneObject& child_copy = *copy.children()[0];
+        EXPECT_TRUE(copy.active_in_hierarchy());
+        EXPECT_TRUE(child_copy.active_in_hierarchy()) << "copy of " << child.name();
+        EXPECT_TRUE(child_copy.children()[0]->active_in_hierarchy());
+    }
+}
+
 }  // namespace engine::instantiate_test

@@ -165,4 +165,40 @@ TEST(PhysicsLists, ARigidBodyThatNeverWokeStillStopsMakingABody) {
     EXPECT_THAT(lists_step(w), ElementsAre());
 }
 
+// A rigid body destroyed by a hook that runs after its collider joined the lists but before the
+// rigid body itself woke never wakes, so it goes without a word: its collider is scenery after.
+TEST(PhysicsLists, ARigidBodyDestroyedBeforeItWokeLeavesItsColliderScenery) {
+    TestWorld w;
+    SceneObject& gate = w.recorded("Gate", nullptr, false).object();
+    gate.add_component<BoxCollider>().is_trigger = true;
+    w.step();  // the lists are sorted once before the cart comes
+
+    SceneObject& cart = w.object("Cart");
+    cart.set_active(false);
+    cart.add_component<BoxCollider>();  // wakes first: enlisted while the rigid body is still there
+    auto& breaker = cart.add_component<fixtures::Recorder>();
+    breaker.every_frame = false;
+    breaker.react = [](fixtures::Recorder& self, std::string_view hook) {
+        if (hook == "awake") {
+            if (auto* body = self.object().get_component<Rigidbody>()) {
+                self.world().destroy(*body);
+            }
+        }
+    };
+    cart.add_component<Rigidbody>();  // never wakes: destroyed before its turn
+    cart.set_active(true);
+    w.take_calls();
+    const auto step_events = [&w] {
+        w.step();
+        std::vector<std::string> calls = w.take_calls();
+        std::erase_if(calls, [](const std::string& c) { return c.ends_with(".awake") || c.ends_with(".start"); });
+        return calls;
+    };
+
+    EXPECT_THAT(step_events(), ElementsAre("Gate.trigger_enter:Cart", "Cart.trigger_enter:Gate"));
+    ASSERT_EQ(cart.get_component<Rigidbody>(), nullptr);
+    EXPECT_THAT(step_events(), ElementsAre("Gate.trigger_exit:Cart", "Cart.trigger_exit:Gate"));
+    EXPECT_THAT(step_events(), ElementsAre());
+}
+
 }  // namespace engine::physics_lists_test

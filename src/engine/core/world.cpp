@@ -256,8 +256,10 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
                 }
             }
         }
-        // Now let the copy take its place in the hierarchy's activation.
-        for (auto& [src, dst] : object_map) {
+        // Now let the copy take its place in the hierarchy's activation, parents before children
+        // (each reads its parent's flag).
+        for (const SceneObject* source : sources) {
+            SceneObject* dst = object_map.at(source);
             dst->active_in_hierarchy_ = dst->scene_ != template_scene && dst->active_self_ &&
                                         (dst->parent_ == nullptr || dst->parent_->active_in_hierarchy_);
         }
@@ -325,9 +327,15 @@ void World::destroy_now(SceneObject& object) {
     for (SceneObject* child : children) {
         destroy_now(*child);
     }
-    auto components = object.components_;
-    for (const auto& c : components) {
-        destroy_now(*c);
+    // A destroy hook may give the dying object another component: it goes with the object too,
+    // or it would be freed with it while still listed.
+    for (bool more = true; more;) {
+        more = false;
+        const auto components = object.components_;
+        for (const auto& c : components) {
+            more = more || !c->destroyed_;
+            destroy_now(*c);
+        }
     }
     object.destroyed_ = true;
     if (object.parent_ != nullptr) {

@@ -49,13 +49,13 @@ void Physics::remove(Collider& collider) {
 }
 
 void Physics::enlist(Collider& collider) {
-    Member m{&collider, shape_kind(collider), collider.attached_rigidbody(), collider.is_trigger, {}};
+    Rigidbody* rigidbody = collider.attached_rigidbody();
+    Member m{&collider, shape_kind(collider), rigidbody, {}, collider.is_trigger, {}};
     if (m.kind == ShapeKind::none) {
         return;
     }
-    if (m.rigidbody != nullptr && m.rigidbody->destroy_requested()) {
-        // It may go without a word (it never woke), so look again once it has.
-        roles_stale_ = true;
+    if (rigidbody != nullptr) {
+        m.rigidbody_alive = rigidbody->handle<Component>();
     }
     if (m.trigger || m.rigidbody == nullptr) {
         volumes_.push_back(m);
@@ -75,9 +75,12 @@ void Physics::sort_roles() {
 
 bool Physics::roles_stale() const {
     // is_trigger is a plain field anyone may set; a changed one moves its collider between lists.
-    auto flipped = [](const Member& m) { return m.collider->is_trigger != m.trigger; };
-    return roles_stale_ || std::any_of(volumes_.begin(), volumes_.end(), flipped) ||
-           std::any_of(bodies_.begin(), bodies_.end(), flipped);
+    // A rigid body destroyed before it woke goes without a word, so each member's is asked too.
+    auto changed = [](const Member& m) {
+        return m.collider->is_trigger != m.trigger || (m.rigidbody != nullptr && !m.rigidbody_alive.alive());
+    };
+    return roles_stale_ || std::any_of(volumes_.begin(), volumes_.end(), changed) ||
+           std::any_of(bodies_.begin(), bodies_.end(), changed);
 }
 
 Physics::Pair* Physics::find_pair(std::vector<Pair>& pairs, const Collider& volume, const Collider& body) {

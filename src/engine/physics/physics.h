@@ -54,6 +54,7 @@ private:
         Collider* collider = nullptr;
         ShapeKind kind = ShapeKind::none;
         const Rigidbody* rigidbody = nullptr;  // the one it moves with, if any
+        Handle<Component> rigidbody_alive;     // says when that one is gone, woken or not
         bool trigger = false;
         WorldShape shape;  // placed in the world afresh each step
     };
