@@ -12,6 +12,7 @@
 
 #include "app/report/ad_report.h"
 #include "app/run_options.h"
+#include "common/captured_run.h"
 #include "common/temp_dir.h"
 #include "engine/core/event_log.h"
 #include "game/shell/level_selection.h"
@@ -209,12 +210,7 @@ TEST(AdReport, ARealRunsLogAddsUpToItsOwnLines) {
     options.data_dir = dir.path() / "data";
     options.events = (dir.path() / "events.jsonl").string();
     options.scenes = BUSGAME_SOURCE_DATA;
-    std::ostringstream progress;
-    std::streambuf* old_out = std::cout.rdbuf(progress.rdbuf());
-    const int status = app::run_game(options);
-    std::cout.rdbuf(old_out);
-    game::Level_Selection::Level_No = 0;
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(fixtures::run_game_captured(options).status, 0);
 
     const fs::path events = dir.path() / "events.jsonl";
     const AdReportRun run = run_adreport(events, ReportForm::json);

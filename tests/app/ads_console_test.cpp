@@ -13,6 +13,7 @@
 #include "app/ads_file.h"
 #include "app/console/script.h"
 #include "app/run_options.h"
+#include "common/captured_run.h"
 #include "common/temp_dir.h"
 #include "common/test_world.h"
 #include "console_script_run.h"
@@ -286,14 +287,11 @@ TEST(AdsFile, TheRunnerStopsBeforeTheRunOnABadFile) {
     options.scenes = BUSGAME_SOURCE_DATA;
     options.seconds = 1.0;
     options.ads = dir.write("ads.json", R"({"viewer": {"mode": "robot"}})");
-    std::ostringstream err;
-    std::streambuf* old_err = std::cerr.rdbuf(err.rdbuf());
-    const int status = app::run_game(options);
-    std::cerr.rdbuf(old_err);
-    EXPECT_EQ(status, 2);
-    EXPECT_NE(err.str().find("/viewer/mode: expected one of \"auto\", \"manual\", found \"robot\""), std::string::npos)
-        << err.str();
-    EXPECT_NE(err.str().find("nothing was run"), std::string::npos);
+    const fixtures::CapturedRun run = fixtures::run_game_captured(options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("/viewer/mode: expected one of \"auto\", \"manual\", found \"robot\""), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("nothing was run"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(options.data_dir / "busgame.db")) << "nothing was touched";
 }
 

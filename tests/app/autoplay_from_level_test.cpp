@@ -5,17 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/run_options.h"
+#include "common/captured_run.h"
 #include "common/temp_dir.h"
-#include "game/level/game_play.h"
-#include "game/shell/level_selection.h"
 #include "game/shell/scene_index.h"
 
 namespace autoplay_from_level_test {
@@ -30,14 +27,7 @@ std::vector<nlohmann::json> autoplay_from_last_level_log(const fixtures::TempDir
     options.data_dir = dir.path() / "data";
     options.events = (dir.path() / "events.jsonl").string();
     options.scenes = BUSGAME_SOURCE_DATA;
-    game::Level_Selection::Level_No = 0;
-    game::GamePlay::coin = 0;
-    std::ostringstream progress;
-    std::streambuf* old_out = std::cout.rdbuf(progress.rdbuf());
-    status = app::run_game(options);
-    std::cout.rdbuf(old_out);
-    game::Level_Selection::Level_No = 0;
-    game::GamePlay::coin = 0;
+    status = fixtures::run_game_captured(options).status;
     std::vector<nlohmann::json> events;
     std::ifstream in(options.events);
     for (std::string line; std::getline(in, line);) {

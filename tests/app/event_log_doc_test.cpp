@@ -7,14 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/run_options.h"
+#include "common/captured_run.h"
 #include "common/temp_dir.h"
-#include "game/shell/level_selection.h"
 #include "game/shell/scene_index.h"
 
 namespace event_log_doc_test {
@@ -64,13 +62,9 @@ TEST(EventLogDoc, TheJqLineListsEachLevelsStartAndWin) {
     options.data_dir = dir.path() / "play-data";
     options.events = (dir.path() / documented_file).string();
     options.scenes = BUSGAME_SOURCE_DATA;
-    std::ostringstream progress;
-    std::streambuf* old_out = std::cout.rdbuf(progress.rdbuf());
-    const int status = app::run_game(options);
-    std::cout.rdbuf(old_out);
-    game::Level_Selection::Level_No = 0;
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(progress.str().substr(0, 17), "level 10 won at 2") << progress.str();
+    const fixtures::CapturedRun run = fixtures::run_game_captured(options);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(0, 17), "level 10 won at 2") << run.out;
     std::ofstream(dir.path() / documented_file, std::ios::app) << "{\"f\":9,\"ev\":\"level_st";  // a kill's torn line
 
     const std::string listed = shell_output("cd '" + dir.path().string() + "' && " + line + " 2>&1");

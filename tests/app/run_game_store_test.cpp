@@ -5,13 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #include "app/paths.h"
 #include "app/run_options.h"
+#include "common/captured_run.h"
 #include "common/temp_dir.h"
 #include "game/shell/level_selection.h"
 
@@ -20,26 +19,6 @@ namespace run_game_store_test {
 namespace {
 namespace fs = std::filesystem;
 
-// Standard output and error of one run, and its status.
-struct RunResult {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-RunResult run_captured(const app::RunOptions& options) {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::streambuf* old_out = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* old_err = std::cerr.rdbuf(err.rdbuf());
-    RunResult result;
-    result.status = app::run_game(options);
-    std::cout.rdbuf(old_out);
-    std::cerr.rdbuf(old_err);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
 }  // namespace
 
 class RunnerStore : public ::testing::Test {
@@ -65,7 +44,7 @@ TEST_F(RunnerStore, AFreshStartThatCannotRemoveTheOldStoreSaysSoAndStops) {
     const fs::path events = dir_.write("events.jsonl", "{\"ev\":\"level_win\"}\n");
     options_.events = events.string();
     options_.fresh = true;
-    const RunResult result = run_captured(options_);
+    const fixtures::CapturedRun result = fixtures::run_game_captured(options_);
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("--fresh: cannot remove " + store.string()), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("nothing was run"), std::string::npos) << result.err;
@@ -78,7 +57,7 @@ TEST_F(RunnerStore, AFreshStartThatCannotRemoveTheOldStoreSaysSoAndStops) {
 TEST_F(RunnerStore, ALevelIndexOutsideTheTenLevelsIsRefused) {
     options_.script = dir_.write("level.play", "set Level_Selection.Level_No 9\nset Level_Selection.Level_No 10\n");
     options_.fresh = true;
-    const RunResult result = run_captured(options_);
+    const fixtures::CapturedRun result = fixtures::run_game_captured(options_);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.out.find("FAIL line 2"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("int from 0 to 9"), std::string::npos) << result.out;

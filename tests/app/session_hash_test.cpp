@@ -7,18 +7,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "app/run_options.h"
+#include "common/captured_run.h"
 #include "common/temp_dir.h"
-#include "game/game_types.h"
-#include "game/level/game_play.h"
-#include "game/shell/level_selection.h"
 
 namespace session_hash_test {
 
@@ -41,15 +37,9 @@ std::string whole_session_log(const fixtures::TempDir& dir) {
     options.data_dir = dir.path() / "data";
     options.events = (dir.path() / "events.jsonl").string();
     options.scenes = BUSGAME_SOURCE_DATA;
-    // A launch starts from the process-wide values of a new app, not from what earlier tests left.
-    game::registry().reset_statics();
-    std::ostringstream progress;
-    std::streambuf* old_out = std::cout.rdbuf(progress.rdbuf());
-    const int status = app::run_game(options);
-    std::cout.rdbuf(old_out);
-    game::registry().reset_statics();
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(progress.str().find("level 10 won"), std::string::npos) << progress.str();
+    const fixtures::CapturedRun run = fixtures::run_game_captured(options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("level 10 won"), std::string::npos) << run.out;
     std::ifstream in(options.events);
     return {std::istreambuf_iterator<char>(in), {}};
 }
