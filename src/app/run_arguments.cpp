@@ -100,7 +100,7 @@ void add_run_options(CLI::App& command, RunArguments& args) {
                 const bool number = CLI::detail::lexical_cast(text, seconds);
                 return number && seconds >= 0.0 && seconds <= platform::consent::max_latency
                            ? std::string{}
-                           : "expected real seconds from 0 to 10000000, found " + text;
+                           : fmt::format("expected real seconds from 0 to {:.0f}, found {}", platform::consent::max_latency, text);
             },
             "S"));
     command

@@ -30,7 +30,6 @@ public:
 
     [[nodiscard]] engine::World& world() { return *world_; }
     [[nodiscard]] const std::optional<console::Script>& script() const { return script_; }
-    [[nodiscard]] const RunOptions& options() const { return options_; }
 
     // Loads the first scene and runs the frame that builds it (it stands at time 0).
     void begin();

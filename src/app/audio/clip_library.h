@@ -26,7 +26,6 @@ public:
     // The clip, or null when it cannot be read (reported to `log` once).
     [[nodiscard]] std::shared_ptr<const Clip> get(const std::string& name, engine::EventLog& log);
 
-    [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
 
 private:
     std::filesystem::path folder_;

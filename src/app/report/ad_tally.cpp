@@ -40,17 +40,10 @@ constexpr std::array counted_events{
     CountedEvent{"ads_paid", Measure::paid},
 };
 
-constexpr std::array format_order{AdFormat::banner, AdFormat::interstitial, AdFormat::rewarded,
-                                  AdFormat::rewarded_interstitial, AdFormat::app_open};
-
-// A kind the SDK does not know (a newer log's) goes after the known ones.
+// In the SDK's order of formats; a kind the SDK does not know (a newer log's) goes after them.
 int kind_rank(std::string_view kind) {
-    for (std::size_t i = 0; i < format_order.size(); ++i) {
-        if (platform::ads::to_string(format_order[i]) == kind) {
-            return static_cast<int>(i);
-        }
-    }
-    return static_cast<int>(format_order.size());
+    const auto format = platform::ads::parse_ad_format(kind);
+    return format ? static_cast<int>(*format) : static_cast<int>(AdFormat::app_open) + 1;
 }
 
 const CountedEvent* counted(std::string_view ev) {

@@ -14,7 +14,10 @@ namespace app::window {
 
 namespace {
 
-bool earns_reward(const std::string& kind) { return kind == "rewarded" || kind == "rewarded_interstitial"; }
+bool earns_reward(const std::string& kind) {
+    const auto format = platform::ads::parse_ad_format(kind);
+    return format == platform::ads::AdFormat::rewarded || format == platform::ads::AdFormat::rewarded_interstitial;
+}
 
 }  // namespace
 

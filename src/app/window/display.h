@@ -33,7 +33,6 @@ public:
     // Shows the back buffer.
     void present();
 
-    [[nodiscard]] SDL_Window* window() const { return window_.get(); }
 
 private:
     // Undoes SDL's start (and, for the backends, ImGui's SDL backends') when it goes.

@@ -33,7 +33,10 @@ void Overlay::draw() {
     drawn_.clear();
     Uses uses;
     auto& ads = world_.service<platform::ads::MobileAds>();
-    const engine::Json snapshot = ads.snapshot();
+    // Only what the overlay reads: the rest of the stand-in's history grows with play.
+    engine::Json snapshot = ads.snapshot("banners");
+    snapshot["screen"] = ads.snapshot("screen")["screen"];
+    snapshot["network"] = ads.snapshot("network")["network"];
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const auto banners = banner_boxes(snapshot, display.x, display.y);
     const FreeBand band = free_band(banners, display.y);

@@ -42,10 +42,6 @@ constexpr ImU32 label_colour = IM_COL32(20, 20, 20, 255);
 constexpr std::array<std::string_view, 5> landmark_tags{"Burj_Khalifa", "Burj_Al_Arab", "Atlantis",
                                                         "Sheikh_zayd_mosque", "Eithad_tower"};
 
-bool ends_with(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 std::string spoken(std::string_view name) {
     std::string out(name);
     std::replace(out.begin(), out.end(), '_', ' ');
@@ -247,7 +243,7 @@ void draw_world(const engine::World& world, ImDrawList& draw, const ViewFrame& f
         }
     }
     for (const engine::SceneObject* o : live) {
-        if (ends_with(o->name(), "Parking_Point")) {
+        if (std::string_view(o->name()).ends_with("Parking_Point")) {
             draw_parking(draw, frame, *o);
         } else if (o->name() == "Arrows") {
             draw_arrows(draw, frame, *o);
@@ -277,7 +273,7 @@ void draw_world(const engine::World& world, ImDrawList& draw, const ViewFrame& f
             models.push_back(o);
             continue;
         }
-        if (ends_with(o->name(), "_Station") || is_landmark(*o)) {
+        if (std::string_view(o->name()).ends_with("_Station") || is_landmark(*o)) {
             draw_place(draw, frame, *o);
         }
         if (under_tag(*o, "Player")) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -90,7 +91,12 @@ public:
     [[nodiscard]] T* get_component() const {
         for (const auto& c : components_) {
             if (!c->is_destroyed() && c->is_a<T>()) {
-                return dynamic_cast<T*>(c.get());
+                // The kind is known by now: only a cast across to an interface needs asking again.
+                if constexpr (std::is_base_of_v<Component, T>) {
+                    return static_cast<T*>(c.get());
+                } else {
+                    return dynamic_cast<T*>(c.get());
+                }
             }
         }
         return nullptr;

@@ -16,7 +16,7 @@ World::World(const Registry& registry, EventLog& log, SettingsStore& store, Worl
       options_(options),
       random_(options.seed),
       scheduler_(clock_, log),
-      physics_(std::make_unique<Physics>(*this)) {
+      physics_(std::make_unique<Physics>()) {
     stamp();
 }
 

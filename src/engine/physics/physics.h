@@ -20,13 +20,12 @@ namespace engine {
 class Collider;
 class Component;
 class Rigidbody;
-class World;
 
 enum class TriggerPhase { enter, stay, exit };
 
 class Physics {
 public:
-    explicit Physics(World& world) : world_(world) {}
+    Physics() = default;
 
     void add(Collider& collider);
     void remove(Collider& collider);
@@ -64,7 +63,6 @@ private:
     [[nodiscard]] bool roles_stale() const;
     static Pair* find_pair(std::vector<Pair>& pairs, const Collider& volume, const Collider& body);
 
-    [[maybe_unused]] World& world_;
     std::vector<Collider*> colliders_;  // enabled colliders on active objects, registration order
     std::vector<Member> volumes_;       // triggers and solid shapes without a rigid body
     std::vector<Member> bodies_;        // solid shapes that move with a rigid body

@@ -1,6 +1,8 @@
 // What the SDK stand-in holds, as one JSON document: the console's `Ads` walks it.
 
 #include <cstddef>
+#include <optional>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "platform/ads/ad_log.h"
@@ -58,75 +60,81 @@ void MobileAds::State::remember(const BannerView& view) {
                                    {"released", false}});
 }
 
-engine::Json MobileAds::snapshot(std::string_view member) const {
-    const auto wanted = [member](std::string_view key) { return member.empty() || member == key; };
-    const bool counts = wanted("live") || wanted("abandoned");
-    const auto& state = *state_;
-    auto requests = engine::Json::object();
+std::pair<engine::Json, engine::Json> MobileAds::State::holdings() const {
     auto live = engine::Json::object();
     auto abandoned = engine::Json::object();
     for (const auto format : all_formats) {
-        const std::string name(to_string(format));
-        if (wanted("requests")) {
-            requests[name] = state.requests.at(static_cast<std::size_t>(format));
-        }
-        live[name] = 0;
-        abandoned[name] = 0;
+        live[std::string(to_string(format))] = 0;
+        abandoned[std::string(to_string(format))] = 0;
     }
-    for (const auto& [serial, record] : state.ads) {
-        if (!counts) {
-            break;
-        }
+    const auto count = [](engine::Json& counts, AdFormat format) {
+        auto& n = counts[std::string(to_string(format))];
+        n = n.get<int>() + 1;
+    };
+    for (const auto& [serial, record] : ads) {
         if (!record.destroyed) {
-            const std::string name(to_string(record.format));
-            auto& count = record.ad.expired() ? abandoned[name] : live[name];
-            count = count.get<int>() + 1;
+            count(record.ad.expired() ? abandoned : live, record.format);
         }
     }
-    auto banners = engine::Json::array();
-    for (const auto& [serial, record] : state.banners) {
-        if (!counts && !wanted("banners")) {
-            break;
-        }
-        auto entry = record.last;
+    for (const auto& [serial, record] : banners) {
         if (const auto view = record.view.lock()) {
             if (!view->destroyed()) {
-                live["banner"] = live["banner"].get<int>() + 1;
+                count(live, AdFormat::banner);
             }
-        } else {
-            entry["visible"] = false;
-            entry["released"] = true;
-            if (!entry["destroyed"].get<bool>()) {
-                abandoned["banner"] = abandoned["banner"].get<int>() + 1;
-            }
+        } else if (!record.last["destroyed"].get<bool>()) {
+            count(abandoned, AdFormat::banner);
         }
-        banners.push_back(std::move(entry));
     }
-    engine::Json configuration;  // null until the game sets one
-    if (state.request_configuration_set) {
-        configuration = configuration_fields(state.request_configuration);
-    }
-    engine::Json document{
-        {"started", state.started},
-        {"start_requests", state.start_requests},
-        {"ios_app_pause_on_background", state.pause_on_background},
-        {"raise_ad_events_on_main_thread", state.events_on_main_thread},
-        {"request_configuration", configuration},
-        {"requests", requests},
-        {"screen", state.viewer.on_screen()},
-        {"banners", banners},
-        {"live", live},
-        {"abandoned", abandoned},
-        {"app_state_listeners", state.app_listeners.size()},
-        {"network", network_fields(state.network.config())},
+    return {std::move(live), std::move(abandoned)};
+}
+
+engine::Json MobileAds::snapshot(std::string_view member) const {
+    const auto& state = *state_;
+    engine::Json document;
+    // Every member is named, so a console walk's "known" list stays whole; only the ones asked
+    // for are built.
+    const auto put = [&document, member](const char* key, const auto& build) {
+        document[key] = member.empty() || member == key ? engine::Json(build()) : engine::Json();
     };
-    if (!member.empty()) {
-        for (auto& [key, value] : document.items()) {
-            if (key != member) {
-                value = nullptr;
-            }
+    std::optional<std::pair<engine::Json, engine::Json>> holdings;
+    const auto held = [&]() -> const std::pair<engine::Json, engine::Json>& {
+        if (!holdings) {
+            holdings = state.holdings();
         }
-    }
+        return *holdings;
+    };
+    put("started", [&] { return state.started; });
+    put("start_requests", [&] { return state.start_requests; });
+    put("ios_app_pause_on_background", [&] { return state.pause_on_background; });
+    put("raise_ad_events_on_main_thread", [&] { return state.events_on_main_thread; });
+    put("request_configuration", [&] {
+        // null until the game sets one
+        return state.request_configuration_set ? configuration_fields(state.request_configuration) : engine::Json();
+    });
+    put("requests", [&] {
+        auto requests = engine::Json::object();
+        for (const auto format : all_formats) {
+            requests[std::string(to_string(format))] = state.requests.at(static_cast<std::size_t>(format));
+        }
+        return requests;
+    });
+    put("screen", [&] { return state.viewer.on_screen(); });
+    put("banners", [&] {
+        auto banners = engine::Json::array();
+        for (const auto& [serial, record] : state.banners) {
+            auto entry = record.last;
+            if (record.view.expired()) {
+                entry["visible"] = false;
+                entry["released"] = true;
+            }
+            banners.push_back(std::move(entry));
+        }
+        return banners;
+    });
+    put("live", [&] { return held().first; });
+    put("abandoned", [&] { return held().second; });
+    put("app_state_listeners", [&] { return state.app_listeners.size(); });
+    put("network", [&] { return network_fields(state.network.config()); });
     return document;
 }
 

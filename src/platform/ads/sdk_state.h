@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event_log.h"
@@ -56,6 +57,8 @@ struct MobileAds::State {
     [[nodiscard]] std::shared_ptr<FullScreenAd> find_ad(std::uint64_t serial) const;
     [[nodiscard]] std::shared_ptr<BannerView> find_banner(std::uint64_t serial) const;
     void remember(const BannerView& view);
+    // The ads (of banners: views) the game holds and those it let go of undestroyed, per format.
+    [[nodiscard]] std::pair<engine::Json, engine::Json> holdings() const;
     [[nodiscard]] AdSize resolve(AdSize size) const;
 };
 

@@ -34,7 +34,6 @@ public:
     explicit ConsentPlatform(engine::World& world);
 
     void configure(ConsentConfig config);
-    [[nodiscard]] const ConsentConfig& config() const { return config_; }
     // Stores `status` as if an earlier run had left it (the runner's --consent-status).
     void set_stored_status(ConsentStatus status);
 
