@@ -1,27 +1,22 @@
 #include "game/common/text_size.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 
+#include "engine/core/name_table.h"
 #include "game/common/saved_state.h"
 
 namespace game {
 
-std::string_view to_string(TextSize size) {
-    switch (size) {
-        case TextSize::small: return "small";
-        case TextSize::medium: return "medium";
-        case TextSize::large: return "large";
-    }
-    return "medium";
-}
+namespace {
+constexpr std::array<std::string_view, 3> text_size_names{"small", "medium", "large"};
+}  // namespace
+
+std::string_view to_string(TextSize size) { return text_size_names.at(static_cast<std::size_t>(size)); }
 
 std::optional<TextSize> text_size_from(std::string_view name) {
-    for (const auto size : {TextSize::small, TextSize::medium, TextSize::large}) {
-        if (to_string(size) == name) {
-            return size;
-        }
-    }
-    return std::nullopt;
+    return engine::parse_name<TextSize>(text_size_names, name);
 }
 
 TextSize saved_text_size(const engine::Settings& settings) {

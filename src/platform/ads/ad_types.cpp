@@ -1,11 +1,12 @@
 #include "platform/ads/ad_types.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
 
 #include <fmt/format.h>
+
+#include "engine/core/name_table.h"
 
 namespace platform::ads {
 
@@ -25,11 +26,7 @@ constexpr std::string_view show_domain = "ads.sdk.show";
 std::string_view to_string(AdFormat format) { return format_names.at(static_cast<std::size_t>(format)); }
 
 std::optional<AdFormat> parse_ad_format(std::string_view name) {
-    const auto* found = std::find(format_names.begin(), format_names.end(), name);
-    if (found == format_names.end()) {
-        return std::nullopt;
-    }
-    return static_cast<AdFormat>(found - format_names.begin());
+    return engine::parse_name<AdFormat>(format_names, name);
 }
 
 std::string_view to_string(AdPosition position) {

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/name_table.h"
 #include "engine/core/world.h"
 #include "platform/ads/unit_ids.h"
 #include "platform/ads/viewer.h"
@@ -106,11 +107,7 @@ std::string_view to_string(AdValuePrecision precision) {
 }
 
 std::optional<AdValuePrecision> parse_precision(std::string_view name) {
-    const auto* found = std::find(precision_names.begin(), precision_names.end(), name);
-    if (found == precision_names.end()) {
-        return std::nullopt;
-    }
-    return static_cast<AdValuePrecision>(found - precision_names.begin());
+    return engine::parse_name<AdValuePrecision>(precision_names, name);
 }
 
 Network::Network(engine::World& world, Viewer& viewer) : world_(world), viewer_(viewer) {}

@@ -1,7 +1,8 @@
 #include "platform/analytics/dependency_status.h"
 
-#include <algorithm>
 #include <cstddef>
+
+#include "engine/core/name_table.h"
 
 namespace platform {
 
@@ -10,11 +11,7 @@ std::string_view to_string(DependencyStatus status) {
 }
 
 std::optional<DependencyStatus> parse_dependency_status(std::string_view name) {
-    const auto* found = std::find(dependency_status_names.begin(), dependency_status_names.end(), name);
-    if (found == dependency_status_names.end()) {
-        return std::nullopt;
-    }
-    return static_cast<DependencyStatus>(found - dependency_status_names.begin());
+    return engine::parse_name<DependencyStatus>(dependency_status_names, name);
 }
 
 }  // namespace platform
