@@ -160,6 +160,7 @@ TEST(AdReport, ALogItCannotReadIsRefusedWithWhereAndWhy) {
         {"middle.jsonl", event + "\n" + event + "\nnot json\n" + event + "\n",
          ":3: not JSON; every line of an event log is one event"},
         {"array.jsonl", event + "\n[1, 2]\n" + event + "\n", ":2: not an event (a JSON object with \"ev\")"},
+        {"whole_last.jsonl", event + "\nnot json\n", ":2: not JSON; every line of an event log is one event"},
         {"blank.jsonl", event + "\n\n" + event + "\n", ":2: not JSON; every line of an event log is one event"},
         {"no_unit.jsonl", event + "\n" + R"({"f":0,"ev":"ads_load","kind":"rewarded"})" + "\n",
          ":2: ads_load without a \"unit\" text"},

@@ -68,6 +68,7 @@ TEST(EventLogReading, ATornLastLineIsSkippedWithANote) {
         {"torn after one byte", whole + "{", 2, 1, "line 3: the last line is torn"},
         {"whole but for its line end", whole + "{\"f\":3,\"ev\":\"c\"}", 3, 0, ""},
         {"damage inside", "{\"f\":1}\nnot json\n{\"f\":3}\n", 2, 1, "line 2: not an event"},
+        {"a whole last line that is no event", whole + "not json\n", 2, 1, "line 3: not an event"},
         {"empty", "", 0, 0, ""},
     };
     for (const Case& c : cases) {

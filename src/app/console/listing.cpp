@@ -34,7 +34,7 @@ constexpr const char* help_text =
     "  expect setting KEY = VALUE | expect setting KEY absent\n"
     "  expect log|no-log \"TEXT\" | expect analytics \"NAME\" | expect count log|analytics \"TEXT\" = N\n"
     "  list types | list ops TYPE | list fields TYPE | list objects [TARGET] | help\n"
-    "Targets: TYPE, TYPE#N, /Path/To/Object, //Name, tag:\"Tag\", Engine, Ads; then .field, [index], .child[i]\n";
+    "Targets: TYPE, TYPE#N, /Path/To/Object, //Name, tag:\"Tag\", Engine, Ads, Consent; then .field, [index], .child[i]\n";
 
 std::string_view role_name(engine::FieldRole role) {
     switch (role) {

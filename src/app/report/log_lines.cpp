@@ -23,14 +23,15 @@ std::vector<std::string> read_log_lines(std::istream& in, const EachEvent& each)
     std::size_t events = 0;
     while (std::getline(in, text)) {
         ++number;
-        const bool last = in.peek() == std::char_traits<char>::eof();
+        // Only a line the file ends in without its newline can be one a kill cut short.
+        const bool torn = in.eof();
         const engine::Json value = engine::Json::parse(text, nullptr, false);
         if (is_event(value)) {
             ++events;
             each(number, value);
             continue;
         }
-        if (last) {
+        if (torn) {
             notes.push_back(
                 fmt::format("line {}: the last line is torn (the run was stopped while writing it); skipped", number));
             break;

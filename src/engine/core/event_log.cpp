@@ -92,11 +92,12 @@ EventLogContents read_event_log(std::istream& in) {
     std::size_t number = 0;
     while (std::getline(in, text)) {
         ++number;
-        const bool last = in.peek() == std::char_traits<char>::eof();
+        // Only a line the file ends in without its newline can be one a kill cut short.
+        const bool torn = in.eof();
         Json event = Json::parse(text, nullptr, false);
         if (!event.is_discarded() && event.is_object()) {
             contents.events.push_back(std::move(event));
-        } else if (last) {
+        } else if (torn) {
             contents.notes.push_back(fmt::format("line {}: the last line is torn (the run was stopped while "
                                                  "writing it); skipped",
                                                  number));
