@@ -162,7 +162,12 @@ std::variant<std::unique_ptr<GameRun>, int> GameRun::open(const RunOptions& opti
         log.set_output(&run->events_file_);
     }
 
-    run->store_ = engine::make_sqlite_store(store_path.string(), [&log](const std::string& line) { log.error(line); });
+    // What the store says of itself (a damaged file moved aside, a store it cannot write) is for the
+    // player too, not only for the log.
+    run->store_ = engine::make_sqlite_store(store_path.string(), [&log](const std::string& line) {
+        log.error(line);
+        std::cerr << "busgame: " << line << '\n';
+    });
 
     run->world_ = std::make_unique<engine::World>(registry, log, *run->store_,
                                                   engine::WorldOptions{options.seed, options.ram_mb});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,6 +53,18 @@ TEST_F(RunnerStore, AFreshStartThatCannotRemoveTheOldStoreSaysSoAndStops) {
     std::ifstream kept(events);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{\"ev\":\"level_win\"}\n")
         << "nor the last run's event log";
+}
+
+TEST_F(RunnerStore, ADamagedStoreIsSaidOnTheTerminalAsWellAsInTheLog) {
+    const fs::path store = app::store_file(options_.data_dir);
+    fs::create_directories(store.parent_path());
+    std::ofstream(store) << "garbage, not a store";
+    const fixtures::CapturedRun result = fixtures::run_game_captured(options_);
+    EXPECT_EQ(result.status, 0) << "the game starts on a fresh store";
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(result.err.rfind("busgame: ", 0), 0U) << result.err;
+    EXPECT_NE(result.err.find(store.string()), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("moved it aside"), std::string::npos) << result.err;
 }
 
 TEST_F(RunnerStore, ALevelIndexOutsideTheTenLevelsIsRefused) {
