@@ -137,8 +137,8 @@ std::optional<Failure> ensure_schema(sqlite3* db) {
     return exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)");
 }
 
-// The full check, not the quick one: a table whose rows are out of order passes the quick check,
-// and the next write on it leaves a file that no longer opens.
+// The full check, not the quick one: some damage (a table's rows out of order) only the full one
+// sees, and a flush onto it leaves a file that no longer opens.
 std::optional<Failure> check_integrity(sqlite3* db) {
     Stmt stmt;
     if (auto failure = prepare(db, "PRAGMA integrity_check", stmt)) {
