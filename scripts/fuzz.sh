@@ -3,21 +3,31 @@
 # build-fuzz/) and runs each for a while on a copy of its corpus in tests/fuzz/corpus/<target>/.
 # Fails on a crash, a sanitizer report, a leak or a hang, and says where the input that caused it
 # is kept and how to run it again.
-#   scripts/fuzz.sh [--update-corpus] [TARGET|all] [SECONDS]
+#   scripts/fuzz.sh [--update-corpus] [--seed N] [TARGET|all] [SECONDS]
 # TARGET is scene_data, console_script, settings_store, ads_file, event_log or plain_json (default:
 # all, one after another); SECONDS is each target's time (default 60). --update-corpus merges what
 # the run found that covers new ground back into the repository's corpus, which is otherwise left
-# alone.
+# alone. --seed N makes the mutations the same from run to run (CI uses one, so that what it finds
+# a run on another machine finds too); without it each run takes new ground.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 targets_all=(scene_data console_script settings_store ads_file event_log plain_json)
 
 update_corpus=0
-if [ "${1:-}" = "--update-corpus" ]; then
-  update_corpus=1
-  shift
-fi
+seed=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --update-corpus) update_corpus=1; shift ;;
+    --seed)
+      if ! [[ "${2:-}" =~ ^[1-9][0-9]*$ ]]; then
+        echo "fuzz: --seed takes a whole number above 0, not \"${2:-}\"" >&2
+        exit 2
+      fi
+      seed=(-seed="$2"); shift 2 ;;
+    *) break ;;
+  esac
+done
 target="${1:-all}"
 seconds="${2:-60}"
 if [ "$target" = "all" ]; then
@@ -51,7 +61,7 @@ for t in "${targets[@]}"; do
   echo "== fuzz $t for ${seconds}s =="
   # -timeout: one input that takes this long counts as a hang.
   if "$build_dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-       -print_final_stats=1 "${dict[@]}" -artifact_prefix="$run_dir/found/" "$run_dir/corpus" > "$run_dir/log" 2>&1; then
+       -print_final_stats=1 "${seed[@]}" "${dict[@]}" -artifact_prefix="$run_dir/found/" "$run_dir/corpus" > "$run_dir/log" 2>&1; then
     grep -E '^(stat::number_of_executed_units|stat::new_units_added)' "$run_dir/log" || true
   else
     failed+=("$t")

@@ -423,6 +423,29 @@ TEST_F(SqliteStoreTest, ABadRowCostsOnlyItselfAndTheFileIsKeptAside) {
     EXPECT_FALSE(reopened->has_key("coin"));
 }
 
+TEST_F(SqliteStoreTest, AFileOfALaterFormatGoesAsideWithItsValuesKept) {
+    make_db(path_, "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                   "INSERT INTO settings VALUES('Levels', 0, 7);");
+    // The header's write version: above 2, SQLite reads the file and will not write it.
+    std::string bytes = read_bytes(path_);
+    bytes[18] = 3;
+    write_bytes(path_, bytes);
+    {
+        auto store = open();
+        ASSERT_EQ(errors_.size(), 1U);
+        EXPECT_NE(errors_[0].find("can read but not write"), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find("moved it aside"), std::string::npos) << errors_[0];
+        EXPECT_EQ(store->get_int("Levels", 0), 7);
+        store->set_int("coin", 300);
+        EXPECT_EQ(store->flush(), 1) << "the game saves again";
+    }
+    EXPECT_TRUE(read_bytes(path_.string() + ".damaged") == bytes) << "the old file is kept as it was";
+    auto reopened = open();
+    EXPECT_EQ(errors_.size(), 1U) << "the new file is whole";
+    EXPECT_EQ(reopened->get_int("Levels", 0), 7);
+    EXPECT_EQ(reopened->get_int("coin", 0), 300);
+}
+
 // A disk that refuses to start one file: the default VFS, except that the `fail_at`-th open of a
 // main database named `file_name` fails.
 class SettingsStoreTestRefusingVfs {

@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -248,6 +249,8 @@ std::optional<Failure> load(const std::string& path, Db& db_out, SettingMap& val
 
 constexpr std::array<const char*, 3> side_files{"-journal", "-wal", "-shm"};
 
+bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
 bool taken(const std::string& path) {
     std::error_code ec;
     // symlink_status so that even a dangling link counts as taken; a failed look-up does too.
@@ -344,8 +347,16 @@ public:
             return;
         }
         if (sqlite3_db_readonly(db_.get(), "main") == 1) {
-            // Its values are the player's all the same; only the changes cannot be kept.
             db_.reset();
+            if (writable(path_)) {
+                // Nothing stops the game writing the file but its header, which names a later
+                // format that this SQLite reads and will not write: kept as it is, it would never
+                // save again. Its values go into a new file beside it.
+                start_afresh(std::move(loaded), {"is in a file format this game can read but not write", "its values",
+                                                 "kept its values"});
+                return;
+            }
+            // Its values are the player's all the same; only the changes cannot be kept.
             report("settings: " + path_ + " can only be read; using its values and not saving");
         }
         adopt(std::move(loaded));
@@ -371,19 +382,32 @@ public:
     }
 
 private:
-    // The damaged file goes aside as it is; a new file gets every good row at once, so the bad
-    // rows are the only thing that reads as a default from now on.
+    // How a file that goes aside for a new one is spoken of: what is wrong with it, what of it the
+    // game uses, and what the new file holds.
+    struct Afresh {
+        std::string what;
+        std::string used;
+        std::string kept;
+    };
+
     void keep_good_rows(SettingMap good, const std::vector<std::string>& bad_keys) {
         std::string keys;
         for (const auto& key : bad_keys) {
             keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
         }
-        const std::string what = std::to_string(bad_keys.size()) + " row(s) of the wrong type (" + keys + ")";
+        start_afresh(std::move(good), {"holds " + std::to_string(bad_keys.size()) + " row(s) of the wrong type (" +
+                                           keys + ")",
+                                       "its other rows", "kept the other rows and using defaults for those"});
+    }
+
+    // The file goes aside as it is; a new file gets every good row at once, so what was wrong with
+    // the old one is the only thing lost from now on.
+    void start_afresh(SettingMap good, const Afresh& why) {
         db_.reset();
         const auto aside = move_aside(path_);
         if (!aside) {
-            report("settings: " + path_ + " holds " + what + " and could not be moved aside; using its other " +
-                   "rows and not saving");
+            report("settings: " + path_ + " " + why.what + " and could not be moved aside; using " + why.used +
+                   " and not saving");
             adopt(std::move(good));
             return;
         }
@@ -391,21 +415,19 @@ private:
         SettingMap none;
         if (auto failure = load(path_, db_, none, ignored)) {
             db_.reset();
-            keep_in_place(*aside, what, failure->reason, std::move(good));
+            keep_in_place(*aside, why, failure->reason, std::move(good));
             return;
         }
-        report("settings: " + path_ + " holds " + what + "; moved it aside to " + *aside +
-               ", kept the other rows and using defaults for those");
+        report("settings: " + path_ + " " + why.what + "; moved it aside to " + *aside + ", " + why.kept);
         for (const auto& row : good) {
             std::visit([this, &row](const auto& v) { put_value(row.first, v); }, row.second);
         }
         flush();
     }
 
-    // No new file could be started beside the damaged one: the damaged one comes back and stays in
-    // use, bad rows and all, so that the good rows are still saved where the next launch reads them.
-    void keep_in_place(const std::string& aside, const std::string& what, const std::string& reason,
-                       SettingMap good) {
+    // No new file could be started beside the old one: the old one comes back and stays in use as
+    // it is, so that what it holds is still where the next launch reads it.
+    void keep_in_place(const std::string& aside, const Afresh& why, const std::string& reason, SettingMap good) {
         std::error_code ec;
         fs::remove(path_, ec);
         for (const char* suffix : side_files) {
@@ -413,13 +435,15 @@ private:
         }
         std::vector<std::string> ignored;
         SettingMap again;
+        const std::string start = "settings: " + path_ + " " + why.what + "; a new file could not be started (" + reason;
         if (!move_store(aside, path_) || load(path_, db_, again, ignored)) {
             db_.reset();
-            report("settings: " + path_ + " holds " + what + "; a new file could not be started (" + reason +
-                   ") and the old one is left at " + aside + "; using its other rows and not saving");
+            report(start + ") and the old one is left at " + aside + "; using " + why.used + " and not saving");
+        } else if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+            db_.reset();
+            report(start + "), so it stays in use as it reads; using " + why.used + " and not saving");
         } else {
-            report("settings: " + path_ + " holds " + what + "; a new file could not be started (" + reason +
-                   "), so it stays in use as it is, with defaults for those");
+            report(start + "), so it stays in use as it is, with defaults for those");
         }
         adopt(std::move(good));
     }
