@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,20 @@ int exec_window(const std::vector<std::string>& arguments) {
     std::cerr << fmt::format("busgame play: cannot start the window {} ({}); is it built?\n", program.string(),
                              std::strerror(errno));
     return 2;
+}
+
+// A mistyped subcommand would otherwise read as none at all ("A subcommand is required"): names
+// the word and the subcommands there are, or nothing when the word is one of them.
+std::optional<std::string> mistyped_subcommand(CLI::App& cli, const std::string& word) {
+    std::string known;
+    for (CLI::App* sub : cli.get_subcommands([](CLI::App*) { return true; })) {
+        if (sub->check_name(word)) {
+            return std::nullopt;
+        }
+        known += (known.empty() ? "" : ", ") + sub->get_name();
+    }
+    return fmt::format("busgame: no subcommand \"{}\"; one of {}\nRun with --help for more information.\n", word,
+                       known);
 }
 
 }  // namespace
@@ -93,6 +108,12 @@ int main(int argc, char** argv) {
         ->required();
     report_cmd->add_flag("--json", report_json, "Write the report as JSON");
 
+    if (argc > 1 && argv[1][0] != '-') {
+        if (const auto complaint = mistyped_subcommand(cli, argv[1])) {
+            std::cerr << *complaint;
+            return 2;
+        }
+    }
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -124,7 +145,7 @@ int main(int argc, char** argv) {
         }
         std::ofstream file(map_out);
         if (!file) {
-            std::cerr << "Cannot write " << map_out << '\n';
+            std::cerr << fmt::format("Cannot write {} ({})\n", map_out, std::strerror(errno));
             return 1;
         }
         return app::render_level_map(*dir, game::registry(), map_level, file, std::cerr);
