@@ -440,6 +440,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"scene0.json", "{\"scene\": 0,\n  \"objects\": [,]}"}},
                    {"scene0.json:2:15: syntax error while parsing value - unexpected ','; expected "
                     "'[', '{', or a literal"}},
+        // A NUL byte ends the JSON library's input: what follows it would go unread.
+        BrokenCase{"a NUL byte after the document",
+                   {{"scene0.json", std::string("{\"scene\": 0}\n\0{\"objects\": [", 27)}},
+                   {"scene0.json:2:1: syntax error - a NUL byte, which a JSON text never holds"}},
+        BrokenCase{"a NUL byte between members",
+                   {{"scene0.json", std::string("{\"scene\": 0,\0 \"objects\": []}", 28)}},
+                   {"scene0.json:1:13: syntax error - a NUL byte, which a JSON text never holds"}},
         BrokenCase{"a missing project file",
                    {{"project.json", absent}, {"scene0.json", R"({"scene": 0})"}},
                    {"project.json: cannot read the file"}},

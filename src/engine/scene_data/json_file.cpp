@@ -356,6 +356,13 @@ JsonFile::Parsed JsonFile::parse(std::string_view text) {
             file->line_starts_.push_back(i + 1);
         }
     }
+    // The JSON library takes a NUL byte for the end of its input, so what follows one would go
+    // unread: a file cut short would pass, or the error would say the file ended where it did not.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        parsed.problems.push_back(ParseProblem{position_in(file->line_starts_, nul), "",
+                                               "syntax error - a NUL byte, which a JSON text never holds"});
+        return parsed;
+    }
     std::size_t read = 0;
     DocumentBuilder builder(text, read, file->json_, file->starts_, parsed.problems, file->line_starts_);
     const bool complete = Json::sax_parse(CountingIterator(text.data(), &read),
