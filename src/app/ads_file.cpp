@@ -1,7 +1,10 @@
 #include "app/ads_file.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -32,9 +35,19 @@ std::variant<platform::ads::NetworkConfig, std::vector<std::string>> read_ads_fi
     }
     auto config = platform::ads::read_network_config(parsed.file->json());
     if (auto* problems = std::get_if<std::vector<platform::ads::ConfigProblem>>(&config)) {
+        // The reader checks the sections in an order of its own; a person reads the file top down
+        // (a problem with no place in the text, the whole file's, comes first).
+        std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::string>> placed;
         for (const auto& problem : *problems) {
-            errors.push_back(fmt::format("{}: {}: {}", place(parsed.file->locate(problem.pointer)),
-                                         problem.pointer.empty() ? "/" : problem.pointer, problem.message));
+            const auto at = parsed.file->locate(problem.pointer);
+            placed.emplace_back(at ? std::pair(at->line, at->column) : std::pair<std::size_t, std::size_t>(0, 0),
+                                fmt::format("{}: {}: {}", place(at), problem.pointer.empty() ? "/" : problem.pointer,
+                                            problem.message));
+        }
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [at, line] : placed) {
+            errors.push_back(std::move(line));
         }
         return errors;
     }

@@ -263,6 +263,10 @@ TEST(AdsFile, EveryProblemIsNamedWithItsPlaceAndPointer) {
          {"ads.json:1:32: /viewer/paid/micros: expected a whole number from -9223372036854775808 to "
           "9223372036854775807, found 1.5",
           "ads.json:1:49: /viewer/paid/currency: expected a currency code, found \"\""}},
+        // Top down as the file reads, whatever order the sections are checked in.
+        {R"({"viewer": {"paid": {"currency": ""}}, "start": {"fails": 1}})",
+         {"ads.json:1:34: /viewer/paid/currency: expected a currency code, found \"\"",
+          "ads.json:1:59: /start/fails: expected true or false, found 1"}},
         {"{\"start\": ", {"ads.json:1:11: syntax error while parsing value - unexpected end of input; expected '[', "
                           "'{', or a literal"}},
     };
