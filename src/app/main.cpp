@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,15 @@ std::optional<std::string> mistyped_subcommand(CLI::App& cli, const std::string&
                        known);
 }
 
+// A full disk shows only as a stream that failed, often not before the flush.
+bool written(std::ostream& out, const std::string& where) {
+    if (out.flush()) {
+        return true;
+    }
+    std::cerr << fmt::format("Cannot write {} (is the disk full?); what was written is not whole\n", where);
+    return false;
+}
+
 }  // namespace
 
 // What no handler expects (memory running out) ends the process through the terminate handler,
@@ -71,7 +81,7 @@ int main(int argc, char** argv) {
     cli.footer(
         "Exit status:\n"
         "  0  the run, the check, the drawing or the report went as asked (every script or console line held)\n"
-        "  1  a script or console line failed, scene data with errors (or no such folder), or a map not written\n"
+        "  1  a script or console line failed, scene data with errors (or no such folder), or a map, schema or report not written\n"
         "  2  bad arguments, a script or --ads file that cannot be read or parsed, an event log that cannot be written\n"
         "     (or that report cannot read: missing, not an event log, a line that is not JSON),\n"
         "     shipped scene data that cannot be found, no such scene, or an old store that --fresh cannot remove");
@@ -140,24 +150,30 @@ int main(int argc, char** argv) {
             std::cerr << "Cannot find the shipped scene data; pass --scenes DIR\n";
             return 2;
         }
+        // Drawn whole before the file is touched: a map that cannot be drawn leaves the old one.
+        std::ostringstream drawing;
+        if (const int status = app::render_level_map(*dir, game::registry(), map_level, drawing, std::cerr);
+            status != 0) {
+            return status;
+        }
         if (map_out.empty()) {
-            return app::render_level_map(*dir, game::registry(), map_level, std::cout, std::cerr);
+            return written(std::cout << drawing.view(), "standard output") ? 0 : 1;
         }
         std::ofstream file(map_out);
         if (!file) {
             std::cerr << fmt::format("Cannot write {} ({})\n", map_out, std::strerror(errno));
             return 1;
         }
-        return app::render_level_map(*dir, game::registry(), map_level, file, std::cerr);
+        return written(file << drawing.view(), map_out) ? 0 : 1;
     }
     if (*report_cmd) {
-        return app::report::run_ad_report(report_events,
-                                          report_json ? app::report::ReportForm::json : app::report::ReportForm::text,
-                                          std::cout, std::cerr);
+        const int status = app::report::run_ad_report(
+            report_events, report_json ? app::report::ReportForm::json : app::report::ReportForm::text, std::cout,
+            std::cerr);
+        return written(std::cout, "standard output") ? status : 1;
     }
     if (*schema_cmd) {
-        std::cout << app::scene_schema(game::registry()) << '\n';
-        return 0;
+        return written(std::cout << app::scene_schema(game::registry()) << '\n', "standard output") ? 0 : 1;
     }
     if (*validate_cmd) {
         const auto dir = shipped_or_given(validate_dir);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <system_error>
 #include <ostream>
 #include <string_view>
 
@@ -35,6 +39,25 @@ void add_choice_option(CLI::App& command, const std::string& name, std::string& 
             kind));
 }
 
+// An empty path is most often a script's unset variable ("--data-dir \"$DIR\""); taken as "not
+// given", it would point the run at the player's own store, which --fresh then empties.
+CLI::Validator not_empty(const std::string& kind) {
+    return CLI::Validator(
+        [](const std::string& text) { return text.empty() ? std::string("an empty path names nothing") : std::string{}; },
+        kind);
+}
+
+// The options library saturates a number beyond the type (and wraps a negative one) without a
+// word, so that -1 and 2^64 would run as the largest seed.
+std::string seed_problem(const std::string& text) {
+    std::uint64_t seed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    return ec == std::errc{} && end == text.data() + text.size() && !text.empty()
+               ? std::string{}
+               : fmt::format("expected a whole number from 0 to {}, found {}", std::numeric_limits<std::uint64_t>::max(),
+                             text);
+}
+
 }  // namespace
 
 void add_run_options(CLI::App& command, RunArguments& args) {
@@ -55,12 +78,16 @@ void add_run_options(CLI::App& command, RunArguments& args) {
                   "Read console commands from standard input line by line, the frames standing still between "
                   "them; a failing line is reported and the session goes on")
         ->excludes(args.script_option);
-    command.add_option("--data-dir", args.data_dir, "Directory of the saved state (default: the player's data directory)");
+    command.add_option("--data-dir", args.data_dir, "Directory of the saved state (default: the player's data directory)")
+        ->check(not_empty("DIR"));
     command.add_flag("--fresh", run.fresh, "Start from an empty store in the data directory");
-    command.add_option("--seed", run.seed, "Seed of the random number generator");
+    command.add_option("--seed", run.seed, "Seed of the random number generator")
+        ->check(CLI::Validator(seed_problem, "N"));
     command.add_option("--ram", run.ram_mb, "Device memory in megabytes")->check(CLI::Range(1, 1 << 20));
-    command.add_option("--events", run.events, "Write the event log (JSON Lines) to FILE, or '-' for standard output");
-    command.add_option("--scenes", args.scenes_dir, "Scene data directory (default: the shipped data)");
+    command.add_option("--events", run.events, "Write the event log (JSON Lines) to FILE, or '-' for standard output")
+        ->check(not_empty("FILE"));
+    command.add_option("--scenes", args.scenes_dir, "Scene data directory (default: the shipped data)")
+        ->check(not_empty("DIR"));
     command.add_flag("--autoplay", run.autoplay,
                      "Let the autopilot play: through the menu to the highest open level, each level with its "
                      "start, toll and Next, then out of the game (which ends a run without a script)");

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -60,10 +61,25 @@ void print_progress(const engine::Json& event, std::ostream& out) {
     out.flush();
 }
 
+// The store and the files SQLite keeps beside it.
+constexpr std::array<const char*, 4> store_suffixes{"", "-journal", "-wal", "-shm"};
+
 // A fresh start must really be one: a store that stays behind would be played on as if it were new.
 // The journal goes too, or SQLite would replay it into the new file.
+// A directory with something in it under one of the names (which removing one file at a time
+// would meet only after the store itself had gone) is refused before anything is removed, so that
+// a refusal loses nothing.
 bool remove_store(const fs::path& store_path) {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    for (const char* suffix : store_suffixes) {
+        const fs::path file = store_path.string() + suffix;
+        std::error_code ec;
+        if (fs::symlink_status(file, ec).type() == fs::file_type::directory && !fs::is_empty(file, ec)) {
+            std::cerr << fmt::format("--fresh: cannot remove {} (a directory that is not empty); nothing was run\n",
+                                     file.string());
+            return false;
+        }
+    }
+    for (const char* suffix : store_suffixes) {
         const fs::path file = store_path.string() + suffix;
         std::error_code ec;
         fs::remove(file, ec);
@@ -73,6 +89,20 @@ bool remove_store(const fs::path& store_path) {
         }
     }
     return true;
+}
+
+// The event log opens by truncating its file: pointed at the store or one of its side files it
+// would wipe the player's progress. The same file under another name (a link, "..") counts too.
+bool names_the_store(const fs::path& events, const fs::path& store_path) {
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(events, ec);
+    for (const char* suffix : store_suffixes) {
+        const fs::path file = store_path.string() + suffix;
+        if (fs::equivalent(events, file, ec) || (!target.empty() && target == fs::weakly_canonical(file, ec))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The current level index is the menu's static; the registry is the one place that knows it.
@@ -142,6 +172,10 @@ std::variant<std::unique_ptr<GameRun>, int> GameRun::open(const RunOptions& opti
     std::error_code ec;
     fs::create_directories(options.data_dir, ec);
     const fs::path store_path = store_file(options.data_dir);
+    if (options.events != "-" && !options.events.empty() && names_the_store(options.events, store_path)) {
+        std::cerr << fmt::format("--events: {} is the saved game's store; nothing was run\n", options.events);
+        return 2;
+    }
     if (options.fresh && !remove_store(store_path)) {
         return 2;
     }
@@ -227,6 +261,16 @@ void GameRun::finish() {
     log_.set_listener({});
 }
 
+bool GameRun::event_log_lost() {
+    std::ostream* out = options_.events == "-" ? &std::cout : (events_file_.is_open() ? &events_file_ : nullptr);
+    if (out == nullptr || out->flush()) {
+        return false;
+    }
+    std::cerr << fmt::format("Cannot write the event log {} (is the disk full?); it is not whole\n",
+                             options_.events == "-" ? std::string("to standard output") : options_.events);
+    return true;
+}
+
 int run_game(const RunOptions& options) {
     auto opened = GameRun::open(options);
     if (const int* status = std::get_if<int>(&opened)) {
@@ -247,6 +291,9 @@ int run_game(const RunOptions& options) {
         }
     }
     run.finish();
+    if (run.event_log_lost()) {
+        return 2;
+    }
     std::cout.flush();
     return status;
 }

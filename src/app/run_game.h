@@ -37,6 +37,9 @@ public:
     bool step();
     // Ends the run as a quit does: every scene object goes and the store is flushed.
     void finish();
+    // After `finish`: why the event log did not all reach its file (a full disk shows only as a
+    // stream that failed), said on standard error; false when it did or there is none.
+    [[nodiscard]] bool event_log_lost();
 
 private:
     explicit GameRun(RunOptions options) : options_(std::move(options)) {}

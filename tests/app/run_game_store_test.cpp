@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/paths.h"
 #include "app/run_options.h"
@@ -53,6 +54,39 @@ TEST_F(RunnerStore, AFreshStartThatCannotRemoveTheOldStoreSaysSoAndStops) {
     std::ifstream kept(events);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{\"ev\":\"level_win\"}\n")
         << "nor the last run's event log";
+}
+
+TEST_F(RunnerStore, AFreshStartThatMeetsAFullDirectoryBesideTheStoreRemovesNothing) {
+    const fs::path store = app::store_file(options_.data_dir);
+    fs::create_directories(store.parent_path());
+    std::ofstream(store) << "the player's store";
+    const fs::path journal = store.string() + "-journal";
+    fs::create_directories(journal / "inside");
+    options_.fresh = true;
+    const fixtures::CapturedRun result = fixtures::run_game_captured(options_);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("--fresh: cannot remove " + journal.string()), std::string::npos) << result.err;
+    std::ifstream kept(store);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the player's store") << "nothing is lost";
+}
+
+TEST_F(RunnerStore, AnEventLogPointedAtTheStoreIsRefusedBeforeItCanWipeIt) {
+    const fs::path store = app::store_file(options_.data_dir);
+    fs::create_directories(store.parent_path());
+    std::ofstream(store) << "the player's store";
+    fs::create_symlink(store, dir_.path() / "link.jsonl");
+    const std::vector<fs::path> names{store, options_.data_dir / ".." / "data" / store.filename(),
+                                      dir_.path() / "link.jsonl", fs::path(store.string() + "-journal")};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.string());
+        options_.events = name.string();
+        options_.fresh = true;
+        const fixtures::CapturedRun result = fixtures::run_game_captured(options_);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find("is the saved game's store; nothing was run"), std::string::npos) << result.err;
+        std::ifstream kept(store);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the player's store");
+    }
 }
 
 TEST_F(RunnerStore, ADamagedStoreIsSaidOnTheTerminalAsWellAsInTheLog) {

@@ -179,6 +179,9 @@ int Loop::finish(int status) {
                                  worst_cpu_seconds_ * 1000.0);
     }
     run_.finish();
+    if (run_.event_log_lost()) {
+        return 2;
+    }
     std::cout.flush();
     return status != 0 ? status : (screenshot_failed_ ? 1 : 0);
 }
