@@ -416,6 +416,25 @@ TEST_F(WindowUi, KeysDriveTheBusAndLetGoOfItWhenReleased) {
     EXPECT_EQ(bus.brake, 0.5F) << "an idle driver leaves the bus alone";
 }
 
+TEST_F(WindowUi, TheOtherKeyOfAControlKeepsItOnWhenOneIsLetGo) {
+    using Key = app::window::OverlayInput::Key;
+    auto& bus = t.object("Bus").add_component<platform::VehicleController>();
+    t.step();
+    overlay.handle_key(Key::left, true);
+    overlay.handle_key(Key::a, true);
+    overlay.handle_key(Key::a, false);
+    overlay.handle_key(Key::up, true);
+    overlay.handle_key(Key::w, false);  // a letter let go that was never pressed
+    frame();
+    EXPECT_EQ(bus.steer, -1.0F) << "Left is still held";
+    EXPECT_EQ(bus.throttle, 1.0F) << "Up is still held";
+    overlay.handle_key(Key::left, false);
+    overlay.handle_key(Key::up, false);
+    frame();
+    EXPECT_EQ(bus.steer, 0.0F);
+    EXPECT_EQ(bus.throttle, 0.0F);
+}
+
 TEST_F(WindowUi, EachControlModeDrawsItsOwnOnScreenControls) {
     t.object("Bus").add_component<platform::VehicleController>();
     t.step();

@@ -1,5 +1,7 @@
 #include "app/window/display.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <SDL.h>
@@ -27,6 +29,13 @@ std::variant<std::unique_ptr<Display>, std::string> Display::open(const std::str
         return fmt::format("cannot open a window: {}", SDL_GetError());
     }
     d->sdl_.emplace();
+    // With no display it can reach, SDL falls back to drawing off screen without a word: the game
+    // would play where nobody sees it. Only a driver asked for by name may be one of those.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr &&
+                                                           (std::strcmp(driver, "offscreen") == 0 ||
+                                                            std::strcmp(driver, "dummy") == 0)) {
+        return fmt::format("cannot open a window: no display can be reached (SDL found only its {} driver)", driver);
+    }
     d->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                       SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!d->window_) {

@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/console/commands.h"
 #include "app/run_arguments.h"
 #include "app/run_game.h"
 #include "app/window/display.h"
@@ -66,9 +67,14 @@ int main(int argc, char** argv) {
     for (const std::string& text : screenshot_texts) {
         play.screenshots.push_back(std::get<app::window::ScreenshotRequest>(app::window::parse_screenshot_request(text)));
     }
-    const auto options = app::run_options_from(run_args, argv[0], std::cerr);
+    auto options = app::run_options_from(run_args, argv[0], std::cerr);
     if (!options) {
         return 2;
+    }
+    // A person plays until they quit: the headless runner's minute, its cap when nothing else
+    // stops a run, would close the window on them.
+    if (!options->seconds && !options->script && !options->autoplay) {
+        options->seconds = app::console::max_seconds;
     }
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
         std::cerr << "busgame play: there is no display to open a window on (DISPLAY is not set); "

@@ -58,15 +58,17 @@ void Overlay::draw() {
 void Overlay::handle_key(OverlayInput::Key key, bool pressed) {
     using Key = OverlayInput::Key;
     using Control = DrivingInput::Control;
+    keys_down_[static_cast<std::size_t>(key)] = pressed;
+    const auto down = [this](Key k) { return keys_down_[static_cast<std::size_t>(k)]; };
     switch (key) {
         case Key::up:
-        case Key::w: driving_.hold(Control::throttle, pressed); break;
+        case Key::w: driving_.hold(Control::throttle, down(Key::up) || down(Key::w)); break;
         case Key::down:
-        case Key::s: driving_.hold(Control::brake, pressed); break;
+        case Key::s: driving_.hold(Control::brake, down(Key::down) || down(Key::s)); break;
         case Key::left:
-        case Key::a: driving_.hold(Control::left, pressed); break;
+        case Key::a: driving_.hold(Control::left, down(Key::left) || down(Key::a)); break;
         case Key::right:
-        case Key::d: driving_.hold(Control::right, pressed); break;
+        case Key::d: driving_.hold(Control::right, down(Key::right) || down(Key::d)); break;
         case Key::q: driving_.hold(Control::tilt_left, pressed); break;
         case Key::e: driving_.hold(Control::tilt_right, pressed); break;
         case Key::other: break;

@@ -6,6 +6,9 @@
 // and watches full-screen ads, so from its first frame the overlay takes the place of the stand-ins'
 // simulated person.
 
+#include <array>
+#include <cstddef>
+
 #include "app/window/ads_full_screen.h"
 #include "app/window/driving_controls.h"
 #include "app/window/ui_drawn.h"
@@ -20,6 +23,7 @@ namespace app::window {
 // The keys the window's loop hands on.
 struct OverlayInput {
     enum class Key { up, down, left, right, w, a, s, d, q, e, other };
+    static constexpr std::size_t key_count = static_cast<std::size_t>(Key::other) + 1;
 };
 
 class Overlay {
@@ -48,6 +52,9 @@ private:
     bool person_at_window_ = true;
     PanelView panels_;
     DrivingControls driving_;
+    // Two keys drive each control (an arrow and a letter): one let go while the other is held
+    // leaves the control on.
+    std::array<bool, OverlayInput::key_count> keys_down_{};
     FullScreenAdView full_screen_;
     DrawnLayout drawn_;
 };

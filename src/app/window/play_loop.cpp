@@ -82,7 +82,9 @@ void Loop::handle_events(bool live) {
                     closed_ = true;
                 } else if (down && event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) {
                     view_.trigger_volumes = !view_.trigger_volumes;
-                } else if (live && event.key.repeat == 0 && !ImGui::GetIO().WantCaptureKeyboard) {
+                } else if (live && event.key.repeat == 0 && (!down || !ImGui::GetIO().WantCaptureKeyboard)) {
+                    // A key let go always counts: one dropped while a widget had the keyboard
+                    // would leave the bus driving on by itself.
                     overlay_.handle_key(overlay_key(event.key.keysym.sym), down);
                 }
                 break;
