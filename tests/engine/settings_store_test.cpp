@@ -446,6 +446,46 @@ TEST_F(SqliteStoreTest, AFileOfALaterFormatGoesAsideWithItsValuesKept) {
     EXPECT_EQ(reopened->get_int("coin", 0), 300);
 }
 
+TEST_F(SqliteStoreTest, WhatTheGameNeverWroteInTheFileNeverRunsAndTheFileGoesAsideWithItsValues) {
+    const std::string table = "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                              "INSERT INTO settings VALUES('Levels', 0, 5);";
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"a trigger that rewrites progress",
+         table + "CREATE TRIGGER t AFTER INSERT ON settings BEGIN "
+                 "UPDATE settings SET value = 0 WHERE key = 'Levels' AND NEW.key <> 'Levels'; END;"},
+        {"a trigger that refuses every save",
+         table + "CREATE TRIGGER t BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;"},
+        {"a constraint the game's values break",
+         "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value CHECK(value < 100));"
+         "INSERT INTO settings VALUES('Levels', 0, 5);"},
+        {"a view beside the table", table + "CREATE VIEW v AS SELECT * FROM settings;"},
+        {"an index of its own", table + "CREATE INDEX i ON settings(value);"},
+    };
+    int n = 0;
+    for (const auto& [name, sql] : cases) {
+        SCOPED_TRACE(name);
+        errors_.clear();
+        const fs::path path = dir_.path() / ("extra" + std::to_string(n++)) / "settings.db";
+        fs::create_directories(path.parent_path());
+        make_db(path, sql);
+        const std::string original = read_bytes(path);
+        {
+            auto store = open(path);
+            ASSERT_EQ(errors_.size(), 1U);
+            EXPECT_NE(errors_[0].find("holds more than the game's own table"), std::string::npos) << errors_[0];
+            EXPECT_NE(errors_[0].find("moved it aside"), std::string::npos) << errors_[0];
+            EXPECT_EQ(store->get_int("Levels", 0), 5);
+            store->set_int("coin", 300);
+            EXPECT_EQ(store->flush(), 1);
+        }
+        EXPECT_TRUE(read_bytes(path.string() + ".damaged") == original) << "the old file is kept as it was";
+        auto reopened = open(path);
+        EXPECT_EQ(errors_.size(), 1U) << "the new file holds only the game's table";
+        EXPECT_EQ(reopened->get_int("Levels", 0), 5);
+        EXPECT_EQ(reopened->get_int("coin", 0), 300);
+    }
+}
+
 // A disk that refuses to start one file: the default VFS, except that the `fail_at`-th open of a
 // main database named `file_name` fails.
 class SettingsStoreTestRefusingVfs {

@@ -101,6 +101,9 @@ bool read_value(sqlite3_stmt* stmt, SettingValue& out) {
     }
 }
 
+// Every store the game ever wrote was made by exactly this statement, which SQLite keeps as written.
+constexpr const char* settings_table = "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)";
+
 // A brand-new database has no tables; one with other tables but not ours belongs to someone else.
 std::optional<Failure> ensure_schema(sqlite3* db) {
     Stmt stmt;
@@ -135,7 +138,37 @@ std::optional<Failure> ensure_schema(sqlite3* db) {
     if (sqlite3_column_int64(stmt.get(), 0) != 0) {
         return Failure{true, "the database has no settings table"};
     }
-    return exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)");
+    return exec(db, settings_table);
+}
+
+// True when the file holds the game's table, its key's index and nothing else. Whatever else a
+// file holds (a trigger, a view, a constraint on a column) was never written by the game, and
+// could change or refuse every save: such a file goes aside, its values carried over.
+std::optional<Failure> holds_only_our_table(sqlite3* db, bool& only_ours) {
+    Stmt stmt;
+    if (auto failure = prepare(db, "SELECT type, name, sql FROM sqlite_master", stmt)) {
+        return failure;
+    }
+    only_ours = true;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        const std::string type = column_text(stmt.get(), 0);
+        const std::string name = column_text(stmt.get(), 1);
+        const bool ours = (type == "table" && name == "settings" && column_text(stmt.get(), 2) == settings_table) ||
+                          (type == "index" && name == "sqlite_autoindex_settings_1" &&
+                           sqlite3_column_type(stmt.get(), 2) == SQLITE_NULL);
+        only_ours = only_ours && ours;
+    }
+    return rc == SQLITE_DONE ? std::nullopt : std::optional<Failure>(sqlite_failure(db, rc));
+}
+
+// What the file itself holds never runs: no trigger fires, no view is read, no function it names
+// is trusted, and no statement can write past what SQLite's own format allows.
+void distrust_the_file(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
 
 // The full check, not the quick one: some damage (a table's rows out of order) only the full one
@@ -210,8 +243,13 @@ std::optional<Failure> refuse_other_kinds(const fs::path& path) {
 
 // Hands over the handle and the values only when the file made sense; rows of the wrong type are
 // left out and named in `bad_keys`.
-std::optional<Failure> load(const std::string& path, Db& db_out, SettingMap& values_out,
-                            std::vector<std::string>& bad_keys) {
+struct Loaded {
+    SettingMap values;
+    std::vector<std::string> bad_keys;
+    bool only_ours = true;  // see holds_only_our_table
+};
+
+std::optional<Failure> load(const std::string& path, Db& db_out, Loaded& out) {
     if (auto failure = refuse_outside_link(path)) {
         return failure;
     }
@@ -232,18 +270,22 @@ std::optional<Failure> load(const std::string& path, Db& db_out, SettingMap& val
     if (rc != SQLITE_OK) {
         return sqlite_failure(db.get(), rc);
     }
-    SettingMap values;
+    distrust_the_file(db.get());
+    Loaded loaded;
     if (auto failure = check_integrity(db.get())) {
         return failure;
     }
     if (auto failure = ensure_schema(db.get())) {
         return failure;
     }
-    if (auto failure = read_all(db.get(), values, bad_keys)) {
+    if (auto failure = holds_only_our_table(db.get(), loaded.only_ours)) {
+        return failure;
+    }
+    if (auto failure = read_all(db.get(), loaded.values, loaded.bad_keys)) {
         return failure;
     }
     db_out = std::move(db);
-    values_out = std::move(values);
+    out = std::move(loaded);
     return std::nullopt;
 }
 
@@ -323,11 +365,17 @@ std::optional<Failure> write_rows(sqlite3* db, const SettingMap& rows) {
 class SqliteStore final : public BufferedStore {
 public:
     SqliteStore(std::string path, StoreErrorSink errors) : path_(std::move(path)), errors_(std::move(errors)) {
-        SettingMap loaded;
-        std::vector<std::string> bad_keys;
-        auto failure = load(path_, db_, loaded, bad_keys);
-        if (!failure && !bad_keys.empty()) {
-            keep_good_rows(std::move(loaded), bad_keys);
+        Loaded loaded;
+        auto failure = load(path_, db_, loaded);
+        if (!failure && !loaded.bad_keys.empty()) {
+            keep_good_rows(std::move(loaded.values), loaded.bad_keys);
+            return;
+        }
+        if (!failure && !loaded.only_ours) {
+            start_afresh(std::move(loaded.values),
+                         {"holds more than the game's own table (a trigger, a view or a constraint the game never "
+                          "wrote)",
+                          "its values", "kept its values"});
             return;
         }
         if (failure && failure->damaged) {
@@ -339,8 +387,8 @@ public:
             }
             report("settings: " + path_ + " is damaged (" + failure->reason + "); moved it aside to " + *aside +
                    " and using defaults");
-            bad_keys.clear();
-            failure = load(path_, db_, loaded, bad_keys);
+            loaded = Loaded{};
+            failure = load(path_, db_, loaded);
         }
         if (failure) {
             report("settings: cannot open " + path_ + " (" + failure->reason + "); using defaults and not saving");
@@ -352,14 +400,14 @@ public:
                 // Nothing stops the game writing the file but its header, which names a later
                 // format that this SQLite reads and will not write: kept as it is, it would never
                 // save again. Its values go into a new file beside it.
-                start_afresh(std::move(loaded), {"is in a file format this game can read but not write", "its values",
-                                                 "kept its values"});
+                start_afresh(std::move(loaded.values),
+                             {"is in a file format this game can read but not write", "its values", "kept its values"});
                 return;
             }
             // Its values are the player's all the same; only the changes cannot be kept.
             report("settings: " + path_ + " can only be read; using its values and not saving");
         }
-        adopt(std::move(loaded));
+        adopt(std::move(loaded.values));
     }
 
     // A store that could not be opened said so once, "not saving"; a flush that fails says so once
@@ -401,7 +449,8 @@ private:
     }
 
     // The file goes aside as it is; a new file gets every good row at once, so what was wrong with
-    // the old one is the only thing lost from now on.
+    // the old one is the only thing lost from now on. Only a new file that holds them all is said
+    // to: one that cannot be written goes, and the old one comes back.
     void start_afresh(SettingMap good, const Afresh& why) {
         db_.reset();
         const auto aside = move_aside(path_);
@@ -411,18 +460,22 @@ private:
             adopt(std::move(good));
             return;
         }
-        std::vector<std::string> ignored;
-        SettingMap none;
-        if (auto failure = load(path_, db_, none, ignored)) {
+        Loaded none;
+        auto failure = load(path_, db_, none);
+        if (!failure) {
+            for (const auto& row : good) {
+                std::visit([this, &row](const auto& v) { put_value(row.first, v); }, row.second);
+            }
+            failure = write_pending();
+            clear_pending();
+        }
+        if (failure) {
             db_.reset();
             keep_in_place(*aside, why, failure->reason, std::move(good));
             return;
         }
         report("settings: " + path_ + " " + why.what + "; moved it aside to " + *aside + ", " + why.kept);
-        for (const auto& row : good) {
-            std::visit([this, &row](const auto& v) { put_value(row.first, v); }, row.second);
-        }
-        flush();
+        adopt(std::move(good));
     }
 
     // No new file could be started beside the old one: the old one comes back and stays in use as
@@ -433,17 +486,16 @@ private:
         for (const char* suffix : side_files) {
             fs::remove(path_ + suffix, ec);
         }
-        std::vector<std::string> ignored;
-        SettingMap again;
+        Loaded again;
         const std::string start = "settings: " + path_ + " " + why.what + "; a new file could not be started (" + reason;
-        if (!move_store(aside, path_) || load(path_, db_, again, ignored)) {
+        if (!move_store(aside, path_) || load(path_, db_, again)) {
             db_.reset();
             report(start + ") and the old one is left at " + aside + "; using " + why.used + " and not saving");
         } else if (sqlite3_db_readonly(db_.get(), "main") == 1) {
             db_.reset();
             report(start + "), so it stays in use as it reads; using " + why.used + " and not saving");
         } else {
-            report(start + "), so it stays in use as it is, with defaults for those");
+            report(start + "), so it stays in use as it is");
         }
         adopt(std::move(good));
     }
