@@ -233,6 +233,15 @@ TEST(AdsFile, AGoodFileSetsTheNetworkAndLeavesTheRestAtItsDefaults) {
     EXPECT_EQ(config.paid.precision, platform::ads::AdValuePrecision::estimated);
     EXPECT_EQ(config.screen_width_dp, 360);
 
+    // A fill rate alone goes with the outcome a format keeps: the default fill, or "all"'s.
+    const auto rate_only = dir.write("rate.json", R"({"formats": {"rewarded": {"fill_rate": 0.5},
+      "all": {"outcome": "fill", "fill_rate": 0.25}, "banner": {"latency": 1}}})");
+    auto rated = app::read_ads_file(rate_only);
+    ASSERT_TRUE(std::holds_alternative<platform::ads::NetworkConfig>(rated)) << std::get<1>(rated).front();
+    const auto& rates = std::get<platform::ads::NetworkConfig>(rated);
+    EXPECT_EQ(rates.format(AdFormat::rewarded).outcome, LoadOutcome::fill(0.5));
+    EXPECT_EQ(rates.format(AdFormat::banner).outcome, LoadOutcome::fill(0.25)) << "a latency alone keeps all's rate";
+
     const auto empty = dir.write("empty.json", "{}");
     auto defaults = app::read_ads_file(empty);
     ASSERT_TRUE(std::holds_alternative<platform::ads::NetworkConfig>(defaults));

@@ -156,13 +156,17 @@ void read_format(ConfigReader& r, const engine::Json& value, const std::string& 
     } else {
         r.whole<int>(value, pointer, "code", 0, 3, code);
     }
+    // A format that names no outcome keeps the one it has ("all"'s, or the default fill), and a fill
+    // rate may go with it.
+    const bool kept_fill = outcome == nullptr && into.outcome.kind == LoadOutcome::Kind::fill;
+    const bool rate_given = ConfigReader::find(value, "fill_rate") != nullptr;
     double rate = 1.0;
-    if (ConfigReader::find(value, "fill_rate") != nullptr && !fill) {
+    if (rate_given && !fill && !kept_fill) {
         r.problem(pointer + "/fill_rate", "a fill rate goes with the outcome \"fill\"");
     } else {
         r.number(value, pointer, "fill_rate", 0.0, 1.0, rate);
     }
-    if (fill) {
+    if (fill || (kept_fill && rate_given)) {
         into.outcome = LoadOutcome::fill(rate);
     } else if (no_fill) {
         into.outcome = LoadOutcome::no_fill();
