@@ -171,6 +171,12 @@ std::variant<std::unique_ptr<GameRun>, int> GameRun::open(const RunOptions& opti
     // with the old event log still whole.
     std::error_code ec;
     fs::create_directories(options.data_dir, ec);
+    auto lock = DataDirLock::take(options.data_dir);
+    if (const std::string* held = std::get_if<std::string>(&lock)) {
+        std::cerr << fmt::format("busgame: {}; nothing was run\n", *held);
+        return 2;
+    }
+    run->data_dir_lock_.emplace(std::move(std::get<DataDirLock>(lock)));
     const fs::path store_path = store_file(options.data_dir);
     if (options.events != "-" && !options.events.empty() && names_the_store(options.events, store_path)) {
         std::cerr << fmt::format("--events: {} is the saved game's store; nothing was run\n", options.events);

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "app/console/script.h"
+#include "app/data_dir_lock.h"
 #include "app/run_options.h"
 #include "engine/core/event_log.h"
 #include "engine/core/world.h"
@@ -46,6 +47,7 @@ private:
 
     RunOptions options_;
     engine::EventLog log_;
+    std::optional<DataDirLock> data_dir_lock_;  // before the store, so it outlives it
     std::ofstream events_file_;
     std::unique_ptr<engine::SettingsStore> store_;
     std::unique_ptr<engine::World> world_;  // last: it holds the log and the store

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "app/data_dir_lock.h"
 #include "app/paths.h"
 #include "app/run_options.h"
 #include "common/captured_run.h"
@@ -87,6 +89,23 @@ TEST_F(RunnerStore, AnEventLogPointedAtTheStoreIsRefusedBeforeItCanWipeIt) {
         std::ifstream kept(store);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the player's store");
     }
+}
+
+TEST_F(RunnerStore, ASecondRunOnTheSameDataDirectoryIsRefusedUntilTheFirstEnds) {
+    fs::create_directories(options_.data_dir);
+    {
+        auto first = app::DataDirLock::take(options_.data_dir);
+        ASSERT_TRUE(std::holds_alternative<app::DataDirLock>(first));
+        options_.fresh = true;  // and so removes nothing
+        std::ofstream(app::store_file(options_.data_dir)) << "the first run's store";
+        const fixtures::CapturedRun refused = fixtures::run_game_captured(options_);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, "busgame: another run of the game is using " + options_.data_dir.string() +
+                                   "; nothing was run\n");
+        std::ifstream kept(app::store_file(options_.data_dir));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the first run's store");
+    }
+    EXPECT_EQ(fixtures::run_game_captured(options_).status, 0) << "the lock goes with the run that held it";
 }
 
 TEST_F(RunnerStore, ADamagedStoreIsSaidOnTheTerminalAsWellAsInTheLog) {
