@@ -49,15 +49,16 @@ std::optional<std::string> read_file(const fs::path& path) {
 
 // One line a won level, for a person watching an autoplayed run: "level 3 won at 4:12.5, 3000 coins".
 // The win's own event says which level it was and what the balance became; it is written once the
-// win is on disk, so a line printed here is a level kept.
+// win is on disk, so a line printed here is a level kept, unless it says it is not.
 void print_progress(const engine::Json& event, std::ostream& out) {
     if (event.value("ev", "") != "level_win") {
         return;
     }
     const double t = event.value("t", 0.0);
     const int minutes = static_cast<int>(t / 60.0);
-    out << fmt::format("level {} won at {}:{:04.1f}, {} coins\n", event.value("level", 0) + 1, minutes,
-                       t - minutes * 60.0, event.value("coins", 0));
+    out << fmt::format("level {} won at {}:{:04.1f}, {} coins{}\n", event.value("level", 0) + 1, minutes,
+                       t - minutes * 60.0, event.value("coins", 0),
+                       event.value("saved", true) ? "" : " (not saved: the store cannot be written)");
     out.flush();
 }
 

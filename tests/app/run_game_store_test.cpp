@@ -108,6 +108,26 @@ TEST_F(RunnerStore, ASecondRunOnTheSameDataDirectoryIsRefusedUntilTheFirstEnds) 
     EXPECT_EQ(fixtures::run_game_captured(options_).status, 0) << "the lock goes with the run that held it";
 }
 
+TEST_F(RunnerStore, AWinTheStoreCannotKeepIsNeverToldAsKept) {
+    // A data folder under a file: no store can be made, so nothing the game writes reaches a disk.
+    const fs::path blocker = dir_.write("not-a-folder", "");
+    options_.data_dir = blocker / "data";
+    options_.autoplay = true;
+    options_.start_scene = 2;
+    options_.seconds = 300.0;
+    options_.events = (dir_.path() / "events.jsonl").string();
+    const fixtures::CapturedRun result = fixtures::run_game_captured(options_);
+    EXPECT_NE(result.err.find("not saving"), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("level 1 won at "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("1000 coins (not saved: the store cannot be written)\n"), std::string::npos)
+        << result.out;
+    std::ifstream log(options_.events);
+    const std::string events(std::istreambuf_iterator<char>(log), {});
+    const auto win = events.find("\"ev\":\"level_win\"");
+    ASSERT_NE(win, std::string::npos);
+    EXPECT_NE(events.find("\"saved\":false", win), std::string::npos) << events.substr(win, 200);
+}
+
 TEST_F(RunnerStore, ADamagedStoreIsSaidOnTheTerminalAsWellAsInTheLog) {
     const fs::path store = app::store_file(options_.data_dir);
     fs::create_directories(store.parent_path());

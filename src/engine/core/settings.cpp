@@ -20,10 +20,11 @@ void Settings::set_string(std::string_view key, std::string_view value) {
     }
 }
 
-void Settings::flush() {
+bool Settings::flush() {
     if (const int written = store_->flush(); written > 0) {
         log_.emit("settings_flushed", Json{{"keys", written}});
     }
+    return store_->all_saved();
 }
 
 }  // namespace engine

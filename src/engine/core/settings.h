@@ -25,7 +25,8 @@ public:
     void set_int(std::string_view key, std::int32_t value);
     void set_float(std::string_view key, float value);
     void set_string(std::string_view key, std::string_view value);
-    void flush();
+    // True when every value written is on disk afterwards.
+    bool flush();
 
     [[nodiscard]] SettingsStore& store() const { return *store_; }
 

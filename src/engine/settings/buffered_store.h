@@ -26,6 +26,7 @@ public:
     bool set_int(std::string_view key, std::int32_t value) override;
     bool set_float(std::string_view key, float value) override;
     bool set_string(std::string_view key, std::string_view value) override;
+    [[nodiscard]] bool all_saved() const override { return pending_.empty(); }
 
 protected:
     // Loaded values are what the disk already holds, so they are not pending.

@@ -34,6 +34,9 @@ public:
 
     // Writes every buffered change in one go; returns how many keys it wrote (0 costs nothing).
     virtual int flush() = 0;
+    // True when no change waits for a flush: after one, whether every value written is on disk
+    // (a store that cannot save, or a flush that failed, keeps them waiting).
+    [[nodiscard]] virtual bool all_saved() const = 0;
 };
 
 // Receives the store's own error lines (a damaged file moved aside, a failed flush).

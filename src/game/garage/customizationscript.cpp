@@ -32,9 +32,12 @@ constexpr std::string_view button_values[] = {"btn1", "btn2", "btn3", "btn4", "b
 // Camera button values, in the order of the anchors in `campos`.
 constexpr std::array<std::string_view, 4> camera_values{"grillbtn", "originalposbtn", "interiorcam", "hoodcam"};
 
-// A purchase is on disk before the log tells of it: a crash right after a buy keeps what was paid for.
+// A purchase is on disk before the log tells of it: a crash right after a buy keeps what was paid
+// for. Where the store cannot save, the purchase says so.
 void save_purchase(engine::World& w, engine::Json details) {
-    w.settings().flush();
+    if (!w.settings().flush()) {
+        details["saved"] = false;
+    }
     w.log().emit("purchase", std::move(details));
 }
 

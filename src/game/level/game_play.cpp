@@ -36,9 +36,15 @@ std::int32_t plus_saturated(std::int32_t a, std::int32_t b) {
 
 // A level's story in the event log: which level, how long it has run in game time (pauses do not
 // count) and the coin balance.
-void emit_level_event(engine::World& w, std::string_view kind, int level, double started_at, std::int32_t coins) {
+// `saved` false: what the event tells of could not be put on disk (the store has said why).
+void emit_level_event(engine::World& w, std::string_view kind, int level, double started_at, std::int32_t coins,
+                      bool saved = true) {
     const double time = std::round((w.clock().game_time() - started_at) * 1000.0) / 1000.0;
-    w.log().emit(kind, engine::Json{{"level", level}, {"time", time}, {"coins", coins}});
+    engine::Json details{{"level", level}, {"time", time}, {"coins", coins}};
+    if (!saved) {
+        details["saved"] = false;
+    }
+    w.log().emit(kind, std::move(details));
 }
 }  // namespace
 
@@ -507,9 +513,9 @@ engine::Sequence GamePlay::Win_panel_Code() {
     saved::write(w.settings(), saved::Levels,
                  std::max(saved::read(w.settings(), saved::Levels), plus_saturated(L(), 1)));
     // A win is the one thing a player must never lose: it is on disk before anything else happens,
-    // and the log tells of it only once it is.
-    w.settings().flush();
-    emit_level_event(w, "level_win", L(), level_started_at_, coin);
+    // and the log tells of it only once it is (or says it is not, where the store cannot save).
+    const bool saved = w.settings().flush();
+    emit_level_event(w, "level_win", L(), level_started_at_, coin, saved);
     show(Victory_Panel, true);
     co_await engine::wait_game(2.0F);
 
