@@ -90,6 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {R"(level 2 (/Levels/Level_2) has 2 trigger volumes tagged "End_Point")",
                    R"(level 2 (/Levels/Level_2) has no trigger volume tagged "Check_Point")",
                    R"(the "End_Point" volume /Levels/Level_2/Check_Point/Check_Point stands outside End_Parking_Point entry 1)"}},
+        // The memory check picks quality level 3 on a device of 4 GB or more.
+        RulesCase{"a_quality_preset_the_memory_check_picks_left_out",
+                  {{"project.json",
+                    {{R"(,
+    { "name": "Ultra", "shadows": true, "texture_quality": 0, "anti_aliasing": 8 })",
+                      ""}}}},
+                  {"project.json:2:22: /quality_presets: RAMChecker (scene0.json) picks quality levels up to 3, so "
+                   "the project needs 4 presets; it defines 3"}},
         RulesCase{"a_hole_in_a_per_level_table",
                   {{"scene2.json", {{R"("/Levels/Level_4/Drop_Pessengers")", "null"}}}},
                   {"GamePlay.Drop_Pessengers entry 3 is empty"}},

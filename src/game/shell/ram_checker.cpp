@@ -1,5 +1,6 @@
 #include "game/shell/ram_checker.h"
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -35,6 +36,14 @@ GraphicsTier graphics_for_memory(int memory_mb) {
         }
     }
     return memory_table.back().tier;  // a device that reports less than nothing
+}
+
+std::int32_t highest_quality_level() {
+    std::int32_t highest = 0;
+    for (const TierRow& row : memory_table) {
+        highest = std::max(highest, row.tier.quality_level);
+    }
+    return highest;
 }
 
 void RAMChecker::start() {

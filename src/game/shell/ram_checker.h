@@ -18,6 +18,8 @@ struct GraphicsTier {
 
 // The row of the memory table for `memory_mb` megabytes: the first whose floor it reaches.
 [[nodiscard]] GraphicsTier graphics_for_memory(int memory_mb);
+// The highest quality level any row picks: the project must define presets up to it.
+[[nodiscard]] std::int32_t highest_quality_level();
 
 class RAMChecker : public engine::Component {
 public:
