@@ -7,7 +7,7 @@
 
 #include "engine/scene_data/scene_library.h"
 #include "engine/scene_data/schema.h"
-#include "game/level/level_rules.h"
+#include "game/content_rules.h"
 #include "game/shell/scene_index.h"
 
 namespace app {
@@ -28,9 +28,9 @@ std::variant<SceneSource, std::vector<std::string>> load_scene_source(const std:
 }
 
 int validate_scenes(const std::filesystem::path& dir, const engine::Registry& registry, std::ostream& out) {
-    // Data that loads may still break the level rules, which only the game knows.
+    // Data that loads may still break the content rules, which only the game knows.
     const auto loaded =
-        engine::scene_data::load(dir, registry, game::scene_index::loaded_by_the_game, game::level_rules::check);
+        engine::scene_data::load(dir, registry, game::scene_index::loaded_by_the_game, game::content_rules::check);
     const std::vector<std::string>& errors = loaded.errors;
     if (!errors.empty()) {
         for (const auto& e : errors) {

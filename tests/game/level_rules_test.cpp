@@ -8,7 +8,7 @@
 #include "common/temp_dir.h"
 #include "engine/scene_data/scene_library.h"
 #include "game/game_types.h"
-#include "game/level/level_rules.h"
+#include "game/content_rules.h"
 
 namespace level_rules_test {
 
@@ -55,7 +55,7 @@ TEST_P(BrokenLevelRule, IsReportedOnceWhereTheDesignerCanFixIt) {
         }
     }
     ASSERT_NE(engine::scene_data::load(data.path(), game::registry()).library, nullptr) << "the edit keeps the format";
-    const auto errors = engine::scene_data::load(data.path(), game::registry(), {}, game::level_rules::check).errors;
+    const auto errors = engine::scene_data::load(data.path(), game::registry(), {}, game::content_rules::check).errors;
     std::string all;
     for (const auto& e : errors) {
         all += e + "\n";

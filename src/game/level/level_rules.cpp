@@ -13,7 +13,6 @@
 #include "engine/scene_data/suggest.h"
 #include "game/level/game_play.h"
 #include "game/level/player.h"
-#include "game/shell/ram_checker.h"
 
 namespace game::level_rules {
 
@@ -447,27 +446,7 @@ void voices_have_subtitles(const SceneModel& scene, Errors& errors) {
     });
 }
 
-// The memory check picks a quality level by the device's memory: a project short of that preset
-// validates, then leaves such a device at the quality it had, with an error in the log.
-void the_project_has_every_quality_level(const engine::scene_data::Library& library, Errors& errors) {
-    const auto needed = static_cast<std::size_t>(highest_quality_level()) + 1;
-    const std::size_t defined = library.quality_presets().size();
-    if (defined >= needed) {
-        return;
-    }
-    for (const int index : library.scenes()) {
-        if (find_component(*library.model(index), RAMChecker::type_name).component != nullptr) {
-            errors.add(engine::scene_data::Where{"project.json", "/quality_presets"},
-                       fmt::format("RAMChecker ({}) picks quality levels up to {}, so the project needs {} presets; "
-                                   "it defines {}",
-                                   scene_file(*library.model(index)), needed - 1, needed, defined));
-            return;
-        }
-    }
-}
-
 void check(const engine::scene_data::Library& library, Errors& errors) {
-    the_project_has_every_quality_level(library, errors);
     for (const int index : library.scenes()) {
         const SceneModel* scene = library.model(index);
         tags_are_known(*scene, errors);
