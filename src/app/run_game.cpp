@@ -296,6 +296,14 @@ int run_game(const RunOptions& options) {
         begin();
         while (step()) {
         }
+        // The autopilot ends its run by leaving the game; one that reaches the cap nobody asked for
+        // never got there (a level it could not drive), which is no success.
+        if (options.autoplay && !options.seconds && !run.world().quit_requested()) {
+            std::cerr << fmt::format("--autoplay: the autopilot had not finished the game after {:.0f} hours of "
+                                     "simulated time; the event log says where it stood\n",
+                                     autoplay_run_seconds / 3600.0);
+            status = 1;
+        }
     }
     run.finish();
     if (run.event_log_lost()) {

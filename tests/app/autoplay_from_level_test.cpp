@@ -62,4 +62,23 @@ TEST(AutoplayFromLevel, PassesTheFirstLaunchPanelsAndLeavesTheGame) {
     EXPECT_LT(events.back().value("t", 0.0), 600.0);
 }
 
+// A level the autopilot cannot drive: the bus stands, the run reaches its cap, and that is said,
+// not passed off as a finished run.
+TEST(AutoplayFromLevel, ALevelItCannotDriveFailsTheRun) {
+    const fixtures::TempDir data;
+    app::RunOptions options;
+    options.field_sets = {"Autopilot.cruise_speed=0"};  // it never moves the bus
+    options.start_scene = game::scene_index::gameplay;
+    options.level = 9;
+    options.autoplay = true;
+    options.fresh = true;
+    options.data_dir = data.path() / "store";
+    options.events = (data.path() / "events.jsonl").string();
+    options.scenes = BUSGAME_SOURCE_DATA;
+    const fixtures::CapturedRun run = fixtures::run_game_captured(options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("--autoplay: the autopilot had not finished the game after 4 hours"), std::string::npos)
+        << run.err;
+}
+
 }  // namespace autoplay_from_level_test

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ TEST(AutopilotRoute, FollowsTheRouteShownNowAndAWaypointAddedToIt) {
     right.set_active(true);
     w.world.step();
     EXPECT_EQ(w.vehicle.brake, 1.0F) << "a route of one waypoint leads nowhere";
+    w.world.step();
+    const auto said = std::count_if(w.log.lines().begin(), w.log.lines().end(), [](const engine::LogLine& line) {
+        return line.message == "Autopilot: the route /Right has 1 waypoint(s); the bus needs two to drive and stands still";
+    });
+    EXPECT_EQ(said, 1) << "said once, when the route is shown";
 
     w.add_point(right, Vec3{200.0F, 0.0F, 30.0F});
     w.world.step();

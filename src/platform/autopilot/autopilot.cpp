@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "platform/ads/mobile_ads.h"
@@ -56,6 +58,12 @@ const Route& Autopilot::followed(const engine::ObjectRef* shown) {
         route_root_ = *shown;
         route_points_ = root.children().size();
         route_ = Route(root);
+        if (route_.size() < 2) {
+            // A route it cannot follow leaves the bus standing: said once, when it is shown.
+            world().log().warning(fmt::format("Autopilot: the route {} has {} waypoint(s); the bus needs two to "
+                                              "drive and stands still",
+                                              root.path(), route_.size()));
+        }
     }
     return route_;
 }
