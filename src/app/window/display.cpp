@@ -1,5 +1,6 @@
 #include "app/window/display.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -88,9 +89,12 @@ std::string Display::save_png(const std::filesystem::path& file) const {
     std::error_code ec;
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) {
+            return fmt::format("cannot make the folder {} ({})", file.parent_path().string(), ec.message());
+        }
     }
     if (stbi_write_png(file.string().c_str(), width, height, 4, pixels.data(), width * 4) == 0) {
-        return fmt::format("cannot write {}", file.string());
+        return fmt::format("cannot write {} ({})", file.string(), std::strerror(errno));
     }
     return {};
 }
