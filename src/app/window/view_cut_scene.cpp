@@ -1,6 +1,7 @@
 // A cut-scene's framing: while a cut-scene director plays, the view is letterboxed, and the bars
 // carry the cut-scene's name and the time it has left.
 
+#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
@@ -43,7 +44,11 @@ void draw_cut_scene(const engine::World& world, ImDrawList& draw, ImVec2 size) {
                                      ? fmt::format("{:.1f} s left", std::max(0.0F, director.length - director.time()))
                                      : std::string("holding its last frame");
         const std::string caption = fmt::format("{}  ({})", spoken_name(director), left);
-        draw.AddText(ImGui::GetFont(), ImGui::GetFontSize() * 1.4F, {24.0F, bar * 0.5F - ImGui::GetFontSize() * 0.7F},
+        // At the top bar's right end: the scene's panels are laid out from its left, and the
+        // subtitles take the bottom.
+        const float font_size = ImGui::GetFontSize() * 1.4F;
+        const float width = ImGui::GetFont()->CalcTextSizeA(font_size, size.x, 0.0F, caption.c_str()).x;
+        draw.AddText(ImGui::GetFont(), font_size, {std::max(24.0F, size.x - width - 24.0F), bar * 0.5F - font_size * 0.5F},
                      IM_COL32(255, 255, 255, 255), caption.c_str());
         return;  // one framing, for the first that plays
     }
