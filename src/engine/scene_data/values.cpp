@@ -1,5 +1,6 @@
 #include "engine/scene_data/values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -231,10 +232,30 @@ bool read_string(const Json& j, const Where& where, Errors& errors, std::string&
     return true;
 }
 
+// A list of the right shape whose fault is one number past a float says so at that number, as a
+// lone float field does, rather than that the whole is no vector.
+bool numbers_or_say(const Json& j, std::size_t min_count, std::size_t max_count, float* out, const char* what,
+                    const Where& where, Errors& errors) {
+    if (numbers(j, min_count, max_count, out)) {
+        return true;
+    }
+    const bool shaped = j.is_array() && j.size() >= min_count && j.size() <= max_count &&
+                        std::all_of(j.begin(), j.end(), [](const Json& v) { return v.is_number(); });
+    if (!shaped) {
+        return mismatch(what, j, where, errors);
+    }
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (std::abs(j[i].get<double>()) > std::numeric_limits<float>::max()) {
+            errors.add(where / i, fmt::format("{} is out of range for a float", found(j[i])));
+        }
+    }
+    return false;
+}
+
 bool read_vector(const Json& j, const Where& where, Errors& errors, Vec3& out) {
     float v[3] = {};
-    if (!numbers(j, 3, 3, v)) {
-        return mismatch("a vector [x, y, z]", j, where, errors);
+    if (!numbers_or_say(j, 3, 3, v, "a vector [x, y, z]", where, errors)) {
+        return false;
     }
     out = Vec3{v[0], v[1], v[2]};
     return true;
@@ -242,8 +263,8 @@ bool read_vector(const Json& j, const Where& where, Errors& errors, Vec3& out) {
 
 bool read_color(const Json& j, const Where& where, Errors& errors, Color& out) {
     float c[4] = {1.0F, 1.0F, 1.0F, 1.0F};
-    if (!numbers(j, 3, 4, c)) {
-        return mismatch("a color [r, g, b] or [r, g, b, a]", j, where, errors);
+    if (!numbers_or_say(j, 3, 4, c, "a color [r, g, b] or [r, g, b, a]", where, errors)) {
+        return false;
     }
     out = Color{c[0], c[1], c[2], c[3]};
     return true;
