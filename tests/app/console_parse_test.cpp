@@ -119,6 +119,14 @@ TEST(AScript, TakesTheLongestWaitAndTheLargestFloat) {
     EXPECT_EQ(std::get<app::console::Until>(s.commands[2].action).frames, 600000000);
 }
 
+TEST(AScript, ReadsPastAByteOrderMarkAtItsStartAndNowhereElse) {
+    const Script s = parsed("\xEF\xBB\xBFwait 1\n");
+    ASSERT_EQ(s.commands.size(), 1U);
+    EXPECT_EQ(std::get<app::console::RunFrames>(s.commands[0].action).frames, 60);
+    EXPECT_EQ(errors_of("wait 1\n\xEF\xBB\xBFwait 1\n"),
+              std::vector<std::string>{"line 2: unknown command \"\xEF\xBB\xBFwait\""});
+}
+
 TEST(AScript, RefusesAnyCommandAfterQuit) {
     EXPECT_EQ(errors_of("quit\n# comments may follow\nwait 1\n"),
               std::vector<std::string>{"line 3: nothing may follow quit (line 1)"});

@@ -552,6 +552,12 @@ std::variant<std::optional<Command>, ParseError> parse_line(std::string_view lin
 }
 
 std::variant<Script, std::vector<ParseError>> parse(std::string_view text) {
+    // Some editors begin a UTF-8 file with a byte-order mark, which no one sees: it is no part of
+    // the first command.
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (text.starts_with(byte_order_mark)) {
+        text.remove_prefix(byte_order_mark.size());
+    }
     Script script;
     std::vector<ParseError> errors;
     int line_number = 0;
