@@ -486,6 +486,31 @@ TEST_F(SqliteStoreTest, WhatTheGameNeverWroteInTheFileNeverRunsAndTheFileGoesAsi
     }
 }
 
+TEST_F(SqliteStoreTest, ADirectoryWhereTheJournalGoesIsMovedAsideAndTheStoreReadsOn) {
+    for (const char* suffix : {"-journal", "-wal"}) {
+        SCOPED_TRACE(suffix);
+        errors_.clear();
+        fs::remove_all(dir_.path());
+        fs::create_directories(dir_.path());
+        make_db(path_, "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                       "INSERT INTO settings VALUES('Levels', 0, 5);");
+        const fs::path side = path_.string() + suffix;
+        fs::create_directories(side / "inside");
+        {
+            auto store = open();
+            ASSERT_EQ(errors_.size(), 1U);
+            EXPECT_NE(errors_[0].find("moved it aside to " + side.string() + ".damaged"), std::string::npos)
+                << errors_[0];
+            EXPECT_EQ(store->get_int("Levels", 0), 5) << "the store's values are read";
+            store->set_int("coin", 300);
+            EXPECT_EQ(store->flush(), 1) << "and it saves";
+        }
+        EXPECT_TRUE(fs::is_directory(side.string() + ".damaged/inside")) << "kept as it was";
+        EXPECT_EQ(open()->get_int("coin", 0), 300);
+        EXPECT_EQ(errors_.size(), 1U);
+    }
+}
+
 // A disk that refuses to start one file: the default VFS, except that the `fail_at`-th open of a
 // main database named `file_name` fails.
 class SettingsStoreTestRefusingVfs {

@@ -365,6 +365,7 @@ std::optional<Failure> write_rows(sqlite3* db, const SettingMap& rows) {
 class SqliteStore final : public BufferedStore {
 public:
     SqliteStore(std::string path, StoreErrorSink errors) : path_(std::move(path)), errors_(std::move(errors)) {
+        set_aside_odd_side_files();
         Loaded loaded;
         auto failure = load(path_, db_, loaded);
         if (!failure && !loaded.bad_keys.empty()) {
@@ -437,6 +438,24 @@ private:
         std::string used;
         std::string kept;
     };
+
+    // A directory (or a pipe, or a device) where SQLite keeps its journal beside the store leaves a
+    // whole store unopenable: its values unread, nothing saved. SQLite never makes one, so it
+    // goes aside as it is, like a damaged file. A link is left to SQLite, which refuses it itself.
+    void set_aside_odd_side_files() {
+        for (const char* suffix : side_files) {
+            const std::string side = path_ + suffix;
+            std::error_code ec;
+            const fs::file_type type = fs::symlink_status(side, ec).type();
+            if (ec || type == fs::file_type::not_found || type == fs::file_type::regular ||
+                type == fs::file_type::symlink) {
+                continue;
+            }
+            if (const auto aside = move_aside(side)) {
+                report("settings: " + side + " is no file SQLite keeps beside a store; moved it aside to " + *aside);
+            }
+        }
+    }
 
     void keep_good_rows(SettingMap good, const std::vector<std::string>& bad_keys) {
         std::string keys;
