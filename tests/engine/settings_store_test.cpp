@@ -511,6 +511,33 @@ TEST_F(SqliteStoreTest, ADirectoryWhereTheJournalGoesIsMovedAsideAndTheStoreRead
     }
 }
 
+TEST_F(SqliteStoreTest, AFileRemovedWhileTheGameRunsIsWrittenAnewWithEveryValue) {
+    const std::vector<std::pair<const char*, std::function<void()>>> removals{
+        {"the file", [this] { fs::remove(path_); }},
+        {"its folder", [this] { fs::remove_all(path_.parent_path()); }},
+    };
+    for (const auto& [what, remove] : removals) {
+        SCOPED_TRACE(what);
+        errors_.clear();
+        fs::create_directories(path_.parent_path());
+        fs::remove(path_);
+        auto store = open();
+        store->set_int("Levels", 5);
+        ASSERT_EQ(store->flush(), 1);
+        remove();
+        store->set_int("coin", 300);
+        EXPECT_EQ(store->flush(), 2) << "every value, not only the change";
+        ASSERT_EQ(errors_.size(), 1U);
+        EXPECT_NE(errors_[0].find("was removed while the game ran; wrote every value to a new one"),
+                  std::string::npos)
+            << errors_[0];
+        store.reset();
+        const auto reopened = open();
+        EXPECT_EQ(reopened->get_int("Levels", 0), 5);
+        EXPECT_EQ(reopened->get_int("coin", 0), 300);
+    }
+}
+
 // A disk that refuses to start one file: the default VFS, except that the `fail_at`-th open of a
 // main database named `file_name` fails.
 class SettingsStoreTestRefusingVfs {

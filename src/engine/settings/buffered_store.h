@@ -33,6 +33,8 @@ protected:
     void adopt(SettingMap loaded) { values_ = std::move(loaded); }
     [[nodiscard]] const SettingMap& pending() const { return pending_; }
     void clear_pending() { pending_.clear(); }
+    // Every value waits for the next flush, as if none had ever been written (a file lost).
+    void all_pending() { pending_ = values_; }
 
 private:
     bool store(std::string_view key, const SettingValue& value);

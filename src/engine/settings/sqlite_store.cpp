@@ -33,6 +33,7 @@ struct Failure {
     // disk) says nothing about the file, which must then be left where it is.
     bool damaged = false;
     std::string reason;
+    bool moved = false;  // the file was removed or renamed under an open handle
 };
 
 Failure sqlite_failure(sqlite3* db, int rc) {
@@ -41,7 +42,8 @@ Failure sqlite_failure(sqlite3* db, int rc) {
     // header naming a schema format no SQLite knows reads as "unsupported file format".
     const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
                          primary == SQLITE_ERROR;
-    return {damaged, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+    return {damaged, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc),
+            db != nullptr && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED};
 }
 
 std::optional<Failure> exec(sqlite3* db, const char* sql) {
@@ -417,7 +419,11 @@ public:
         if (pending().empty() || !db_) {
             return 0;
         }
-        if (auto failure = write_pending()) {
+        auto failure = write_pending();
+        if (failure && failure->moved) {
+            failure = write_anew();
+        }
+        if (failure) {
             if (!failing_) {
                 report("settings: saving " + path_ + " failed (" + failure->reason + "); will retry at every flush");
             }
@@ -517,6 +523,26 @@ private:
             report(start + "), so it stays in use as it is");
         }
         adopt(std::move(good));
+    }
+
+    // The file was removed (or renamed) under the running game, its folder perhaps with it: what
+    // was written to it is gone with it, and writes to the open handle go nowhere. The game's
+    // values are the player's state while it runs, so a new file at the store's place gets every
+    // one of them, not only the changes since the last flush.
+    std::optional<Failure> write_anew() {
+        db_.reset();
+        Loaded ignored;
+        if (auto failure = load(path_, db_, ignored)) {
+            db_.reset();
+            return Failure{false, path_ + " was removed while the game ran, and a new one cannot be made: " +
+                                      failure->reason};
+        }
+        all_pending();
+        if (auto failure = write_pending()) {
+            return failure;
+        }
+        report("settings: " + path_ + " was removed while the game ran; wrote every value to a new one");
+        return std::nullopt;
     }
 
     void put_value(const std::string& key, std::int32_t v) { set_int(key, v); }
