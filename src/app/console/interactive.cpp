@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "app/console/script.h"
 #include "app/console/session.h"
@@ -29,7 +30,7 @@ int interact(std::istream& in, engine::World& world, std::ostream& out, bool pro
         if (!std::getline(in, line)) {
             break;
         }
-        auto parsed = parse_line(line, number);
+        auto parsed = parse_line(number == 1 ? without_byte_order_mark(line) : std::string_view(line), number);
         if (const auto* error = std::get_if<ParseError>(&parsed)) {
             out << describe(*error) << '\n';
             status = 1;

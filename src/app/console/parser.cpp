@@ -551,13 +551,16 @@ std::variant<std::optional<Command>, ParseError> parse_line(std::string_view lin
     return Command{line_number, std::move(split->text), std::move(*action)};
 }
 
-std::variant<Script, std::vector<ParseError>> parse(std::string_view text) {
-    // Some editors begin a UTF-8 file with a byte-order mark, which no one sees: it is no part of
-    // the first command.
+std::string_view without_byte_order_mark(std::string_view text) {
     constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
     if (text.starts_with(byte_order_mark)) {
         text.remove_prefix(byte_order_mark.size());
     }
+    return text;
+}
+
+std::variant<Script, std::vector<ParseError>> parse(std::string_view text) {
+    text = without_byte_order_mark(text);
     Script script;
     std::vector<ParseError> errors;
     int line_number = 0;

@@ -33,6 +33,9 @@ struct Script {
 [[nodiscard]] std::variant<Script, std::vector<ParseError>> parse(std::string_view text);
 // One line: its command, nothing for a blank or comment line, or why it cannot be read.
 [[nodiscard]] std::variant<std::optional<Command>, ParseError> parse_line(std::string_view line, int line_number);
+// Some editors begin a UTF-8 file with a byte-order mark, which nobody sees: a script's (or piped
+// console input's) first line is read without it.
+[[nodiscard]] std::string_view without_byte_order_mark(std::string_view text);
 
 // Runs the script against the world. `begin()` is called once, just before the first command that
 // advances frames (the runner loads the first scene there), or after the last command when none
