@@ -538,6 +538,28 @@ TEST_F(SqliteStoreTest, AFileRemovedWhileTheGameRunsIsWrittenAnewWithEveryValue)
     }
 }
 
+TEST_F(SqliteStoreTest, AStoreRemovedWhileTheGameRunsIsMadeAnewAtEachFlushUntilOneCan) {
+    fs::create_directories(path_.parent_path());
+    auto store = open();
+    store->set_int("Levels", 5);
+    ASSERT_EQ(store->flush(), 1);
+    // The folder goes, and a file stands in its place for a while: no store can be made there.
+    fs::remove_all(path_.parent_path());
+    write_bytes(path_.parent_path(), "in the way");
+    store->set_int("coin", 300);
+    EXPECT_EQ(store->flush(), 0);
+    ASSERT_EQ(errors_.size(), 1U);
+    EXPECT_NE(errors_[0].find("will retry at every flush"), std::string::npos) << errors_[0];
+    fs::remove(path_.parent_path());
+    store->set_int("Music", 1);
+    EXPECT_EQ(store->flush(), 3) << "the retry writes every value";
+    store.reset();
+    const auto reopened = open();
+    EXPECT_EQ(reopened->get_int("Levels", 0), 5);
+    EXPECT_EQ(reopened->get_int("coin", 0), 300);
+    EXPECT_EQ(reopened->get_int("Music", 0), 1);
+}
+
 // A disk that refuses to start one file: the default VFS, except that the `fail_at`-th open of a
 // main database named `file_name` fails.
 class SettingsStoreTestRefusingVfs {

@@ -1,12 +1,13 @@
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -293,7 +294,20 @@ std::optional<Failure> load(const std::string& path, Db& db_out, Loaded& out) {
 
 constexpr std::array<const char*, 3> side_files{"-journal", "-wal", "-shm"};
 
-bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+// The header's write version (byte 18): above 2, a later SQLite wrote the file in a form this one
+// reads and will not write. Decided from the bytes, as the file's rights (an append-only file, a
+// user who may write anywhere) say nothing of it.
+bool later_format(const std::string& path) {
+    constexpr std::string_view magic("SQLite format 3\0", 16);
+    constexpr std::size_t write_version_at = 18;
+    std::array<char, write_version_at + 1> header{};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(header.data(), static_cast<std::streamsize>(header.size()))) {
+        return false;
+    }
+    return std::string_view(header.data(), magic.size()) == magic &&
+           static_cast<unsigned char>(header[write_version_at]) > 2;
+}
 
 bool taken(const std::string& path) {
     std::error_code ec;
@@ -399,7 +413,7 @@ public:
         }
         if (sqlite3_db_readonly(db_.get(), "main") == 1) {
             db_.reset();
-            if (writable(path_)) {
+            if (later_format(path_)) {
                 // Nothing stops the game writing the file but its header, which names a later
                 // format that this SQLite reads and will not write: kept as it is, it would never
                 // save again. Its values go into a new file beside it.
@@ -416,11 +430,12 @@ public:
     // A store that could not be opened said so once, "not saving"; a flush that fails says so once
     // until one succeeds again. Every flush would otherwise repeat the same line.
     int flush() override {
-        if (pending().empty() || !db_) {
+        if (pending().empty() || (!db_ && !lost_)) {
             return 0;
         }
-        auto failure = write_pending();
+        auto failure = lost_ ? write_anew() : write_pending();
         if (failure && failure->moved) {
+            lost_ = true;
             failure = write_anew();
         }
         if (failure) {
@@ -431,6 +446,7 @@ public:
             return 0;
         }
         failing_ = false;
+        lost_ = false;
         const auto written = static_cast<int>(pending().size());
         clear_pending();
         return written;
@@ -575,6 +591,7 @@ private:
     StoreErrorSink errors_;
     Db db_;
     bool failing_ = false;
+    bool lost_ = false;  // the file went under the running game: each flush makes it anew until one can
 };
 
 }  // namespace
