@@ -268,6 +268,8 @@ TEST(AdsFile, EveryProblemIsNamedWithItsPlaceAndPointer) {
         {R"({"start": {"latency": "soon", "fails": 1}})",
          {"ads.json:1:23: /start/latency: expected a number from 0 to 10000000 seconds, found \"soon\"",
           "ads.json:1:40: /start/fails: expected true or false, found 1"}},
+        {R"({"viewer": {"paid": {"currency": "\u001b[31mRED"}}})",
+         {"ads.json:1:34: /viewer/paid/currency: expected a currency code, found \"\\u001b[31mRED\""}},
         {R"({"viewer": {"paid": {"micros": 1.5, "currency": ""}}})",
          {"ads.json:1:32: /viewer/paid/micros: expected a whole number from -9223372036854775808 to "
           "9223372036854775807, found 1.5",

@@ -80,6 +80,11 @@ TEST(LevelMap, DrawsTheRoadTheVolumesWithTheirTagsAndTheMarkers) {
     EXPECT_NE(svg.find(">Start_Pos</text>"), std::string::npos);
 }
 
+TEST(LevelMap, ANameWithAControlCharacterStillMakesAMapThatReads) {
+    // XML allows no control character but tab and line breaks, not even as a reference.
+    EXPECT_EQ(app::map::escaped("a\x1b[31m\tb\x01<c>"), "a\xEF\xBF\xBD[31m\tb\xEF\xBF\xBD&lt;c&gt;");
+}
+
 TEST(LevelMap, DrawsEveryShownPathAsItsPreviewDoesInThePreviewsColours) {
     SmallLevel level;
     const std::string svg = app::level_map_svg(level.world, *level.root);

@@ -24,7 +24,12 @@ std::string escaped(const std::string& text) {
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
-            default: out += c;
+            // XML allows no control character but these, not even written as a reference: a name
+            // holding one would make the whole map unreadable.
+            case '\t':
+            case '\n':
+            case '\r': out += c; break;
+            default: out += static_cast<unsigned char>(c) < 0x20 ? std::string("\xEF\xBF\xBD") : std::string(1, c);
         }
     }
     return out;

@@ -1,5 +1,6 @@
 #include "platform/ads/network_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -196,7 +197,12 @@ void read_viewer(ConfigReader& r, const engine::Json& value, const std::string& 
             r.whole<std::int64_t>(*paid, at, "micros", std::numeric_limits<std::int64_t>::min(),
                                   std::numeric_limits<std::int64_t>::max(), into.paid.value_micros);
             if (const auto* currency = ConfigReader::find(*paid, "currency")) {
-                if (currency->is_string() && !currency->get<std::string>().empty()) {
+                // Three capital letters, as every currency code is: the code reaches the report's
+                // terminal as it is written.
+                const auto is_code = [](const std::string& text) {
+                    return text.size() == 3 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+                };
+                if (currency->is_string() && is_code(currency->get<std::string>())) {
                     into.paid.currency_code = currency->get<std::string>();
                 } else {
                     r.problem(at + "/currency", fmt::format("expected a currency code, found {}", currency->dump()));
