@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
-#include <system_error>
 #include <ostream>
 #include <string_view>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>

@@ -1,10 +1,10 @@
-#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -63,7 +63,13 @@ void print_progress(const engine::Json& event, std::ostream& out) {
 }
 
 // The store and the files SQLite keeps beside it.
-constexpr std::array<const char*, 4> store_suffixes{"", "-journal", "-wal", "-shm"};
+std::vector<fs::path> store_and_side_files(const fs::path& store_path) {
+    std::vector<fs::path> files{store_path};
+    for (const char* suffix : engine::sqlite_side_files) {
+        files.emplace_back(store_path.string() + suffix);
+    }
+    return files;
+}
 
 // A fresh start must really be one: a store that stays behind would be played on as if it were new.
 // The journal goes too, or SQLite would replay it into the new file.
@@ -71,8 +77,7 @@ constexpr std::array<const char*, 4> store_suffixes{"", "-journal", "-wal", "-sh
 // would meet only after the store itself had gone) is refused before anything is removed, so that
 // a refusal loses nothing.
 bool remove_store(const fs::path& store_path) {
-    for (const char* suffix : store_suffixes) {
-        const fs::path file = store_path.string() + suffix;
+    for (const fs::path& file : store_and_side_files(store_path)) {
         std::error_code ec;
         if (fs::symlink_status(file, ec).type() == fs::file_type::directory && !fs::is_empty(file, ec)) {
             std::cerr << fmt::format("--fresh: cannot remove {} (a directory that is not empty); nothing was run\n",
@@ -80,8 +85,7 @@ bool remove_store(const fs::path& store_path) {
             return false;
         }
     }
-    for (const char* suffix : store_suffixes) {
-        const fs::path file = store_path.string() + suffix;
+    for (const fs::path& file : store_and_side_files(store_path)) {
         std::error_code ec;
         fs::remove(file, ec);
         if (ec) {
@@ -97,8 +101,7 @@ bool remove_store(const fs::path& store_path) {
 bool names_the_store(const fs::path& events, const fs::path& store_path) {
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(events, ec);
-    for (const char* suffix : store_suffixes) {
-        const fs::path file = store_path.string() + suffix;
+    for (const fs::path& file : store_and_side_files(store_path)) {
         if (fs::equivalent(events, file, ec) || (!target.empty() && target == fs::weakly_canonical(file, ec))) {
             return true;
         }

@@ -2,6 +2,7 @@
 // The persistent key-value store that holds every saved value of the game. Writes are visible at
 // once; they reach the disk only on flush(), which the runner calls on pause, background and quit.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,5 +49,8 @@ using StoreErrorSink = std::function<void(const std::string&)>;
 // goes to `errors`, and the store starts empty. A store that cannot be written (a read-only file
 // or folder, a lock, a full disk) says so in one line, not at every flush.
 [[nodiscard]] std::unique_ptr<SettingsStore> make_sqlite_store(const std::string& path, StoreErrorSink errors);
+// The files SQLite keeps beside a store, named by these suffixes to its path: whatever removes,
+// moves or guards the store deals with them too.
+inline constexpr std::array<const char*, 3> sqlite_side_files{"-journal", "-wal", "-shm"};
 
 }  // namespace engine

@@ -292,8 +292,6 @@ std::optional<Failure> load(const std::string& path, Db& db_out, Loaded& out) {
     return std::nullopt;
 }
 
-constexpr std::array<const char*, 3> side_files{"-journal", "-wal", "-shm"};
-
 // The header's write version (byte 18): above 2, a later SQLite wrote the file in a form this one
 // reads and will not write. Decided from the bytes, as the file's rights (an append-only file, a
 // user who may write anywhere) say nothing of it.
@@ -322,7 +320,7 @@ bool move_store(const std::string& from, const std::string& to) {
     if (ec) {
         return false;
     }
-    for (const char* suffix : side_files) {
+    for (const char* suffix : sqlite_side_files) {
         if (taken(from + suffix)) {
             fs::rename(from + suffix, to + suffix, ec);
         }
@@ -340,7 +338,7 @@ std::optional<std::string> move_aside(const std::string& path) {
             aside += std::to_string(n);
         }
         bool vacant = !taken(aside);
-        for (const char* suffix : side_files) {
+        for (const char* suffix : sqlite_side_files) {
             vacant = vacant && !taken(aside + suffix);
         }
         if (!vacant) {
@@ -465,7 +463,7 @@ private:
     // whole store unopenable: its values unread, nothing saved. SQLite never makes one, so it
     // goes aside as it is, like a damaged file. A link is left to SQLite, which refuses it itself.
     void set_aside_odd_side_files() {
-        for (const char* suffix : side_files) {
+        for (const char* suffix : sqlite_side_files) {
             const std::string side = path_ + suffix;
             std::error_code ec;
             const fs::file_type type = fs::symlink_status(side, ec).type();
@@ -524,7 +522,7 @@ private:
     void keep_in_place(const std::string& aside, const Afresh& why, const std::string& reason, SettingMap good) {
         std::error_code ec;
         fs::remove(path_, ec);
-        for (const char* suffix : side_files) {
+        for (const char* suffix : sqlite_side_files) {
             fs::remove(path_ + suffix, ec);
         }
         Loaded again;
