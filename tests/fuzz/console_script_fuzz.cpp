@@ -32,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             end = text.size();
         }
         ++line_number;
-        const auto line = app::console::parse_line(text.substr(start, end - start), line_number);
+        // The first line is read without a byte-order mark, in a script as in piped console input.
+        const std::string_view raw = text.substr(start, end - start);
+        const auto line =
+            app::console::parse_line(line_number == 1 ? app::console::without_byte_order_mark(raw) : raw, line_number);
         if (const auto* error = std::get_if<app::console::ParseError>(&line)) {
             (void)app::console::describe(*error);
             wrong_alone.insert(error->line);
