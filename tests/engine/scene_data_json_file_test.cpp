@@ -147,4 +147,41 @@ TEST(SceneDataJsonFile, EachValueIsFoundWhereItStarts) {
     }
 }
 
+// A wide object is looked into by key rather than member by member; whichever reader made it,
+// each member is still found at its own key, escaped steps included, a key given twice at its
+// first value and a missing key at the object itself.
+TEST(SceneDataJsonFile, EveryMemberOfAWideObjectIsFoundWhereItStarts) {
+    const std::string plain = json_file_wide_object(300).insert(1, R"("a/b": 0, "m~n": 1, )");
+    struct Text {
+        std::string name;
+        std::string text;
+    };
+    const std::vector<Text> texts = {
+        {"plain", plain},
+        {"with an escape, read by the careful parser", std::string(plain).insert(1, R"("\u0065": 2, )")},
+        {"with a key given twice", std::string(plain).insert(1, R"("k7": "again", )")},
+    };
+    for (const Text& t : texts) {
+        const JsonFile::Parsed parsed = JsonFile::parse(t.text);
+        ASSERT_NE(parsed.file, nullptr) << t.name;
+        const auto column_of = [&](const std::string& quoted_key) {
+            return t.text.find(quoted_key) + quoted_key.size() + 3;  // past the key, the colon and a space
+        };
+        struct Expected {
+            std::string pointer;
+            std::size_t column;
+        };
+        const std::vector<Expected> table = {
+            {"/k0", column_of("\"k0\"")},     {"/k299", column_of("\"k299\"")}, {"/a~1b", column_of("\"a/b\"")},
+            {"/m~0n", column_of("\"m~n\"")},  {"/k7", column_of("\"k7\"")},     {"/k300", 1},
+            {"/k300/x", 1},
+        };
+        for (const Expected& e : table) {
+            const auto at = parsed.file->locate(e.pointer);
+            ASSERT_TRUE(at.has_value()) << t.name << " " << e.pointer;
+            EXPECT_EQ(at->column, e.column) << t.name << " " << e.pointer;
+        }
+    }
+}
+
 }  // namespace engine::scene_data_json_file_test

@@ -386,6 +386,24 @@ const std::vector<std::pair<const Json*, std::size_t>>& JsonFile::starts_by_addr
     return by_address_;
 }
 
+const Json* JsonFile::member_of(const Json& object, const std::string& key) const {
+    constexpr std::size_t searched_in_place = 16;
+    const auto& members = object.get_ref<const Json::object_t&>();
+    if (members.size() <= searched_in_place) {
+        const auto it = object.find(key);
+        return it != object.end() ? &*it : nullptr;
+    }
+    auto [indexed, is_new] = wide_objects_.try_emplace(&object);
+    if (is_new) {
+        indexed->second.reserve(members.size());
+        for (const auto& [name, value] : members) {
+            indexed->second.emplace(name, &value);  // a document holds each key once
+        }
+    }
+    const auto it = indexed->second.find(key);
+    return it != indexed->second.end() ? it->second : nullptr;
+}
+
 std::optional<TextPosition> JsonFile::locate(std::string_view pointer) const {
     const Json* value = &json_;
     while (pointer.starts_with('/')) {
@@ -394,8 +412,7 @@ std::optional<TextPosition> JsonFile::locate(std::string_view pointer) const {
         pointer.remove_prefix(step.size());
         const Json* next = nullptr;
         if (value->is_object()) {
-            const auto it = value->find(unescape_pointer_step(step));
-            next = it != value->end() ? &*it : nullptr;
+            next = member_of(*value, unescape_pointer_step(step));
         } else if (value->is_array()) {
             std::size_t index = 0;
             const auto [end, ec] = std::from_chars(step.data(), step.data() + step.size(), index);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,11 +51,16 @@ private:
     // Each value's first byte, by address: made on the first locate(), since data that holds
     // has no error to place and the values' addresses are known only once the document is whole.
     [[nodiscard]] const std::vector<std::pair<const Json*, std::size_t>>& starts_by_address() const;
+    // The member `key` of `object`, or null. The ordered map searches its members one by one, so
+    // a wide object is indexed by key on the first look into it: a file of many keys, each with
+    // an error to place, stays linear to report.
+    [[nodiscard]] const Json* member_of(const Json& object, const std::string& key) const;
 
     Json json_;
     std::vector<std::size_t> line_starts_;
     std::vector<std::size_t> starts_;  // each value's first byte, in document order
     mutable std::vector<std::pair<const Json*, std::size_t>> by_address_;
+    mutable std::unordered_map<const Json*, std::unordered_map<std::string_view, const Json*>> wide_objects_;
 };
 
 }  // namespace engine::scene_data
