@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/registry.h"
 #include "game/game_types.h"
 
 namespace fresh_process_values {
