@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <fstream>
-#include <sstream>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "app/capped_input.h"
+#include "app/input_limits.h"
+#include "engine/scene_data/diagnostics.h"
 #include "engine/scene_data/json_file.h"
 #include "platform/ads/network_file.h"
 
@@ -19,15 +21,19 @@ std::variant<platform::ads::NetworkConfig, std::vector<std::string>> read_ads_fi
     if (!file) {
         return std::vector<std::string>{fmt::format("--ads: cannot read {}", name)};
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    auto parsed = engine::scene_data::JsonFile::parse(text.str());
+    const auto text = read_capped(file, limits::ads_file_bytes);
+    if (!text) {
+        return std::vector<std::string>{
+            fmt::format("--ads: {} is larger than an ads file may be ({})", name, cap_text(limits::ads_file_bytes))};
+    }
+    auto parsed = engine::scene_data::JsonFile::parse(*text);
     std::vector<std::string> errors;
     const auto place = [&](std::optional<engine::scene_data::TextPosition> at) {
         return at ? fmt::format("{}:{}:{}", name, at->line, at->column) : name;
     };
     for (const auto& problem : parsed.problems) {
-        errors.push_back(fmt::format("{}: {}{}", place(problem.at), problem.pointer.empty() ? "" : problem.pointer + ": ",
+        errors.push_back(fmt::format("{}: {}{}", place(problem.at),
+                                     problem.pointer.empty() ? "" : engine::scene_data::cut(problem.pointer) + ": ",
                                      problem.message));
     }
     if (!parsed.file || !errors.empty()) {
@@ -41,7 +47,8 @@ std::variant<platform::ads::NetworkConfig, std::vector<std::string>> read_ads_fi
         for (const auto& problem : *problems) {
             const auto at = parsed.file->locate(problem.pointer);
             placed.emplace_back(at ? std::pair(at->line, at->column) : std::pair<std::size_t, std::size_t>(0, 0),
-                                fmt::format("{}: {}: {}", place(at), problem.pointer.empty() ? "/" : problem.pointer,
+                                fmt::format("{}: {}: {}", place(at),
+                                            problem.pointer.empty() ? "/" : engine::scene_data::cut(problem.pointer),
                                             problem.message));
         }
         std::stable_sort(placed.begin(), placed.end(),

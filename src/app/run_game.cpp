@@ -3,7 +3,6 @@
 #include <functional>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <vector>
 
 #include <unistd.h>
@@ -11,8 +10,10 @@
 #include <fmt/format.h>
 
 #include "app/ads_file.h"
+#include "app/capped_input.h"
 #include "app/console/script.h"
 #include "app/field_overrides.h"
+#include "app/input_limits.h"
 #include "app/paths.h"
 #include "app/run_game.h"
 #include "app/run_options.h"
@@ -32,19 +33,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "-" is standard input.
-std::optional<std::string> read_file(const fs::path& path) {
+// The script's text ("-" is standard input); nothing, with its error line written, when it cannot
+// be read or is larger than a script may be.
+std::optional<std::string> read_script(const fs::path& path) {
     std::ifstream file;
     if (path != "-") {
         file.open(path, std::ios::binary);
     }
     std::istream& in = path == "-" ? std::cin : file;
     if (!in) {
+        std::cerr << fmt::format("Cannot read the script {}\n", path.string());
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    auto text = read_capped(in, limits::script_bytes);
+    if (!text) {
+        std::cerr << fmt::format("--script: {} is larger than a script may be ({})\n",
+                                 path == "-" ? std::string("standard input") : path.string(),
+                                 cap_text(limits::script_bytes));
+    }
+    return text;
 }
 
 // One line a won level, for a person watching an autoplayed run: "level 3 won at 4:12.5, 3000 coins".
@@ -155,9 +162,8 @@ std::variant<std::unique_ptr<GameRun>, int> GameRun::open(const RunOptions& opti
 
     std::unique_ptr<GameRun> run(new GameRun(options));
     if (options.script) {
-        const auto text = read_file(*options.script);
+        const auto text = read_script(*options.script);
         if (!text) {
-            std::cerr << fmt::format("Cannot read the script {}\n", options.script->string());
             return 2;
         }
         auto parsed = console::parse(*text);

@@ -6,8 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
+#include "app/capped_input.h"
 #include "app/console/script.h"
 #include "app/console/session.h"
+#include "app/input_limits.h"
 
 namespace app::console {
 
@@ -27,7 +31,15 @@ int interact(std::istream& in, engine::World& world, std::ostream& out, bool pro
         // Every answer is out before the next line is waited for, whatever the last line was: a
         // program driving the console through a pipe reads each answer before it writes again.
         out.flush();
-        if (!std::getline(in, line)) {
+        const LineRead read = read_capped_line(in, line, limits::command_line_bytes);
+        if (read == LineRead::end) {
+            break;
+        }
+        if (read == LineRead::too_long) {
+            // The rest of the line is never read: a line without end (/dev/zero) would never
+            // reach the next one.
+            out << fmt::format("line {}: {}; the console stops here\n", number, long_line_message());
+            status = 2;
             break;
         }
         auto parsed = parse_line(number == 1 ? without_byte_order_mark(line) : std::string_view(line), number);

@@ -9,9 +9,11 @@
 
 #include <fmt/format.h>
 
+#include "app/capped_input.h"
 #include "app/console/ads_commands.h"
 #include "app/console/script.h"
 #include "app/console/words.h"
+#include "app/input_limits.h"
 
 namespace app::console {
 
@@ -551,6 +553,10 @@ std::variant<std::optional<Command>, ParseError> parse_line(std::string_view lin
     return Command{line_number, std::move(split->text), std::move(*action)};
 }
 
+std::string long_line_message() {
+    return fmt::format("longer than a line may be ({})", cap_text(limits::command_line_bytes));
+}
+
 std::string_view without_byte_order_mark(std::string_view text) {
     constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
     if (text.starts_with(byte_order_mark)) {
@@ -571,6 +577,10 @@ std::variant<Script, std::vector<ParseError>> parse(std::string_view text) {
         const std::string_view line = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
 
+        if (line.size() > limits::command_line_bytes) {
+            errors.push_back({line_number, long_line_message()});
+            continue;
+        }
         auto parsed = parse_line(line, line_number);
         if (auto* error = std::get_if<ParseError>(&parsed)) {
             errors.push_back(std::move(*error));

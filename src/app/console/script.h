@@ -33,6 +33,8 @@ struct Script {
 [[nodiscard]] std::variant<Script, std::vector<ParseError>> parse(std::string_view text);
 // One line: its command, nothing for a blank or comment line, or why it cannot be read.
 [[nodiscard]] std::variant<std::optional<Command>, ParseError> parse_line(std::string_view line, int line_number);
+// Why a line longer than a script or console line may be (app/input_limits.h) is refused.
+[[nodiscard]] std::string long_line_message();
 // Some editors begin a UTF-8 file with a byte-order mark, which nobody sees: a script's (or piped
 // console input's) first line is read without it.
 [[nodiscard]] std::string_view without_byte_order_mark(std::string_view text);
@@ -48,7 +50,8 @@ int run(const Script& script, engine::World& world, std::ostream& out, const std
 // A person at the console: reads `in` line by line and runs each line as it comes, with the frame
 // clock standing still between lines. A line that cannot be read or does not hold prints its
 // error and the session goes on; `quit`, the end of `in` or the end of the run ends it. With
-// `prompt` (a terminal) it greets and asks for each line. Returns 0 when every line held, else 1.
+// `prompt` (a terminal) it greets and asks for each line. Returns 0 when every line held, else 1;
+// a line longer than a line may be ends the session there with 2, read no further.
 int interact(std::istream& in, engine::World& world, std::ostream& out, bool prompt,
              const std::function<void()>& begin, const std::function<bool()>& step);
 

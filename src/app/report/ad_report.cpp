@@ -49,7 +49,8 @@ int run_ad_report(const std::filesystem::path& events, ReportForm form, std::ost
             err << events.string() << ": " << note << '\n';
         }
         if (form == ReportForm::json) {
-            out << report_json(tally, notes).dump(2) << '\n';
+            // ASCII only: DEL and the C1 controls, which JSON leaves as they are, are escaped too.
+            out << report_json(tally, notes).dump(2, ' ', true) << '\n';
         } else {
             write_text(tally, out);
         }

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/report/report_error.h"
+#include "engine/scene_data/diagnostics.h"
 #include "platform/ads/ad_types.h"
 
 namespace app::report {
@@ -79,7 +80,8 @@ void add_micros(Revenue& revenue, const std::string& currency, std::int64_t micr
     using Limits = std::numeric_limits<std::int64_t>;
     std::int64_t& sum = revenue[currency];
     if (micros > 0 ? sum > Limits::max() - micros : sum < Limits::min() - micros) {
-        throw ReportInputError(line, fmt::format("the {} revenue passes what the report can add up", currency));
+        throw ReportInputError(line, fmt::format("the {} revenue passes what the report can add up",
+                                                 engine::scene_data::cut(currency)));
     }
     sum += micros;
 }

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "app/capped_input.h"
+#include "app/input_limits.h"
 #include "app/report/report_error.h"
 
 namespace app::report {
@@ -21,8 +23,13 @@ std::vector<std::string> read_log_lines(std::istream& in, const EachEvent& each)
     std::string text;
     std::size_t number = 0;
     std::size_t events = 0;
-    while (std::getline(in, text)) {
+    for (LineRead read = read_capped_line(in, text, limits::event_line_bytes); read != LineRead::end;
+         read = read_capped_line(in, text, limits::event_line_bytes)) {
         ++number;
+        if (read == LineRead::too_long) {
+            throw ReportInputError(number, fmt::format("a line is longer than an event log's lines may be ({})",
+                                                       cap_text(limits::event_line_bytes)));
+        }
         // Only a line the file ends in without its newline can be one a kill cut short.
         const bool torn = in.eof();
         const engine::Json value = engine::Json::parse(text, nullptr, false);

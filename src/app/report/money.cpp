@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/scene_data/diagnostics.h"
+
 namespace app::report {
 
 std::string currency_units(std::int64_t micros) {
@@ -15,7 +17,9 @@ std::string currency_units(std::int64_t micros) {
 std::string revenue_text(const Revenue& revenue) {
     std::string text;
     for (const auto& [currency, micros] : revenue) {
-        text += fmt::format("{}{} {}", text.empty() ? "" : " + ", currency_units(micros), currency);
+        // The code comes from the log as it was written: shown, it must not drive the terminal.
+        text += fmt::format("{}{} {}", text.empty() ? "" : " + ", currency_units(micros),
+                            engine::scene_data::cut(currency));
     }
     return text.empty() ? "none" : text;
 }

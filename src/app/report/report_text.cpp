@@ -6,6 +6,7 @@
 
 #include "app/report/money.h"
 #include "app/report/table.h"
+#include "engine/scene_data/diagnostics.h"
 
 namespace app::report {
 
@@ -43,7 +44,10 @@ void write_text(const AdTally& tally, std::ostream& out) {
     };
     std::vector<std::vector<std::string>> rows;
     for (const auto& [kind, unit, figures] : tally.units) {
-        rows.push_back({kind, unit, fmt::format("{}", figures.requests), fmt::format("{}", figures.fills),
+        // The kind and unit are the log's own text, escaped so that none can drive the terminal or
+        // break a row in two.
+        rows.push_back({engine::scene_data::cut(kind), engine::scene_data::cut(unit),
+                        fmt::format("{}", figures.requests), fmt::format("{}", figures.fills),
                         fill_rate_text(figures), fmt::format("{}", figures.empty),
                         or_dash(codes_text(figures.load_errors)), fmt::format("{}", figures.shows),
                         or_dash(codes_text(figures.show_failures)), fmt::format("{}", figures.rewards),

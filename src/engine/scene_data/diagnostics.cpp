@@ -216,7 +216,8 @@ void Errors::add_file(const std::string& file, const std::string& message) { pus
 
 void Errors::push(const std::string& file, std::optional<TextPosition> at, std::string_view pointer,
                   const std::string& message) {
-    std::string line = file;
+    // A file's name is the data folder's, and a name may hold any byte but "/" and NUL.
+    std::string line = printable(file);
     if (at) {
         line += fmt::format(":{}:{}", at->line, at->column);
     }

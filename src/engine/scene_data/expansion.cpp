@@ -25,7 +25,7 @@ std::string joined(const std::vector<std::string>& steps) {
             }
             continue;
         }
-        out += (i == 0 ? "" : " -> ") + steps[i];
+        out += (i == 0 ? "" : " -> ") + cut(steps[i]);
     }
     return out;
 }

@@ -189,6 +189,11 @@ void SceneReader::read_include(const Json& j, const Where& where, Context contex
     if (!read_string(j["include"], where / "include", errors_, text)) {
         return;
     }
+    // Opening the file would cut the path at the NUL and read another file.
+    if (text.find('\0') != std::string::npos) {
+        errors_.add(where / "include", fmt::format("{} holds a NUL character, which no path can", quote(text)));
+        return;
+    }
     const std::optional<std::string> file = inside_data_folder(text);
     if (!file) {
         errors_.add(where / "include",
@@ -198,9 +203,9 @@ void SceneReader::read_include(const Json& j, const Where& where, Context contex
     if (const auto seen = std::find(include_stack_.begin(), include_stack_.end(), *file); seen != include_stack_.end()) {
         std::string chain;
         for (auto it = seen; it != include_stack_.end(); ++it) {
-            chain += *it + " -> ";
+            chain += cut(*it) + " -> ";
         }
-        errors_.add(where / "include", fmt::format("include cycle: {}{}", chain, *file));
+        errors_.add(where / "include", fmt::format("include cycle: {}{}", chain, cut(*file)));
         return;
     }
     if (!enter_include(where / "include", *file)) {

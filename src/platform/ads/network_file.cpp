@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/scene_data/diagnostics.h"
+
 namespace platform::ads {
 
 namespace {
@@ -40,7 +42,8 @@ public:
                     names += names.empty() ? "" : ", ";
                     names += name;
                 }
-                problem(fmt::format("{}/{}", pointer, key), fmt::format("unknown key \"{}\" (known: {})", key, names));
+                problem(fmt::format("{}/{}", pointer, key),
+                        fmt::format("unknown key {} (known: {})", engine::scene_data::quote(key), names));
             }
         }
         return true;
