@@ -12,9 +12,11 @@ namespace app {
 
 class DataDirLock {
 public:
-    // The lock, or why there is none: another run holds it. A folder where no lock file can be
-    // made (read-only) gets no lock and no complaint: nothing can be saved there anyway, so no run
-    // can write over another's, and the store says so itself.
+    // The lock, or why the run may not go on: another run holds it, or what stands where the lock
+    // file goes cannot be held (a directory, a link, a pipe, a file that cannot be opened for
+    // writing), which would let two runs share the store unseen. A folder that takes no new file
+    // (read-only, or one that cannot be made) gets no lock and no complaint: nothing can be saved
+    // there anyway, so no run can write over another's, and the store says so itself.
     [[nodiscard]] static std::variant<DataDirLock, std::string> take(const std::filesystem::path& data_dir);
 
     DataDirLock(DataDirLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}

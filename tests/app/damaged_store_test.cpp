@@ -32,10 +32,6 @@ namespace damaged_store_test {
 namespace {
 namespace fs = std::filesystem;
 
-// Somebody with no rights over the test's folders; the rows that need a read-only folder run as
-// this user when the suite runs as root, who may write anywhere.
-constexpr uid_t damaged_nobody = 65534;
-
 std::string damaged_read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -66,7 +62,7 @@ fixtures::ChildGame damaged_launch(const fs::path& data_dir, bool as_nobody) {
     options.seconds = 10.0;
     options.scenes = BUSGAME_SOURCE_DATA;
     return fixtures::run_game_in_child(options, [as_nobody] {
-        return !as_nobody || geteuid() != 0 || (setgid(damaged_nobody) == 0 && setuid(damaged_nobody) == 0);
+        return !as_nobody || geteuid() != 0 || fixtures::without_rights();
     });
 }
 

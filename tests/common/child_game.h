@@ -80,4 +80,12 @@ inline ChildGame run_game_in_child(app::RunOptions options, const std::function<
     return result;
 }
 
+// For `in_child`: the child goes on as somebody with no rights over the test's folders, so a run
+// meets what it may not write even when the suite runs as root, who may write anywhere. False
+// when the child cannot give its rights up.
+inline bool without_rights() {
+    constexpr uid_t nobody = 65534;
+    return setgid(nobody) == 0 && setuid(nobody) == 0;
+}
+
 }  // namespace fixtures
