@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "game/game_types.h"
+#include "app/argument_rules.h"
 #include "app/map/level_map.h"
 #include "app/paths.h"
 #include "app/report/ad_report.h"
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
 
     std::string validate_dir;
     CLI::App* validate_cmd = cli.add_subcommand("validate", "Check the scene data and print every error");
-    validate_cmd->add_option("DIR", validate_dir, "Scene data directory (default: the shipped data)");
+    validate_cmd->add_option("DIR", validate_dir, "Scene data directory (default: the shipped data)")
+        ->check(app::not_empty("DIR"));
 
     CLI::App* schema_cmd = cli.add_subcommand("schema", "Print the JSON Schema of scene files");
 
@@ -106,9 +108,10 @@ int main(int argc, char** argv) {
     std::string map_out;
     std::string map_scenes;
     CLI::App* map_cmd = cli.add_subcommand("map", "Draw a level from above as SVG: road, trigger volumes, markers, paths");
-    map_cmd->add_option("--level", map_level, "Level index (0 to 9)")->required()->check(CLI::Range(0, 9));
-    map_cmd->add_option("--out", map_out, "SVG file to write (default: standard output)");
-    map_cmd->add_option("--scenes", map_scenes, "Scene data directory (default: the shipped data)");
+    app::add_whole_option(*map_cmd, "--level", map_level, 0, 9, "Level index (0 to 9)")->required();
+    map_cmd->add_option("--out", map_out, "SVG file to write (default: standard output)")->check(app::not_empty("FILE"));
+    map_cmd->add_option("--scenes", map_scenes, "Scene data directory (default: the shipped data)")
+        ->check(app::not_empty("DIR"));
 
     std::string report_events;
     bool report_json = false;
@@ -116,7 +119,8 @@ int main(int argc, char** argv) {
         cli.add_subcommand("report", "Sum up a run's ads from its event log: per kind and unit, loads, fills, "
                                      "errors, shows, rewards, closes and revenue");
     report_cmd->add_option("EVENTS", report_events, "Event log (JSON Lines) that a run wrote with --events")
-        ->required();
+        ->required()
+        ->check(app::not_empty("FILE"));
     report_cmd->add_flag("--json", report_json, "Write the report as JSON");
 
     if (argc > 1 && argv[1][0] != '-') {
@@ -182,7 +186,8 @@ int main(int argc, char** argv) {
             std::cerr << "Cannot find the shipped scene data; name the directory\n";
             return 2;
         }
-        return app::validate_scenes(*dir, game::registry(), std::cout);
+        const int status = app::validate_scenes(*dir, game::registry(), std::cout);
+        return written(std::cout, "standard output") ? status : 1;
     }
     if (*play_cmd) {
         return exec_window(play_cmd->remaining());
@@ -191,5 +196,7 @@ int main(int argc, char** argv) {
     if (!run) {
         return 2;
     }
-    return app::run_game(*run);
+    // A run that cannot write its event log to standard output has said so, once, with status 2.
+    const int status = app::run_game(*run);
+    return status == 2 || written(std::cout, "standard output") ? status : 1;
 }

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <ostream>
 #include <string_view>
-#include <system_error>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "app/argument_rules.h"
 #include "app/paths.h"
 #include "app/seconds_argument.h"
 #include "platform/analytics/dependency_status.h"
@@ -39,35 +38,15 @@ void add_choice_option(CLI::App& command, const std::string& name, std::string& 
             kind));
 }
 
-// An empty path is most often a script's unset variable ("--data-dir \"$DIR\""); taken as "not
-// given", it would point the run at the player's own store, which --fresh then empties.
-CLI::Validator not_empty(const std::string& kind) {
-    return CLI::Validator(
-        [](const std::string& text) { return text.empty() ? std::string("an empty path names nothing") : std::string{}; },
-        kind);
-}
-
-// The options library saturates a number beyond the type (and wraps a negative one) without a
-// word, so that -1 and 2^64 would run as the largest seed.
-std::string seed_problem(const std::string& text) {
-    std::uint64_t seed = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
-    return ec == std::errc{} && end == text.data() + text.size() && !text.empty()
-               ? std::string{}
-               : fmt::format("expected a whole number from 0 to {}, found {}", std::numeric_limits<std::uint64_t>::max(),
-                             text);
-}
-
 }  // namespace
 
 void add_run_options(CLI::App& command, RunArguments& args) {
     RunOptions& run = args.run;
-    command.add_option("--start-scene", run.start_scene, "Scene build index to start in (0 splash, 1 menu, 2 gameplay)")
-        ->check(CLI::Range(0, 2));
-    command.add_option("--level", run.level, "Current level index (0 to 9), set before the first scene")
-        ->check(CLI::Range(0, 9));
-    command.add_option("--seconds", run.seconds, "Stop after this much simulated real time (at most 1e7 seconds)")
-        ->check(CLI::Validator([](const std::string& text) { return app::seconds_argument_problem(text); }, ""));
+    add_whole_option(command, "--start-scene", run.start_scene, 0, 2,
+                     "Scene build index to start in (0 splash, 1 menu, 2 gameplay)");
+    add_whole_option(command, "--level", run.level, 0, 9, "Current level index (0 to 9), set before the first scene");
+    add_real_option(command, "--seconds", run.seconds, seconds_argument_problem, "",
+                    "Stop after this much simulated real time (at most 1e7 seconds)");
     args.script_option =
         command.add_option("--script", args.script, "Console script to run; '-' reads it from standard input")
             ->check(CLI::Validator(
@@ -81,9 +60,9 @@ void add_run_options(CLI::App& command, RunArguments& args) {
     command.add_option("--data-dir", args.data_dir, "Directory of the saved state (default: the player's data directory)")
         ->check(not_empty("DIR"));
     command.add_flag("--fresh", run.fresh, "Start from an empty store in the data directory");
-    command.add_option("--seed", run.seed, "Seed of the random number generator")
-        ->check(CLI::Validator(seed_problem, "N"));
-    command.add_option("--ram", run.ram_mb, "Device memory in megabytes")->check(CLI::Range(1, 1 << 20));
+    add_whole_option(command, "--seed", run.seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
+                     "Seed of the random number generator");
+    add_whole_option(command, "--ram", run.ram_mb, 1, 1 << 20, "Device memory in megabytes");
     command.add_option("--events", run.events, "Write the event log (JSON Lines) to FILE, or '-' for standard output")
         ->check(not_empty("FILE"));
     command.add_option("--scenes", args.scenes_dir, "Scene data directory (default: the shipped data)")
@@ -118,18 +97,16 @@ void add_run_options(CLI::App& command, RunArguments& args) {
                       platform::consent::consent_status_names, "STATUS");
     args.update_error_option = command.add_option("--consent-update-error", args.consent_update_error,
                                                   "Every consent information update fails with this message");
-    command
-        .add_option("--consent-latency", run.consent.latency,
-                    "Real seconds from each call of the consent platform to its answer (default 0.5)")
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                double seconds = -1.0;
-                const bool number = CLI::detail::lexical_cast(text, seconds);
-                return number && seconds >= 0.0 && seconds <= platform::consent::max_latency
-                           ? std::string{}
-                           : fmt::format("expected real seconds from 0 to {:.0f}, found {}", platform::consent::max_latency, text);
-            },
-            "S"));
+    add_real_option(
+        command, "--consent-latency", run.consent.latency,
+        [](std::string_view text) {
+            const auto seconds = read_real(text);
+            return seconds && *seconds >= 0.0 && *seconds <= platform::consent::max_latency
+                       ? std::string{}
+                       : fmt::format("expected real seconds from 0 to {:.0f}, found {}", platform::consent::max_latency,
+                                     text);
+        },
+        "S", "Real seconds from each call of the consent platform to its answer (default 0.5)");
     command
         .add_option("--set", run.field_sets,
                     "TYPE.FIELD=VALUE: give every TYPE this designer value as it is created (repeatable; the "

@@ -29,6 +29,14 @@ TEST(SecondsArgument, RefusesWhatNoRunCanLastWithAShortMessage) {
         Case{"-inf", "-inf" + none},
         Case{"nan", "nan" + none},
         Case{"ten", "ten is not a number of seconds"},
+        // Decimal digits as a person writes them: no hex, no space, no sign a length needs not.
+        Case{"0x10", "0x10 is not a number of seconds"},
+        Case{"0x1p-2", "0x1p-2 is not a number of seconds"},
+        Case{" 5", " 5 is not a number of seconds"},
+        Case{"5 ", "5  is not a number of seconds"},
+        Case{"+5", "+5 is not a number of seconds"},
+        Case{"", " is not a number of seconds"},
+        Case{"1e-400", "1e-400" + none},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(app::seconds_argument_problem(c.text), c.problem) << c.text;
