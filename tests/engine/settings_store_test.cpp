@@ -645,4 +645,140 @@ TEST_F(SqliteStoreTest, AStoreLinkedOutOfItsFolderIsRefused) {
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
+
+namespace {
+// A link at `store` that leads out of its folder to where nothing is yet.
+struct OutsideLink {
+    const char* name;
+    std::function<fs::path(const fs::path& store, const fs::path& outside)> plant;  // gives where it leads
+};
+
+const OutsideLink outside_links[] = {
+    {"to a file not yet made",
+     [](const fs::path& store, const fs::path& outside) {
+         fs::create_symlink(outside / "new.db", store);
+         return outside / "new.db";
+     }},
+    {"to a file not yet made, by a relative path",
+     [](const fs::path& store, const fs::path& outside) {
+         fs::create_symlink(fs::path("..") / outside.filename() / "new.db", store);
+         return outside / "new.db";
+     }},
+    {"to a link of the folder that leads out",
+     [](const fs::path& store, const fs::path& outside) {
+         fs::create_symlink(outside / "new.db", store.parent_path() / "hop.db");
+         fs::create_symlink("hop.db", store);
+         return outside / "new.db";
+     }},
+    {"into a folder not yet made",
+     [](const fs::path& store, const fs::path& outside) {
+         fs::create_symlink(outside / "later" / "new.db", store);
+         return outside / "later";
+     }},
+};
+
+// The process's working folder, for as long as the guard lives.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const fs::path& folder) : old_(fs::current_path()) { fs::current_path(folder); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+    ~WorkingFolder() {
+        std::error_code ec;
+        fs::current_path(old_, ec);
+    }
+
+private:
+    fs::path old_;
+};
+}  // namespace
+
+TEST_F(SqliteStoreTest, ALinkOutOfItsFolderToNothingYetIsRefusedAndNothingIsMadeThere) {
+    int n = 0;
+    for (const OutsideLink& link : outside_links) {
+        SCOPED_TRACE(link.name);
+        errors_.clear();
+        const fs::path folder = dir_.path() / ("data" + std::to_string(n));
+        const fs::path outside = dir_.path() / ("elsewhere" + std::to_string(n++));
+        fs::create_directories(folder);
+        fs::create_directories(outside);
+        const fs::path store_path = folder / "settings.db";
+        const fs::path target = link.plant(store_path, outside);
+        {
+            auto store = open(store_path);
+            ASSERT_EQ(errors_.size(), 1U) << ::testing::PrintToString(errors_);
+            EXPECT_NE(errors_[0].find("symbolic link to " + target.string()), std::string::npos) << errors_[0];
+            EXPECT_NE(errors_[0].find("not saving"), std::string::npos) << errors_[0];
+            store->set_int("Levels", 9);
+            EXPECT_EQ(store->flush(), 0);
+            EXPECT_FALSE(store->all_saved());
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(target))) << "made outside the folder";
+        EXPECT_TRUE(fs::is_symlink(store_path)) << "the link is left alone";
+    }
+}
+
+TEST_F(SqliteStoreTest, ALinkPlantedWhileTheGameRunsIsRefusedAtTheNextFlush) {
+    const fs::path outside = dir_.path() / "elsewhere";
+    fs::create_directories(outside);
+    const fs::path store_path = dir_.path() / "data" / "settings.db";
+    // The file gone and a link to nothing yet put in its place, or the store's own file taken out
+    // of the folder and a link to it left behind.
+    const std::vector<std::pair<std::string, std::function<void()>>> plants{
+        {"to nothing yet",
+         [&] {
+             fs::remove(store_path);
+             fs::create_symlink(outside / "new.db", store_path);
+         }},
+        {"to the store moved out",
+         [&] {
+             fs::rename(store_path, outside / "moved.db");
+             fs::create_symlink(outside / "moved.db", store_path);
+         }},
+    };
+    for (const auto& [name, plant] : plants) {
+        SCOPED_TRACE(name);
+        errors_.clear();
+        fs::remove(store_path);
+        auto store = open(store_path);
+        store->set_int("Levels", 1);
+        ASSERT_EQ(store->flush(), 1);
+        ASSERT_TRUE(errors_.empty()) << errors_.front();
+        plant();
+        const std::string moved = fs::exists(outside / "moved.db") ? read_bytes(outside / "moved.db") : "";
+        store->set_int("Levels", 2);
+        EXPECT_EQ(store->flush(), 0);
+        EXPECT_FALSE(store->all_saved()) << "a win now would be told as lost";
+        ASSERT_EQ(errors_.size(), 1U) << ::testing::PrintToString(errors_);
+        EXPECT_NE(errors_[0].find("symbolic link"), std::string::npos) << errors_[0];
+        EXPECT_EQ(store->flush(), 0);
+        EXPECT_EQ(errors_.size(), 1U) << "said once, not at every flush";
+        EXPECT_FALSE(fs::exists(outside / "new.db")) << "made outside the folder";
+        EXPECT_TRUE(!fs::exists(outside / "moved.db") || read_bytes(outside / "moved.db") == moved)
+            << "written outside the folder";
+        store.reset();
+        std::error_code ec;
+        fs::remove(outside / "moved.db", ec);
+    }
+}
+
+// A name SQLite would read as a URI ("file:" first, a query after "?") still names a folder.
+TEST_F(SqliteStoreTest, APathThatReadsLikeAUriIsAPath) {
+    const WorkingFolder here(dir_.path());
+    for (const std::string folder : {"file:a", "file:b?mode=memory", "file:c?vfs=nonesuch"}) {
+        SCOPED_TRACE(folder);
+        fs::create_directories(folder.substr(5, 1));  // where a URI would have put it
+        const std::string path = folder + "/settings.db";
+        {
+            auto store = open(path);
+            store->set_int("Levels", 4);
+            EXPECT_EQ(store->flush(), 1);
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::path(path))) << "not written where it was named";
+        EXPECT_TRUE(fs::is_empty(folder.substr(5, 1))) << "written where a URI points";
+        EXPECT_EQ(open(path)->get_int("Levels", 0), 4);
+        EXPECT_TRUE(errors_.empty()) << errors_.front();
+    }
+}
+
 }  // namespace engine::settings_store_test

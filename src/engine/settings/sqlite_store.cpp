@@ -211,22 +211,52 @@ std::optional<Failure> read_all(sqlite3* db, SettingMap& out, std::vector<std::s
     return rc == SQLITE_DONE ? std::nullopt : std::optional<Failure>(sqlite_failure(db, rc));
 }
 
+// Where a link leads, followed link by link to its end, even where nothing is there yet: SQLite
+// makes the file a dangling link names, so that is where the store would be. Empty when the
+// links cannot be read or go round in a loop.
+std::optional<fs::path> link_end(fs::path path) {
+    constexpr int most_links = 40;  // as many as the kernel follows
+    for (int hops = 0; hops < most_links; ++hops) {
+        std::error_code ec;
+        const fs::file_type type = fs::symlink_status(path, ec).type();
+        if (type == fs::file_type::none) {
+            return std::nullopt;
+        }
+        if (type != fs::file_type::symlink) {
+            fs::path end = fs::weakly_canonical(path, ec);
+            return ec ? std::nullopt : std::optional<fs::path>(std::move(end));
+        }
+        fs::path to = fs::read_symlink(path, ec);
+        if (ec) {
+            return std::nullopt;
+        }
+        path = to.is_absolute() ? std::move(to) : path.parent_path() / to;
+    }
+    return std::nullopt;
+}
+
 // A store that is a symbolic link pointing out of its folder would write the player's state
-// somewhere nobody chose; it is refused, and the link and its target are left alone.
+// somewhere nobody chose; it is refused, and the link and its target are left alone. Asked at
+// open and before every flush, as a link may be put in the store's place while the game runs.
 std::optional<Failure> refuse_outside_link(const fs::path& path) {
     std::error_code ec;
     if (fs::symlink_status(path, ec).type() != fs::file_type::symlink) {
         return std::nullopt;
     }
-    const fs::path folder = fs::weakly_canonical(fs::absolute(path, ec).parent_path(), ec);
-    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    if (!ec && lies_below(target, folder)) {
+    const fs::path absolute = fs::absolute(path, ec);
+    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), ec);
+    const std::optional<fs::path> target = ec ? std::nullopt : link_end(absolute);
+    if (target && lies_below(*target, folder)) {
         return std::nullopt;
     }
-    return Failure{false, "it is a symbolic link to " + (ec ? std::string("a place that cannot be resolved")
-                                                              : target.string()) +
+    return Failure{false, "it is a symbolic link to " +
+                              (target ? target->string() : std::string("a place that cannot be resolved")) +
                               ", outside its folder"};
 }
+
+// SQLite takes a name that begins with "file:" for a URI wherever it may (Debian's may), which
+// would put the store wherever the URI points: a relative name written from "./" is only a path.
+std::string plain_path(const std::string& path) { return fs::path(path).is_relative() ? "./" + path : path; }
 
 // A directory, a pipe or a device where the file should be is nothing SQLite can open (a pipe
 // would even block the launch): it goes aside like a damaged file, so the game saves again.
@@ -268,7 +298,7 @@ std::optional<Failure> load(const std::string& path, Db& db_out, Loaded& out) {
         }
     }
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(plain_path(path).c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) {
         return sqlite_failure(db.get(), rc);
@@ -431,7 +461,10 @@ public:
         if (pending().empty() || (!db_ && !lost_)) {
             return 0;
         }
-        auto failure = lost_ ? write_anew() : write_pending();
+        auto failure = refuse_outside_link(path_);
+        if (!failure) {
+            failure = lost_ ? write_anew() : write_pending();
+        }
         if (failure && failure->moved) {
             lost_ = true;
             failure = write_anew();
