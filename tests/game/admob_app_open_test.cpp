@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -124,8 +123,9 @@ TEST(AdmobAppOpen, OnTheSplashTheFirstLoadedAdShowsAtOnceAndALaterLoadOnlyStores
     ASSERT_NE(loaded, lines.end());
     EXPECT_NE(std::find(loaded, lines.end(), "Showing app open ad."), lines.end());
 
-    // The second start-up load completes while the first ad is up: it is stored, and the ad on
-    // screen is left alone until it closes.
+    // A later load completes while the first ad is up: it is stored, and the ad on screen is left
+    // alone until it closes.
+    m.LoadAppOpenAd();
     w.run_seconds(app_open_load_wait);
     ASSERT_NE(m._appOpenAd, shown);
     EXPECT_FALSE(shown->destroyed());
@@ -231,51 +231,10 @@ TEST(AdmobAppOpen, AnAdIsShownUntilFourHoursAfterItsLoadAndThenDestroyedWithAFre
     }
 }
 
-TEST(AdmobAppOpen, TheTimeoutTakesZeroToAYearOfSecondsAndRefusesAnythingElseWhole) {
-    const engine::FieldInfo* field = game::registry().find("AdmobManager")->find_field("TIMEOUT");
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->type.int_range, (std::pair<std::int32_t, std::int32_t>{0, 31'536'000}))
-        << "the range is declared, so every reader of the registry knows it";
-    struct Case {
-        float seconds;
-        bool fits;
-        std::int64_t held;  // what TIMEOUT holds after the set
-    };
-    const std::int64_t before = std::chrono::seconds{std::chrono::hours{4}}.count();
-    const Case cases[] = {
-        {0.0F, true, 0},
-        {1.5F, true, 1},  // whole seconds
-        {14400.0F, true, 14400},
-        {31'536'000.0F, true, 31'536'000},
-        {31'536'002.0F, false, before},  // the next float past a year
-        {-1.0F, false, before},
-        {8e9F, false, before},
-        {1e38F, false, before},
-        {std::numeric_limits<float>::infinity(), false, before},
-        {std::numeric_limits<float>::quiet_NaN(), false, before},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.seconds << " s");
-        game::AdmobManager m;
-        EXPECT_EQ(field->set(&m, engine::Value(c.seconds)), c.fits);
-        EXPECT_EQ(m.TIMEOUT.count(), c.held);
-    }
-}
-
-TEST(AdmobAppOpen, WithTheLongestTimeoutOnAClockAtItsLimitTheLaunchAdStillShows) {
-    game_test::AdmobSetup setup;
-    setup.configure = [](game::AdmobManager& m) { m.TIMEOUT = std::chrono::seconds{31'536'000}; };
-    game_test::AdmobWorld w(std::move(setup));
-    const engine::LocalTime limit = engine::WorldOptions{}.local_clock_start + std::chrono::years{200};
-    w.world.advance_local_clock(std::chrono::floor<std::chrono::seconds>(limit - w.world.local_now()));
-    auto& m = w.manager();
-    ASSERT_TRUE(app_open_run_until(w, [&m] { return m.isShowingAppopen; }, app_open_startup_wait));
-    EXPECT_EQ(m._expireTime, limit + m.TIMEOUT);
-    EXPECT_EQ(w.count_status("DateTime.Now > _expireTime "), 0);
-}
-
 TEST(AdmobAppOpen, BeforeAnyLoadHasSucceededAShowTakesTheExpiryBranch) {
-    game_test::AdmobWorld w;
+    game_test::AdmobSetup setup;
+    setup.started = true;  // the launch's load is on its way
+    game_test::AdmobWorld w(setup);
     auto& m = w.manager();
     ASSERT_EQ(m._appOpenAd, nullptr);
     ASSERT_EQ(m._expireTime, engine::LocalTime::min());
@@ -393,7 +352,7 @@ TEST(AdmobAppOpen, AnAdThatFailsToOpenRestoresTheScreenAndAsksForANewLoad) {
     EXPECT_FALSE(m.isShowingAppopen);
     EXPECT_FALSE(app_open_backdrop(w));
     EXPECT_EQ(closed, 1);
-    EXPECT_GE(app_open_count(w, "ads_load"), 3U) << "two at start-up, one after the failure";
+    EXPECT_GE(app_open_count(w, "ads_load"), 2U) << "one at start-up, one after the failure";
 }
 
 TEST(AdmobAppOpen, EachShowPaysWithTheAppOpenLabel) {

@@ -80,9 +80,10 @@ std::vector<std::string> banners_take_status(game_test::AdmobWorld& w) {
     return out;
 }
 
-// Banners alone: app-open ads, which may hide banners, are switched off.
+// Banners alone: app-open ads, which may hide banners, are switched off, and the SDK has started.
 game_test::AdmobSetup banners_setup(std::function<void(game::AdmobManager&)> configure = {}) {
     game_test::AdmobSetup setup;
+    setup.started = true;
     setup.configure = [configure = std::move(configure)](game::AdmobManager& m) {
         m.CanShowAppOpen = false;
         if (configure) {

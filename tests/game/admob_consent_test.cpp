@@ -20,26 +20,11 @@ namespace admob_consent_test {
 
 namespace {
 
-using platform::consent::ConsentConfig;
 using platform::consent::ConsentPlatform;
 using platform::consent::ConsentStatus;
 using platform::consent::FormAnswer;
 using platform::consent::Region;
 using Gatherer = game::GoogleMobileAdsConsentController;
-
-game_test::AdmobSetup consent_setup_of(ConsentStatus stored, Region region, FormAnswer answer = FormAnswer::choose,
-                                       std::optional<std::string> update_error = std::nullopt) {
-    game_test::AdmobSetup setup;
-    setup.stored_consent = stored;
-    setup.consent_setup = [region, answer, update_error](ConsentPlatform& consent) {
-        ConsentConfig config;
-        config.region = region;
-        config.answer = answer;
-        config.update_error = update_error;
-        consent.configure(config);
-    };
-    return setup;
-}
 
 double consent_rounded(double t) { return std::round(t * 100.0) / 100.0; }
 
@@ -85,10 +70,13 @@ struct ConsentCompletions {
 };
 
 // The status lines since the last take that speak of consent or of the SDK's start, in order; the
-// app-open ad's lines come and go beside them.
+// app-open ad's lines, and those of requests held until ads may go out, come and go beside them.
 std::vector<std::string> consent_take_lines(game_test::AdmobWorld& w) {
     std::vector<std::string> out;
     for (auto& line : w.take_status()) {
+        if (line.starts_with("Ad request held")) {
+            continue;
+        }
         if (line.find("onsent") != std::string::npos || line.find("privacy") != std::string::npos ||
             line.rfind("Google Mobile Ads", 0) == 0) {
             out.push_back(std::move(line));
@@ -124,7 +112,7 @@ TEST(AdmobConsentStartup, TheFirstLoadsComeOneSecondApartFromEachSequenceStartIn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "test mode " << c.test_mode << ", stored " << to_string(c.stored));
-        game_test::AdmobSetup setup = consent_setup_of(c.stored, Region::other);
+        game_test::AdmobSetup setup = game_test::admob_consent_setup(c.stored, Region::other);
         setup.test_mode = c.test_mode;
         setup.interstitials = 2;
         setup.rewarded = 1;
@@ -143,7 +131,7 @@ TEST(AdmobConsentStartup, TheFirstLoadsComeOneSecondApartFromEachSequenceStartIn
 }
 
 TEST(AdmobConsentStartup, AStoredObtainedStartsTheSdkBeforeGatheringAndTheCompletionStartsNothing) {
-    game_test::AdmobWorld w(consent_setup_of(ConsentStatus::obtained, Region::eea));
+    game_test::AdmobWorld w(game_test::admob_consent_setup(ConsentStatus::obtained, Region::eea));
     EXPECT_LT(consent_position(w, "ads_start"), consent_position(w, "consent_update"));
     EXPECT_EQ(consent_take_lines(w), (std::vector<std::string>{"Google Mobile Ads Initializing.",
                                                                "Google Mobile Ads gathering consent.",
@@ -161,7 +149,7 @@ TEST(AdmobConsentStartup, AStoredObtainedStartsTheSdkBeforeGatheringAndTheComple
 TEST(AdmobConsentStartup, AFirstStartInTheEeaShowsTheFormAndStartsTheSdkInTheSameRun) {
     int raised = 0;
     Gatherer::Showform.emplace_back([&raised] { ++raised; });
-    game_test::AdmobSetup setup = consent_setup_of(ConsentStatus::unknown, Region::eea);
+    game_test::AdmobSetup setup = game_test::admob_consent_setup(ConsentStatus::unknown, Region::eea);
     setup.test_mode = false;
     game_test::AdmobWorld w(setup);
     EXPECT_EQ(game::AdmobManager::_isInitialized, std::nullopt) << "nothing stored allows ads yet";
@@ -178,7 +166,7 @@ TEST(AdmobConsentStartup, AFirstStartInTheEeaShowsTheFormAndStartsTheSdkInTheSam
     EXPECT_EQ(w.count_status("Google Mobile Ads consent updated."), 1);
     EXPECT_EQ(w.ads()["request_configuration"]["publisher_first_party_id"], true);
     w.run_seconds(2);
-    EXPECT_EQ(consent_times(w, "ads_load").size(), 3U) << "two app-open loads and the first interstitial";
+    EXPECT_EQ(consent_times(w, "ads_load").size(), 2U) << "the launch's app-open load and the first interstitial";
 }
 
 TEST(AdmobConsentStartup, AnUpdateErrorIsAStatusLineAndTheStoredStatusStillDecides) {
@@ -190,7 +178,7 @@ TEST(AdmobConsentStartup, AnUpdateErrorIsAStatusLineAndTheStoredStatusStillDecid
                           Case{ConsentStatus::required, false}, Case{ConsentStatus::unknown, false}}) {
         SCOPED_TRACE(to_string(c.stored));
         game_test::AdmobWorld w(
-            consent_setup_of(c.stored, Region::other, FormAnswer::choose, std::string("Network unreachable.")));
+            game_test::admob_consent_setup(c.stored, Region::other, FormAnswer::choose, std::string("Network unreachable.")));
         w.run_seconds(3);
         EXPECT_EQ(w.count_status("Failed to gather consent with error: Network unreachable."), 1);
         EXPECT_EQ(w.count_status("Consent information updated."), 0);
@@ -200,22 +188,22 @@ TEST(AdmobConsentStartup, AnUpdateErrorIsAStatusLineAndTheStoredStatusStillDecid
     }
 }
 
-TEST(AdmobConsentStartup, ARequiredConsentWhoseFormFailsStartsNoSdkButOtherLoadsAreStillMade) {
-    game_test::AdmobWorld w(consent_setup_of(ConsentStatus::unknown, Region::eea, FormAnswer::error));
+TEST(AdmobConsentStartup, ARequiredConsentWhoseFormFailsStartsNoSdkAndNoAdIsAskedFor) {
+    game_test::AdmobWorld w(game_test::admob_consent_setup(ConsentStatus::unknown, Region::eea, FormAnswer::error));
     w.run_seconds(5);
     EXPECT_EQ(w.count_status(std::string("Failed to gather consent with error: ") + ConsentPlatform::form_error_message),
               1);
     EXPECT_EQ(w.ads()["start_requests"], 0);
     EXPECT_EQ(game::AdmobManager::_isInitialized, std::nullopt);
     EXPECT_TRUE(w.loads("interstitial").empty()) << "the timed first loads never run";
-    EXPECT_EQ(w.loads("app_open").size(), 1U) << "the first app-open load is made before consent";
+    EXPECT_TRUE(w.loads("app_open").empty()) << "the launch's app-open load waits for consent";
 
     game::AdmobManager& m = w.manager();
     m.RequestAndLoadRewardedAd(0);
     m.Show_BannerAd(0);
     w.run_seconds(2);
-    EXPECT_EQ(w.loads("rewarded").size(), 1U);
-    EXPECT_EQ(w.events("ads_banner_load").size(), 1U);
+    EXPECT_TRUE(w.loads("rewarded").empty());
+    EXPECT_TRUE(w.events("ads_banner_create").empty());
     EXPECT_EQ(w.ads()["started"], false);
 }
 
@@ -261,7 +249,7 @@ TEST(ConsentGatherer, CompletesWithNoTextWhenAdsAreAllowedAndWithTheTextOfAnErro
          }) {
         SCOPED_TRACE(testing::Message() << to_string(c.stored) << ", " << to_string(c.region) << ", "
                                         << to_string(c.answer) << ", " << c.update_error.value_or("no error"));
-        game_test::AdmobSetup setup = consent_setup_of(c.stored, c.region, c.answer, c.update_error);
+        game_test::AdmobSetup setup = game_test::admob_consent_setup(c.stored, c.region, c.answer, c.update_error);
         game_test::AdmobWorld w(setup);
         w.run_seconds(2);  // the start-up's own gathering is over
         w.consent().set_stored_status(c.stored);
@@ -294,7 +282,7 @@ TEST(ConsentGatherer, CanRequestAdsIsReadAfreshEachTime) {
 TEST(ConsentGatherer, ThePrivacyOptionsFormRaisesShowformThenCompletes) {
     for (const ConsentStatus stored : {ConsentStatus::required, ConsentStatus::not_required}) {
         SCOPED_TRACE(to_string(stored));
-        game_test::AdmobWorld w(consent_setup_of(ConsentStatus::obtained, Region::eea));
+        game_test::AdmobWorld w(game_test::admob_consent_setup(ConsentStatus::obtained, Region::eea));
         w.run_seconds(1);
         w.consent().set_stored_status(stored);
         (void)w.take_status();

@@ -79,7 +79,7 @@ TEST(AdmobStartup, TheSdkStartsOnceAndTheManagerKnowsWhenItHasStarted) {
     EXPECT_TRUE(w.ads()["raise_ad_events_on_main_thread"].get<bool>());
 }
 
-TEST(AdmobStartup, AFailedStartLeavesTheStateAbsentStillLoadsAndMayBeAskedAgain) {
+TEST(AdmobStartup, AFailedStartLeavesTheStateAbsentHoldsTheLoadsAndMayBeAskedAgain) {
     game_test::AdmobSetup setup;
     setup.sdk_setup = [](platform::ads::MobileAds& sdk) { sdk.network().set_start_fails(true); };
     // Consent answers before the start fails, so its completion does not ask again.
@@ -95,13 +95,16 @@ TEST(AdmobStartup, AFailedStartLeavesTheStateAbsentStillLoadsAndMayBeAskedAgain)
     EXPECT_EQ(w.count_status("Google Mobile Ads initialization failed."), 1);
     EXPECT_EQ(w.ads()["app_state_listeners"].get<int>(), 1);
     w.run_seconds(4);
-    EXPECT_EQ(w.loads("rewarded").size(), 2U) << "the timed loads run after a failed start too";
+    EXPECT_TRUE(w.events("ads_load").empty()) << "the timed loads run after a failed start too, and wait";
 
     w.network().set_start_fails(false);
     m.InitializeGoogleMobileAds();
     w.run_seconds(0.6);
     EXPECT_EQ(game::AdmobManager::_isInitialized, std::optional<bool>(true));
     EXPECT_EQ(w.ads()["start_requests"].get<int>(), 2);
+    for (const char* format : {"app_open", "interstitial", "rewarded", "rewarded_interstitial"}) {
+        EXPECT_EQ(w.loads(format).size(), 1U) << format << ": what waited goes out once the SDK has started";
+    }
     EXPECT_EQ(w.ads()["app_state_listeners"].get<int>(), 1) << "the app's state is heard once";
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,27 @@ struct AdmobSetup {
     // The consent platform before anything asks it (region, the player's answer, errors, latency).
     std::function<void(platform::consent::ConsentPlatform&)> consent_setup;
     bool consent_gatherer = true;  // the manager's _consentController is set
+    // The world steps on until the SDK's start has completed, so that the test begins where ads
+    // may go out (when consent allows them).
+    bool started = false;
 };
+
+// A start-up that meets this consent: the status an earlier run stored, the player's region, what
+// the player does with a form, and an error every update fails with.
+inline AdmobSetup admob_consent_setup(platform::consent::ConsentStatus stored, platform::consent::Region region,
+                                      platform::consent::FormAnswer answer = platform::consent::FormAnswer::choose,
+                                      std::optional<std::string> update_error = std::nullopt) {
+    AdmobSetup setup;
+    setup.stored_consent = stored;
+    setup.consent_setup = [region, answer, update_error](platform::consent::ConsentPlatform& consent) {
+        platform::consent::ConsentConfig config;
+        config.region = region;
+        config.answer = answer;
+        config.update_error = update_error;
+        consent.configure(config);
+    };
+    return setup;
+}
 
 class AdmobWorld {
 public:
@@ -79,6 +100,9 @@ public:
         }
         world.load_scene(game::scene_index::start);
         world.step();  // the facade wakes and starts the manager
+        if (setup_.started) {
+            until_sdk_started();
+        }
     }
     AdmobWorld(const AdmobWorld&) = delete;
     AdmobWorld& operator=(const AdmobWorld&) = delete;
@@ -107,6 +131,13 @@ public:
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             world.step();
+        }
+    }
+    // Steps until the SDK's start has completed, for at most ten seconds: from then on ads may go
+    // out when consent allows them.
+    void until_sdk_started() {
+        for (int frame = 0; frame < 600 && game::AdmobManager::_isInitialized != std::optional<bool>(true); ++frame) {
+            step();
         }
     }
     // Real time and game time run alike unless the time scale is changed.

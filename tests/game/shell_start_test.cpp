@@ -34,7 +34,7 @@ TEST(Splash, ShowsTheSplashThenTheLoadingScreenAndReachesTheMenuSevenSecondsAfte
 
     w.step(119);  // frame 419
     EXPECT_EQ(w.world.active_scene(), game::scene_index::start);
-    EXPECT_TRUE(screen_events(w).empty());
+    EXPECT_TRUE(w.log.analytics_events().empty());
     w.step();  // frame 420: 7 s
     EXPECT_EQ(w.world.active_scene(), game::scene_index::menu);
 
@@ -45,7 +45,8 @@ TEST(Splash, ShowsTheSplashThenTheLoadingScreenAndReachesTheMenuSevenSecondsAfte
 
     w.run_seconds(10);
     EXPECT_EQ(w.ad_requests().size(), 3U + 2U) << "the splash's three requests, then the menu's banners";
-    EXPECT_EQ(screen_events(w), std::vector<std::string>{"user_Move_From_Splash_To_Main_Menue"});
+    ASSERT_EQ(w.log.analytics_events().size(), 1U);
+    EXPECT_EQ(w.log.analytics_events()[0], "user_Move_From_Splash_To_Main_Menue");
 }
 
 TEST(Splash, LogsItsEventJustBeforeTheMenuIsLoaded) {
@@ -64,7 +65,7 @@ TEST(Splash, LogsItsEventJustBeforeTheMenuIsLoaded) {
 TEST(StartScene, KeepsTheFacadeAndTheKeepAliveObjectsIntoTheMenu) {
     ShellWorld w;
     w.start_scene(game::scene_index::start);
-    w.run_seconds(7);
+    w.run_seconds(8);  // the menu loads at 7 s, just before the launch's app-open ad closes
     ASSERT_EQ(w.world.active_scene(), game::scene_index::menu);
     for (const char* kept : {"/AdsController", "/AdsController/BlackBackgroundImage", "/PluginManager", "/EventSystem"}) {
         EXPECT_NE(w.world.find_path(kept), nullptr) << kept;

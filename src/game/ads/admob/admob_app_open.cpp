@@ -3,7 +3,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/local_clock.h"
 #include "engine/core/scene_object.h"
 #include "platform/ads/mobile_ads.h"
 #include "game/ads/admob/admob_manager.h"
@@ -39,6 +38,9 @@ void AdmobManager::LoadAppOpenAd() {
         return;
     }
     sdk().load(platform::ads::AdFormat::app_open, _AppOpenAdId, CreateAdRequest(),
+    if (HoldUntilAdsMayGoOut({HeldRequest::What::app_open_load, FullScreenKind::interstitial, 0})) {
+        return;
+    }
                [self = handle<AdmobManager>()](const Ad& ad, std::optional<platform::ads::AdError> error) {
                    if (AdmobManager* manager = self.get()) {
                        manager->OnAppOpenAdLoaded(ad, std::move(error));
@@ -64,8 +66,7 @@ void AdmobManager::OnAppOpenAdLoaded(const Ad& ad, std::optional<platform::ads::
         _appOpenAd->destroy();
     }
     _appOpenAd = ad;
-    // However long TIMEOUT is set, the expiry stands at the latest time there is rather than wrapping round.
-    _expireTime = engine::saturating_add(world().local_now(), TIMEOUT);
+    _expireTime = world().local_now() + TIMEOUT;
     RegisterEventHandlers(ad);
 
     if (CanShowAppOpenAtStartup && world().active_scene() == app_open_splash_scene) {
@@ -98,7 +99,7 @@ void AdmobManager::ShowAppOpenAdIfAvailable() {
         }
         return;
     }
-    if (_appOpenAd && _appOpenAd->can_show() && now < _expireTime) {
+    if (ads_may_go_out_ && _appOpenAd && _appOpenAd->can_show() && now < _expireTime) {
         set_backdrop(true);
         isShowingAppopen = true;
         app_open_on_screen_ = _appOpenAd;

@@ -159,6 +159,14 @@ void AdmobManager::Show_BannerAd(int index) {
         return;
     }
     _bannerShowing[slot] = true;
+    if (HoldUntilAdsMayGoOut({HeldRequest::What::banner, FullScreenKind::interstitial, index})) {
+        return;
+    }
+    BringBannerOnScreen(index);
+}
+
+void AdmobManager::BringBannerOnScreen(int index) {
+    const auto slot = static_cast<std::size_t>(index);
     if (_bannerLoaded[slot]) {
         if (const auto& view = _bannerViews[slot]) {
             view->show();

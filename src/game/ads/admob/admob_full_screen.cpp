@@ -81,7 +81,8 @@ bool AdmobManager::slot_ready(const std::vector<Ad>& ads, int index) const {
         return false;
     }
     const Ad& ad = ads[static_cast<std::size_t>(index)];
-    return ad != nullptr && ad->can_show();
+    // While no ad may go out, none is ready: a show then takes the way of an ad not ready.
+    return ads_may_go_out_ && ad != nullptr && ad->can_show();
 }
 
 void AdmobManager::RequestAndLoad(FullScreenKind kind, int index) {
@@ -103,6 +104,9 @@ void AdmobManager::RequestAndLoad(FullScreenKind kind, int index) {
         if (texts.load_out_of_bound != nullptr) {
             PrintStatus(status_text(texts.load_out_of_bound, index), false);
         }
+        return;
+    }
+    if (HoldUntilAdsMayGoOut({HeldRequest::What::full_screen_load, kind, index})) {
         return;
     }
     Retire(kind, std::exchange(*slot, nullptr));

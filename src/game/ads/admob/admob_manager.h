@@ -8,6 +8,10 @@
 // It does nothing by itself when it is created: the facade hands it its test flag and starts it.
 // Everything runs on the main thread; the SDK delivers every event through the engine's
 // main-thread queue.
+//
+// No ad goes out before consent allows ads and the SDK has started (admob_request_gate.cpp): a
+// load or a banner asked for before then waits and goes out then, in the order asked; a show
+// meanwhile finds nothing ready.
 
 #include <array>
 #include <chrono>
@@ -260,12 +264,40 @@ private:
     std::array<Ad, full_screen_kind_count> on_screen_{};
     // The app-open ad on screen, kept until it closes even when a later load replaces it.
     Ad app_open_on_screen_;
+    // The SDK's start completed with a status (the static `_isInitialized` is true).
+    [[nodiscard]] static bool SdkStarted();
+    // A banner slot meant to be on screen: its loaded view shown, else a view made and loaded.
+    void BringBannerOnScreen(int index);
     std::optional<int> app_state_subscription_;
 };
 
 }  // namespace game
 
 // Positions and sizes are set as their numbers; a number that names none is refused, as any
+    // ---- the gate before every ad request (admob_request_gate.cpp) --------------------------------
+    // A request asked for while no ad may go out: a full-screen load, the app-open load or a
+    // banner slot to bring on screen.
+    struct HeldRequest {
+        enum class What : std::uint8_t { full_screen_load, app_open_load, banner };
+        What what = What::full_screen_load;
+        FullScreenKind kind = FullScreenKind::interstitial;  // of a full-screen load
+        int index = 0;                                        // its slot, or the banner's
+        bool operator==(const HeldRequest&) const = default;
+    };
+    // True (and the request kept, once however often it is asked) while no ad may go out; the
+    // caller then stops.
+    bool HoldUntilAdsMayGoOut(const HeldRequest& request);
+    // Ads may go out from now on, or no longer; once they may, the held requests go out in the
+    // order first asked, each through its operation again, so that what changed meanwhile (a
+    // banner hidden, the memory check) still counts.
+    void SetAdsMayGoOut(bool may);
+    void SendHeld(const HeldRequest& request);
+
+    // Consent allows ads and the SDK has started: weighed when either may have changed (the
+    // SDK's start completion, consent's), never at each request, which would read the consent
+    // status every time.
+    bool ads_may_go_out_ = false;
+    std::vector<HeldRequest> held_requests_;
 // ill-typed value.
 namespace game::detail {
 template <class E, std::int32_t Low, std::int32_t High>

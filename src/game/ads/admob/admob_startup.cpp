@@ -73,7 +73,7 @@ void AdmobManager::Start_AppOpen() {
     } else {
         InitializeRealAppOpenAdId();
     }
-    LoadAppOpenAd();  // before the memory check, consent and the SDK's start
+    LoadAppOpenAd();  // asked before the memory check and consent: it waits until ads may go out
 }
 
 void AdmobManager::PrepareFullScreenSlots(FullScreenKind kind) {
@@ -103,9 +103,11 @@ void AdmobManager::Start_UserConsent() {
                             "is not started");
         return;
     }
-    // A status stored by an earlier run that allows ads starts the SDK before gathering begins.
+    // A status stored by an earlier run that allows ads starts the SDK before gathering begins
+    // (and lets ads go out at once when an earlier manager has started it already).
     if (ConsentAllowsAds()) {
         InitializeGoogleMobileAds();
+        SetAdsMayGoOut(SdkStarted());
     }
     InitializeGoogleMobileAdsConsent();
 }
@@ -130,10 +132,13 @@ void AdmobManager::InitializeGoogleMobileAdsConsent() {
 
 void AdmobManager::OnConsentGathered(const std::optional<std::string>& error) {
     PrintStatus(error ? "Failed to gather consent with error: " + *error : "Google Mobile Ads consent updated.", false);
-    // An error does not stop this: a stored status that allows ads still starts the SDK.
-    if (ConsentAllowsAds()) {
+    // An error does not stop this: a stored status that allows ads still starts the SDK. A status
+    // that no longer allows ads stops them going out.
+    const bool allowed = ConsentAllowsAds();
+    if (allowed) {
         InitializeGoogleMobileAds();
     }
+    SetAdsMayGoOut(allowed && SdkStarted());
 }
 
 void AdmobManager::InitializeGoogleMobileAds() {
@@ -181,6 +186,10 @@ void AdmobManager::OnInitializationComplete(const std::optional<platform::ads::I
             });
     }
     LoadAppOpenAd();
+    // Last, so that this app-open load joins the one start-up asked for before consent: the
+    // launch asks for one app-open ad, not two at once. After a failed start what waited waits
+    // on, for a start asked again.
+    SetAdsMayGoOut(SdkStarted() && ConsentAllowsAds());
 }
 
 engine::Sequence AdmobManager::InitiliazeAdUnits() {
