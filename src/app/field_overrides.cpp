@@ -45,8 +45,10 @@ std::variant<Override, std::string> read_one(std::string_view argument, const en
     // rather than silently in the middle of a run.
     const auto trial = type->create();
     if (!value || !field->set(trial.get(), *value)) {
-        return bad(fmt::format("{}.{} holds {}, not {}", type_name, field_name, field->type.describe(),
-                               console::describe(*literal)));
+        // A range is read in the field's unit ("from 0 to 31536000 s").
+        const bool ranged = field->type.int_range.has_value() && !field->unit.empty();
+        return bad(fmt::format("{}.{} holds {}{}, not {}", type_name, field_name, field->type.describe(),
+                               ranged ? " " + field->unit : std::string{}, console::describe(*literal)));
     }
     return Override{type, field, std::move(*value)};
 }

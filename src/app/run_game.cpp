@@ -20,6 +20,7 @@
 #include "app/scene_source.h"
 #include "engine/core/world.h"
 #include "engine/settings/settings_store.h"
+#include "game/common/saved_state.h"
 #include "game/game_types.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/ads/network.h"
@@ -214,10 +215,17 @@ std::variant<std::unique_ptr<GameRun>, int> GameRun::open(const RunOptions& opti
 
     // What the store says of itself (a damaged file moved aside, a store it cannot write) is for the
     // player too, not only for the log.
-    run->store_ = engine::make_sqlite_store(store_path.string(), [&log](const std::string& line) {
-        log.error(line);
-        std::cerr << "busgame: " << line << '\n';
-    });
+    // Each key the game or the consent platform reads is held to its type: a row of another type
+    // is reported and set aside like any other wrong-typed row, not read silently as a default.
+    engine::KeyTypes key_types = game::saved::key_types();
+    key_types.emplace(platform::consent::ConsentPlatform::status_key, engine::setting_type<std::int32_t>);
+    run->store_ = engine::make_sqlite_store(
+        store_path.string(),
+        [&log](const std::string& line) {
+            log.error(line);
+            std::cerr << "busgame: " << line << '\n';
+        },
+        std::move(key_types));
 
     run->world_ = std::make_unique<engine::World>(registry, log, *run->store_,
                                                   engine::WorldOptions{options.seed, options.ram_mb});

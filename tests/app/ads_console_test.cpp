@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/ads_file.h"
 #include "app/console/script.h"
 #include "app/run_options.h"
@@ -204,6 +206,31 @@ TEST(AdsConsoleRun, ClockMovesTheLocalClockWithoutAFrame) {
     EXPECT_EQ(w.run("clock +14400\n"), 0);
     EXPECT_EQ(w.t.world.local_now() - before, std::chrono::hours{4});
     EXPECT_EQ(w.t.world.clock().frame(), frame);
+}
+
+TEST(AdsConsoleRun, TheClockMovesAtMostTwoHundredYearsPastItsStartAndSaysWhenAStepWouldPassThat) {
+    AdsConsoleWorld w;
+    const engine::LocalTime limit = engine::WorldOptions{}.local_clock_start + std::chrono::years{200};
+    // Each step is allowed on its own; six of them fit, the seventh and eighth would pass the limit.
+    for (int step = 1; step <= 8; ++step) {
+        SCOPED_TRACE(::testing::Message() << "step " << step);
+        const engine::LocalTime before = w.t.world.local_now();
+        const bool fits = step <= 6;
+        EXPECT_EQ(w.run("clock +1000000000\n"), fits ? 0 : 1) << w.out.str();
+        EXPECT_EQ(w.t.world.local_now() - before, fits ? std::chrono::seconds{1'000'000'000} : std::chrono::seconds{0});
+        if (!fits) {
+            EXPECT_EQ(w.out.str(), "FAIL line 1: expected the device's clock to move on by 1000000000 s, found it may "
+                                   "stand at most 200 years past its start\n");
+        }
+    }
+    // What is left fits to the second, and one second more does not.
+    const auto left = std::chrono::floor<std::chrono::seconds>(limit - w.t.world.local_now());
+    EXPECT_EQ(w.run(fmt::format("clock +{}\n", left.count())), 0) << w.out.str();
+    EXPECT_EQ(w.run("clock +1\n"), 1);
+    EXPECT_EQ(w.run("clock +0\n"), 0) << "standing still is never too far";
+    // Real time at the limit leaves the clock standing there.
+    w.t.step(120);
+    EXPECT_EQ(w.t.world.local_now(), limit);
 }
 
 TEST(AdsFile, AGoodFileSetsTheNetworkAndLeavesTheRestAtItsDefaults) {

@@ -1,8 +1,9 @@
 // A store the game cannot use as it is, met at launch: garbage, a truncated file, a directory or
-// a pipe in its place, another program's database, a data directory that cannot be written or
-// made. Each ends in one clear error line naming the file, the file kept (moved aside beside
-// itself, or left untouched where nothing may be written), and a game that starts and reaches
-// its menu. Where the folder can be written, the game saves again in a new store.
+// a pipe in its place, another program's database, rows whose type is not their key's, a data
+// directory that cannot be written or made. Each ends in one clear error line naming the file,
+// the file kept (moved aside beside itself, or left untouched where nothing may be written), and a
+// game that starts and reaches its menu. Where the folder can be written, the game saves again in
+// a new store.
 //
 // Each launch runs in a child process, so the rows that need a folder the game may not write can
 // run it as a user without rights over it, even when the suite runs as root.
@@ -144,6 +145,15 @@ const DamagedRow damaged_rows[] = {
          return damaged_file_of(store, damaged_read(store));
      },
      DamagedEnd::moved_aside, "other columns"},
+    {"rows of another type than their keys'",
+     [](const fs::path& store) {
+         damaged_sql(store, "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                            "INSERT INTO settings VALUES('coin', 1, 3000.0);"
+                            "INSERT INTO settings VALUES('consent_status', 2, 'obtained');"
+                            "INSERT INTO settings VALUES('Levels', 0, 3);");
+         return damaged_file_of(store, damaged_read(store));
+     },
+     DamagedEnd::moved_aside, R"(2 row(s) of the wrong type ("coin", "consent_status"))"},
     {"a read-only folder holding a good store",
      [](const fs::path& store) {
          damaged_good_store(store);

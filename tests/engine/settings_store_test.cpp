@@ -781,4 +781,36 @@ TEST_F(SqliteStoreTest, APathThatReadsLikeAUriIsAPath) {
     }
 }
 
+// A row can fit its own type code and still not be what its key holds: the game reads "coin" as a
+// whole number, so a float "coin" would read as the default, the player's coins gone unsaid.
+TEST_F(SqliteStoreTest, ARowOfAnotherTypeThanItsKeyIsARowOfTheWrongType) {
+    make_db(path_, "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                   "INSERT INTO settings VALUES('coin', 1, 3000.0);"
+                   "INSERT INTO settings VALUES('consent_status', 2, 'obtained');"
+                   "INSERT INTO settings VALUES('Music', 0, 1);"
+                   "INSERT INTO settings VALUES('Levels', 0, 7);"
+                   "INSERT INTO settings VALUES('name', 2, 'Amal');"
+                   "INSERT INTO settings VALUES('undeclared', 1, 0.5);");
+    const std::string original = read_bytes(path_);
+    const KeyTypes types{{"coin", setting_type<std::int32_t>},
+                         {"consent_status", setting_type<std::int32_t>},
+                         {"Music", setting_type<float>},
+                         {"Levels", setting_type<std::int32_t>},
+                         {"name", setting_type<std::string>}};
+    const auto store =
+        make_sqlite_store(path_.string(), [this](const std::string& line) { errors_.push_back(line); }, types);
+    ASSERT_EQ(errors_.size(), 1U) << ::testing::PrintToString(errors_);
+    EXPECT_NE(errors_[0].find(R"(3 row(s) of the wrong type ("coin", "consent_status", "Music"))"),
+              std::string::npos)
+        << errors_[0];
+    EXPECT_NE(errors_[0].find("moved it aside"), std::string::npos) << errors_[0];
+    for (const char* key : {"coin", "consent_status", "Music"}) {
+        EXPECT_FALSE(store->has_key(key)) << key << " reads as its default";
+    }
+    EXPECT_EQ(store->get_int("Levels", 0), 7);
+    EXPECT_EQ(store->get_string("name", ""), "Amal");
+    EXPECT_EQ(store->get_float("undeclared", 0.0F), 0.5F) << "a key of no stated type keeps what it holds";
+    EXPECT_TRUE(read_bytes(path_.string() + ".damaged") == original) << "the file is kept as it was";
+}
+
 }  // namespace engine::settings_store_test

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -229,6 +230,49 @@ TEST(AdmobAppOpen, AnAdIsShownUntilFourHoursAfterItsLoadAndThenDestroyedWithAFre
         app_open_change_state(w, AppState::Foreground);
         EXPECT_TRUE(m.isShowingAppopen);
     }
+}
+
+TEST(AdmobAppOpen, TheTimeoutTakesZeroToAYearOfSecondsAndRefusesAnythingElseWhole) {
+    const engine::FieldInfo* field = game::registry().find("AdmobManager")->find_field("TIMEOUT");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->type.int_range, (std::pair<std::int32_t, std::int32_t>{0, 31'536'000}))
+        << "the range is declared, so every reader of the registry knows it";
+    struct Case {
+        float seconds;
+        bool fits;
+        std::int64_t held;  // what TIMEOUT holds after the set
+    };
+    const std::int64_t before = std::chrono::seconds{std::chrono::hours{4}}.count();
+    const Case cases[] = {
+        {0.0F, true, 0},
+        {1.5F, true, 1},  // whole seconds
+        {14400.0F, true, 14400},
+        {31'536'000.0F, true, 31'536'000},
+        {31'536'002.0F, false, before},  // the next float past a year
+        {-1.0F, false, before},
+        {8e9F, false, before},
+        {1e38F, false, before},
+        {std::numeric_limits<float>::infinity(), false, before},
+        {std::numeric_limits<float>::quiet_NaN(), false, before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.seconds << " s");
+        game::AdmobManager m;
+        EXPECT_EQ(field->set(&m, engine::Value(c.seconds)), c.fits);
+        EXPECT_EQ(m.TIMEOUT.count(), c.held);
+    }
+}
+
+TEST(AdmobAppOpen, WithTheLongestTimeoutOnAClockAtItsLimitTheLaunchAdStillShows) {
+    game_test::AdmobSetup setup;
+    setup.configure = [](game::AdmobManager& m) { m.TIMEOUT = std::chrono::seconds{31'536'000}; };
+    game_test::AdmobWorld w(std::move(setup));
+    const engine::LocalTime limit = engine::WorldOptions{}.local_clock_start + std::chrono::years{200};
+    w.world.advance_local_clock(std::chrono::floor<std::chrono::seconds>(limit - w.world.local_now()));
+    auto& m = w.manager();
+    ASSERT_TRUE(app_open_run_until(w, [&m] { return m.isShowingAppopen; }, app_open_startup_wait));
+    EXPECT_EQ(m._expireTime, limit + m.TIMEOUT);
+    EXPECT_EQ(w.count_status("DateTime.Now > _expireTime "), 0);
 }
 
 TEST(AdmobAppOpen, BeforeAnyLoadHasSucceededAShowTakesTheExpiryBranch) {

@@ -34,7 +34,7 @@ TEST(Splash, ShowsTheSplashThenTheLoadingScreenAndReachesTheMenuSevenSecondsAfte
 
     w.step(119);  // frame 419
     EXPECT_EQ(w.world.active_scene(), game::scene_index::start);
-    EXPECT_TRUE(w.log.analytics_events().empty());
+    EXPECT_TRUE(screen_events(w).empty());
     w.step();  // frame 420: 7 s
     EXPECT_EQ(w.world.active_scene(), game::scene_index::menu);
 
@@ -45,8 +45,7 @@ TEST(Splash, ShowsTheSplashThenTheLoadingScreenAndReachesTheMenuSevenSecondsAfte
 
     w.run_seconds(10);
     EXPECT_EQ(w.ad_requests().size(), 3U + 2U) << "the splash's three requests, then the menu's banners";
-    ASSERT_EQ(w.log.analytics_events().size(), 1U);
-    EXPECT_EQ(w.log.analytics_events()[0], "user_Move_From_Splash_To_Main_Menue");
+    EXPECT_EQ(screen_events(w), std::vector<std::string>{"user_Move_From_Splash_To_Main_Menue"});
 }
 
 TEST(Splash, LogsItsEventJustBeforeTheMenuIsLoaded) {

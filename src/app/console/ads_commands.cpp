@@ -352,7 +352,11 @@ Verdict perform_ads(const AdViewer& action, engine::World& world) {
 }
 
 Verdict perform_ads(const MoveClock& move, engine::World& world) {
-    world.advance_local_clock(std::chrono::seconds{move.seconds});
+    if (!world.advance_local_clock(std::chrono::seconds{move.seconds})) {
+        const auto most = std::chrono::duration_cast<std::chrono::years>(engine::LocalClock::most_advance);
+        return refused(fmt::format("the device's clock to move on by {} s", move.seconds),
+                       fmt::format("it may stand at most {} years past its start", most.count()));
+    }
     world.log().emit("local_clock", engine::Json{{"moved", move.seconds}});
     return Verdict{};
 }

@@ -607,10 +607,9 @@ void World::set_background(bool background) {
     }
 }
 
-LocalTime World::local_now() const {
-    const auto real = std::chrono::duration_cast<LocalTime::duration>(std::chrono::duration<double>(clock_.real_time()));
-    return options_.local_clock_start + real + local_clock_offset_;
-}
+LocalTime World::local_now() const { return local_clock_.now(clock_.real_time()); }
+
+bool World::advance_local_clock(std::chrono::seconds by) { return local_clock_.advance(by, clock_.real_time()); }
 
 void World::request_quit() {
     if (!quit_requested_) {

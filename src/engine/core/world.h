@@ -32,6 +32,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/event_log.h"
 #include "engine/core/frame_list.h"
+#include "engine/core/local_clock.h"
 #include "engine/core/material.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
@@ -43,9 +44,6 @@
 namespace engine {
 
 class Physics;
-
-// The device's local date and time, as an app reads "now".
-using LocalTime = std::chrono::system_clock::time_point;
 
 struct WorldOptions {
     std::uint64_t seed = 1;
@@ -176,9 +174,10 @@ public:
     [[nodiscard]] std::size_t background_listener_count() const { return background_listeners_.size(); }
 
     // The device's local clock: its start moved on by real time, and by `advance_local_clock`
-    // (a player who comes back hours later, without the frames in between).
+    // (a player who comes back hours later, without the frames in between), at most
+    // `LocalClock::most_advance` in all; a step that would pass that is refused (false).
     [[nodiscard]] LocalTime local_now() const;
-    void advance_local_clock(std::chrono::seconds by) { local_clock_offset_ += by; }
+    bool advance_local_clock(std::chrono::seconds by);
     void request_quit();
     [[nodiscard]] bool quit_requested() const { return quit_requested_; }
     // Calls every component's quit hook and flushes the settings store; the runner calls it once.
@@ -245,7 +244,7 @@ private:
     bool first_frame_ = true;
     bool background_ = false;
     std::vector<std::function<void(bool)>> background_listeners_;
-    std::chrono::seconds local_clock_offset_{0};
+    LocalClock local_clock_{options_.local_clock_start};
     bool quit_requested_ = false;
     bool needs_compact_ = false;
 };

@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace engine {
@@ -43,12 +45,23 @@ public:
 // Receives the store's own error lines (a damaged file moved aside, a failed flush).
 using StoreErrorSink = std::function<void(const std::string&)>;
 
+// A value's type, as its alternative's place in SettingValue: what the store's file keeps beside it.
+template <class T>
+inline constexpr std::size_t setting_type = std::is_same_v<T, std::int32_t> ? 0 : std::is_same_v<T, float> ? 1 : 2;
+static_assert(std::is_same_v<std::variant_alternative_t<setting_type<float>, SettingValue>, float> &&
+              std::is_same_v<std::variant_alternative_t<setting_type<std::string>, SettingValue>, std::string>);
+// The type every key the program reads is kept as. A row of one of these keys that holds another
+// type would read as its reader's default without a word, so it counts as a row of the wrong type.
+using KeyTypes = std::map<std::string, std::size_t, std::less<>>;
+
 [[nodiscard]] std::unique_ptr<SettingsStore> make_memory_store();
 // Opens (or creates) the SQLite file at `path`. A file that cannot be read as a store (or a
 // directory or anything else in its place) is renamed beside itself (never deleted), an error line
 // goes to `errors`, and the store starts empty. A store that cannot be written (a read-only file
 // or folder, a lock, a full disk) says so in one line, not at every flush.
-[[nodiscard]] std::unique_ptr<SettingsStore> make_sqlite_store(const std::string& path, StoreErrorSink errors);
+// A row of a key in `key_types` that holds another type is one of the wrong type too.
+[[nodiscard]] std::unique_ptr<SettingsStore> make_sqlite_store(const std::string& path, StoreErrorSink errors,
+                                                              KeyTypes key_types = {});
 // The files SQLite keeps beside a store, named by these suffixes to its path: whatever removes,
 // moves or guards the store deals with them too.
 inline constexpr std::array<const char*, 3> sqlite_side_files{"-journal", "-wal", "-shm"};

@@ -191,9 +191,16 @@ std::optional<Failure> check_integrity(sqlite3* db) {
     return std::nullopt;
 }
 
+// True when the key has a stated type and the row holds another.
+bool not_its_keys_type(const KeyTypes& key_types, const std::string& key, const SettingValue& value) {
+    const auto stated = key_types.find(key);
+    return stated != key_types.end() && stated->second != value.index();
+}
+
 // One bad row costs only itself: the other rows are read, and the bad row's key is named in
 // `bad_keys` so that its reader gets the default.
-std::optional<Failure> read_all(sqlite3* db, SettingMap& out, std::vector<std::string>& bad_keys) {
+std::optional<Failure> read_all(sqlite3* db, const KeyTypes& key_types, SettingMap& out,
+                                std::vector<std::string>& bad_keys) {
     Stmt stmt;
     if (auto failure = prepare(db, "SELECT key, type, value FROM settings", stmt)) {
         return failure;
@@ -202,7 +209,8 @@ std::optional<Failure> read_all(sqlite3* db, SettingMap& out, std::vector<std::s
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
         std::string key = column_text(stmt.get(), 0);
         SettingValue value;
-        if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT || !read_value(stmt.get(), value)) {
+        if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT || !read_value(stmt.get(), value) ||
+            not_its_keys_type(key_types, key, value)) {
             bad_keys.push_back(std::move(key));
         } else {
             out.insert_or_assign(std::move(key), std::move(value));
@@ -282,7 +290,7 @@ struct Loaded {
     bool only_ours = true;  // see holds_only_our_table
 };
 
-std::optional<Failure> load(const std::string& path, Db& db_out, Loaded& out) {
+std::optional<Failure> load(const std::string& path, const KeyTypes& key_types, Db& db_out, Loaded& out) {
     if (auto failure = refuse_outside_link(path)) {
         return failure;
     }
@@ -314,7 +322,7 @@ std::optional<Failure> load(const std::string& path, Db& db_out, Loaded& out) {
     if (auto failure = holds_only_our_table(db.get(), loaded.only_ours)) {
         return failure;
     }
-    if (auto failure = read_all(db.get(), loaded.values, loaded.bad_keys)) {
+    if (auto failure = read_all(db.get(), key_types, loaded.values, loaded.bad_keys)) {
         return failure;
     }
     db_out = std::move(db);
@@ -408,10 +416,11 @@ std::optional<Failure> write_rows(sqlite3* db, const SettingMap& rows) {
 
 class SqliteStore final : public BufferedStore {
 public:
-    SqliteStore(std::string path, StoreErrorSink errors) : path_(std::move(path)), errors_(std::move(errors)) {
+    SqliteStore(std::string path, StoreErrorSink errors, KeyTypes key_types)
+        : path_(std::move(path)), errors_(std::move(errors)), key_types_(std::move(key_types)) {
         set_aside_odd_side_files();
         Loaded loaded;
-        auto failure = load(path_, db_, loaded);
+        auto failure = load(path_, key_types_, db_, loaded);
         if (!failure && !loaded.bad_keys.empty()) {
             keep_good_rows(std::move(loaded.values), loaded.bad_keys);
             return;
@@ -433,7 +442,7 @@ public:
             report("settings: " + path_ + " is damaged (" + failure->reason + "); moved it aside to " + *aside +
                    " and using defaults");
             loaded = Loaded{};
-            failure = load(path_, db_, loaded);
+            failure = load(path_, key_types_, db_, loaded);
         }
         if (failure) {
             report("settings: cannot open " + path_ + " (" + failure->reason + "); using defaults and not saving");
@@ -533,7 +542,7 @@ private:
             return;
         }
         Loaded none;
-        auto failure = load(path_, db_, none);
+        auto failure = load(path_, key_types_, db_, none);
         if (!failure) {
             for (const auto& row : good) {
                 std::visit([this, &row](const auto& v) { put_value(row.first, v); }, row.second);
@@ -560,7 +569,7 @@ private:
         }
         Loaded again;
         const std::string start = "settings: " + path_ + " " + why.what + "; a new file could not be started (" + reason;
-        if (!move_store(aside, path_) || load(path_, db_, again)) {
+        if (!move_store(aside, path_) || load(path_, key_types_, db_, again)) {
             db_.reset();
             report(start + ") and the old one is left at " + aside + "; using " + why.used + " and not saving");
         } else if (sqlite3_db_readonly(db_.get(), "main") == 1) {
@@ -579,7 +588,7 @@ private:
     std::optional<Failure> write_anew() {
         db_.reset();
         Loaded ignored;
-        if (auto failure = load(path_, db_, ignored)) {
+        if (auto failure = load(path_, key_types_, db_, ignored)) {
             db_.reset();
             return Failure{false, path_ + " was removed while the game ran, and a new one cannot be made: " +
                                       failure->reason};
@@ -620,6 +629,7 @@ private:
 
     std::string path_;
     StoreErrorSink errors_;
+    KeyTypes key_types_;
     Db db_;
     bool failing_ = false;
     bool lost_ = false;  // the file went under the running game: each flush makes it anew until one can
@@ -627,8 +637,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> make_sqlite_store(const std::string& path, StoreErrorSink errors) {
-    return std::make_unique<SqliteStore>(path, std::move(errors));
+std::unique_ptr<SettingsStore> make_sqlite_store(const std::string& path, StoreErrorSink errors,
+                                                 KeyTypes key_types) {
+    return std::make_unique<SqliteStore>(path, std::move(errors), std::move(key_types));
 }
 
 }  // namespace engine

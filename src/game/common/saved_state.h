@@ -67,6 +67,10 @@ inline constexpr std::string_view headlight_records[] = {"head0", "head1", "head
 inline constexpr std::string_view interior_light_records[] = {"ilights0", "ilights1", "ilights2", "ilights0",
                                                               "ilights3", "ilights4", "ilights5", "ilights6"};
 
+// Every key above with the type it is kept as, for the store to hold each row to it: a row of
+// another type (a float "coin") would otherwise read as its reader's default without a word.
+[[nodiscard]] engine::KeyTypes key_types();
+
 // ---- reading and writing --------------------------------------------------------------------------
 [[nodiscard]] inline std::int32_t read(const engine::Settings& s, const Key<std::int32_t>& k) {
     return s.get_int(k.name, k.fallback);

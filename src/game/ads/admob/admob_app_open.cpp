@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/local_clock.h"
 #include "engine/core/scene_object.h"
 #include "platform/ads/mobile_ads.h"
 #include "game/ads/admob/admob_manager.h"
@@ -66,7 +67,8 @@ void AdmobManager::OnAppOpenAdLoaded(const Ad& ad, std::optional<platform::ads::
         _appOpenAd->destroy();
     }
     _appOpenAd = ad;
-    _expireTime = world().local_now() + TIMEOUT;
+    // However long TIMEOUT is set, the expiry stands at the latest time there is rather than wrapping round.
+    _expireTime = engine::saturating_add(world().local_now(), TIMEOUT);
     RegisterEventHandlers(ad);
 
     if (CanShowAppOpenAtStartup && world().active_scene() == app_open_splash_scene) {

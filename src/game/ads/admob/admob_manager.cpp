@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "platform/ads/mobile_ads.h"
+#include "game/ads/admob/app_open_timeout.h"
 #include "game/ads/admob/full_screen_kinds.h"
 #include "game/ads/ads_controller.h"
 
@@ -167,12 +168,9 @@ void AdmobManager::describe(Builder& t) {
         .about("a rewarded interstitial is on screen");
     unit_ids_columns(t, "_RewardedInterstitalAdUnit", &AdmobManager::_RewardedInterstitalAdUnit,
                      "rewarded-interstitial");
-    t.property<float>(
-         "TIMEOUT", [](const AdmobManager& c) { return static_cast<float>(c.TIMEOUT.count()); },
-         [](AdmobManager& c, const float& seconds) {
-             c.TIMEOUT = std::chrono::seconds{static_cast<std::int64_t>(std::max(seconds, 0.0F))};
-         },
-         engine::FieldRole::designer)
+    t.property<AppOpenTimeout>(
+         "TIMEOUT", [](const AdmobManager& c) { return AppOpenTimeout{c.TIMEOUT}; },
+         [](AdmobManager& c, const AppOpenTimeout& timeout) { c.TIMEOUT = timeout.value; }, engine::FieldRole::designer)
         .about("how long a loaded app-open ad may be shown", "s")
         .property<std::string>("_expireTime",
                                [](const AdmobManager& c) { return local_time_text(c._expireTime); })
