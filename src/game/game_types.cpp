@@ -49,6 +49,13 @@ void register_game_types(engine::Registry& registry) {
             logger->LogFirebaseEvent(eventName, parameterName, parameterValue);
         }
     };
+    AdmobManager::AnalyticsGroupLogger = [](const std::string& eventName, const std::vector<std::string>& parameterName,
+                                            const std::vector<std::string>& parameterValue) {
+        if (FirebaseAnalyticsHandler* logger = FirebaseAnalyticsHandler::Instance.get()) {
+            logger->LogFirebaseEvent_Group(eventName, static_cast<int>(parameterName.size()), parameterName,
+                                           parameterValue);
+        }
+    };
     registry.add<Level_Selection>();
     registry.add<splash>();
     registry.add<SceneLoad>();

@@ -14,6 +14,17 @@ namespace shell_start_test {
 namespace {
 using game_test::ShellWorld;
 
+// The analytics events the screens send, without the revenue of the ads the splash shows.
+std::vector<std::string> screen_events(const ShellWorld& w) {
+    std::vector<std::string> out;
+    for (const std::string& name : w.log.analytics_events()) {
+        if (name != "ad_impression_revenue") {
+            out.push_back(name);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(Splash, ShowsTheSplashThenTheLoadingScreenAndReachesTheMenuSevenSecondsAfterTheFirstFrame) {
@@ -54,7 +65,8 @@ TEST(Splash, LogsItsEventJustBeforeTheMenuIsLoaded) {
     w.run_seconds(7);
     std::vector<std::string> order;
     for (const auto& e : w.log.recorded()) {
-        if (e["ev"] == "analytics" || (e["ev"] == "scene_load_requested" && e["index"] == game::scene_index::menu)) {
+        if ((e["ev"] == "analytics" && e["name"] != "ad_impression_revenue") ||
+            (e["ev"] == "scene_load_requested" && e["index"] == game::scene_index::menu)) {
             order.push_back(e["ev"].get<std::string>() + "@" + e["f"].dump());
         }
     }

@@ -151,6 +151,7 @@ void AdmobManager::RegisterEventHandlers(const Ad& ad) {
     ad->on_paid = [self](const std::optional<platform::ads::AdValue>& value) {
         if (const AdmobManager* manager = self.get()) {
             manager->LogPaidEvent(value, ", Formate = AppOpen, _AppOpen AdId = " + manager->_AppOpenAdId);
+            manager->LogPaidRevenue(value, platform::ads::AdFormat::app_open, manager->_AppOpenAdId);
         }
     };
     ad->on_opened = [self] {

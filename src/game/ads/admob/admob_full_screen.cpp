@@ -155,6 +155,7 @@ void AdmobManager::AttachFullScreenHandlers(FullScreenKind kind, int index, cons
         if (AdmobManager* manager = self.get()) {
             const std::string* id = slot_entry(manager->slots_of(kind).ids, index);
             manager->LogPaidEvent(value, texts_of(kind).paid_label + (id != nullptr ? *id : std::string{}));
+            manager->LogPaidRevenue(value, texts_of(kind).format, id != nullptr ? *id : std::string{});
         }
     };
     ad->on_opened = [self, kind, index] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <fmt/chrono.h>
@@ -263,6 +264,17 @@ void AdmobManager::LogPaidEvent(const std::optional<platform::ads::AdValue>& val
     const auto amount = static_cast<std::int32_t>(static_cast<std::uint32_t>(value->value_micros));
     AnalyticsLogger("adValue.CurrencyCode = " + value->currency_code, fmt::format(", adValue.Value = {}", amount),
                     parameterValue);
+}
+
+void AdmobManager::LogPaidRevenue(const std::optional<platform::ads::AdValue>& value, platform::ads::AdFormat format,
+                                  const std::string& unit) const {
+    if (!value || !AnalyticsGroupLogger) {
+        return;
+    }
+    // Names of letters, digits and underscores, as the service's rules ask; the micros go whole.
+    AnalyticsGroupLogger("ad_impression_revenue", {"ad_format", "ad_unit_id", "currency", "value_micros"},
+                         {std::string(platform::ads::to_string(format)), unit, value->currency_code,
+                          std::to_string(value->value_micros)});
 }
 
 }  // namespace game

@@ -98,6 +98,11 @@ public:
     static inline std::function<void(const std::string& eventName, const std::string& parameterName,
                                      const std::string& parameterValue)>
         AnalyticsLogger;
+    // Its form with several parameters, the k-th named `parameterName[k]` with value
+    // `parameterValue[k]`; set and sent the same way.
+    static inline std::function<void(const std::string& eventName, const std::vector<std::string>& parameterName,
+                                     const std::vector<std::string>& parameterValue)>
+        AnalyticsGroupLogger;
 
     // ---- data, in declared order --------------------------------------------------------------
     // The consent gatherer, set in the scene data.
@@ -221,6 +226,11 @@ public:
     // The paid event of every full-screen kind, app-open included: "AdValue is null in OnAdPaid
     // callback." without a value, else the event with the amount's low 32 bits.
     void LogPaidEvent(const std::optional<platform::ads::AdValue>& value, const std::string& parameterValue) const;
+    // The same paid event under a name the analytics service accepts (the one above breaks its
+    // naming rules, so the service refuses it): the format, the unit, the currency and the whole
+    // value in micros, each a parameter. Nothing without a value.
+    void LogPaidRevenue(const std::optional<platform::ads::AdValue>& value, platform::ads::AdFormat format,
+                        const std::string& unit) const;
     // Raises a notification; a listener may add listeners, which hear the next raise.
     static void Raise(const Notification& notification);
     [[nodiscard]] platform::ads::MobileAds& sdk() const;
