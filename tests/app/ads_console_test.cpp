@@ -72,7 +72,8 @@ TEST(AdsConsoleParse, CommandsParseAndBadOnesSayWhatIsWrong) {
                              "adnet start latency 0", "adnet start fail", "adnet start succeed", "adnet viewer manual",
                              "adnet viewer auto", "adnet watch 3", "adnet reward after-close", "adnet reward never",
                              "adnet show-failure 1", "adnet show-failure off", "adnet paid 2500 \"EUR\"", "ad reward",
-                             "ad close", "ad fail-show", "ad paid 5000000000 AED", "clock +14400", "clock +0"}) {
+                             "ad close", "ad fail-show", "ad paid 5000000000 AED", "ad paid 0 USD",
+                             "adnet paid 10000000000 JPY", "clock +14400", "clock +0"}) {
         EXPECT_EQ(ads_parse_error(good), "") << good;
     }
     struct BadLine {
@@ -97,8 +98,18 @@ TEST(AdsConsoleParse, CommandsParseAndBadOnesSayWhatIsWrong) {
                           "start, viewer, watch, reward, show-failure or paid, found no-fill"},
         {"ad", "ad: missing reward, close, fail-show or paid MICROS CURRENCY"},
         {"ad skip", "ad: expected reward, close, fail-show or paid, found skip"},
-        {"ad paid lots USD", "ad: bad amount \"lots\": expected a whole number of micros"},
+        {"ad paid lots USD", "ad: bad amount \"lots\": expected a whole number of micros from 0 to 10000000000"},
         {"ad paid 100", "ad: missing CURRENCY"},
+        // A paid value is what the --ads file takes: three capital letters, and micros the report can
+        // add up for a whole session.
+        {"adnet paid 5 usd", "adnet: bad currency \"usd\": expected a currency code"},
+        {"ad paid 5 US", "ad: bad currency \"US\": expected a currency code"},
+        {"adnet paid 5 \"\"", "adnet: bad currency \"\": expected a currency code"},
+        {"adnet paid -1 USD", "adnet: bad amount \"-1\": expected a whole number of micros from 0 to 10000000000"},
+        {"ad paid 10000000001 USD", "ad: bad amount \"10000000001\": expected a whole number of micros from 0 to 10000000000"},
+        {"adnet paid 9223372036854775807 USD",
+         "adnet: bad amount \"9223372036854775807\": expected a whole number of micros from 0 to 10000000000"},
+        {"adnet paid +5 USD", "adnet: bad amount \"+5\": expected a whole number of micros from 0 to 10000000000"},
         {"ad close now", "ad: unexpected now"},
         {"clock 14400", "clock: bad time \"14400\": expected +SECONDS, a whole number from +0 to +1000000000"},
         {"clock +1.5", "clock: bad time \"+1.5\": expected +SECONDS, a whole number from +0 to +1000000000"},
@@ -298,9 +309,18 @@ TEST(AdsFile, EveryProblemIsNamedWithItsPlaceAndPointer) {
         {R"({"viewer": {"paid": {"currency": "\u001b[31mRED"}}})",
          {"ads.json:1:34: /viewer/paid/currency: expected a currency code, found \"\\u001b[31mRED\""}},
         {R"({"viewer": {"paid": {"micros": 1.5, "currency": ""}}})",
-         {"ads.json:1:32: /viewer/paid/micros: expected a whole number from -9223372036854775808 to "
-          "9223372036854775807, found 1.5",
+         {"ads.json:1:32: /viewer/paid/micros: expected a whole number of micros from 0 to 10000000000, found 1.5",
           "ads.json:1:49: /viewer/paid/currency: expected a currency code, found \"\""}},
+        // Micros a whole session's report can add up, never below 0, as the console takes them.
+        {R"({"viewer": {"paid": {"micros": -1}}})",
+         {"ads.json:1:32: /viewer/paid/micros: expected a whole number of micros from 0 to 10000000000, found -1"}},
+        {R"({"viewer": {"paid": {"micros": 9223372036854775807, "currency": "usd"}}})",
+         {"ads.json:1:32: /viewer/paid/micros: expected a whole number of micros from 0 to 10000000000, found "
+          "9223372036854775807",
+          "ads.json:1:65: /viewer/paid/currency: expected a currency code, found \"usd\""}},
+        {R"({"viewer": {"paid": {"micros": 18446744073709551615}}})",
+         {"ads.json:1:32: /viewer/paid/micros: expected a whole number of micros from 0 to 10000000000, found "
+          "18446744073709551615"}},
         // Top down as the file reads, whatever order the sections are checked in.
         {R"({"viewer": {"paid": {"currency": ""}}, "start": {"fails": 1}})",
          {"ads.json:1:34: /viewer/paid/currency: expected a currency code, found \"\"",

@@ -8,6 +8,7 @@
 #include "app/console/words.h"
 #include "engine/core/world.h"
 #include "platform/ads/mobile_ads.h"
+#include "platform/ads/paid_value.h"
 
 namespace app::console {
 
@@ -77,26 +78,30 @@ public:
         }
         return static_cast<int>(*n);
     }
-    // MICROS CURRENCY, as `ad paid` and `adnet paid` take them.
+    // MICROS CURRENCY, as `ad paid` and `adnet paid` take them: by the rule the --ads file keeps.
     bool value(std::int64_t& micros, std::string& currency) {
-        const std::string* word = next("MICROS");
-        if (word == nullptr) {
+        const std::string* amount = next("MICROS");
+        if (amount == nullptr) {
             return false;
         }
-        const auto n = read_whole(*word);
-        if (!n || word->starts_with('+')) {
-            return fail(fmt::format("bad amount \"{}\": expected a whole number of micros", *word));
-        }
-        micros = *n;
         const std::string* code = next("CURRENCY");
         if (code == nullptr) {
             return false;
         }
         std::string why;
         auto name = read_name(*code, why);
-        if (!name || name->empty()) {
-            return fail(why.empty() ? "expected a currency code" : why);
+        if (!name) {
+            return fail(why);
         }
+        const auto n = amount->starts_with('+') ? std::nullopt : read_whole(*amount);
+        const auto problems = platform::ads::check_paid_value(n, *name);
+        if (!problems.micros.empty()) {
+            return fail(fmt::format("bad amount \"{}\": {}", *amount, problems.micros));
+        }
+        if (!problems.currency.empty()) {
+            return fail(fmt::format("bad currency \"{}\": {}", *name, problems.currency));
+        }
+        micros = *n;
         currency = std::move(*name);
         return true;
     }

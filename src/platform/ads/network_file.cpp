@@ -1,6 +1,5 @@
 #include "platform/ads/network_file.h"
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -11,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene_data/diagnostics.h"
+#include "platform/ads/paid_value.h"
 
 namespace platform::ads {
 
@@ -181,6 +181,36 @@ void read_format(ConfigReader& r, const engine::Json& value, const std::string& 
     }
 }
 
+// Micros and currency by the rule the console's paid commands keep too; a part the file leaves out
+// keeps the value it has.
+void read_paid_value(ConfigReader& r, const engine::Json& paid, const std::string& pointer, AdValue& into) {
+    constexpr auto most_signed = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    const auto* micros = ConfigReader::find(paid, "micros");
+    const auto* currency = ConfigReader::find(paid, "currency");
+    std::optional<std::int64_t> given_micros = into.value_micros;
+    if (micros != nullptr) {
+        const bool whole = micros->is_number_integer() &&
+                           (!micros->is_number_unsigned() || micros->get<std::uint64_t>() <= most_signed);
+        given_micros = whole ? std::optional(micros->get<std::int64_t>()) : std::nullopt;
+    }
+    std::optional<std::string_view> given_currency = into.currency_code;
+    if (currency != nullptr) {
+        given_currency = currency->is_string() ? std::optional<std::string_view>(currency->get_ref<const std::string&>())
+                                               : std::nullopt;
+    }
+    const PaidValueProblems problems = check_paid_value(given_micros, given_currency);
+    if (micros != nullptr && !problems.micros.empty()) {
+        r.problem(pointer + "/micros", fmt::format("{}, found {}", problems.micros, micros->dump()));
+    } else if (micros != nullptr) {
+        into.value_micros = *given_micros;
+    }
+    if (currency != nullptr && !problems.currency.empty()) {
+        r.problem(pointer + "/currency", fmt::format("{}, found {}", problems.currency, currency->dump()));
+    } else if (currency != nullptr) {
+        into.currency_code = std::string(*given_currency);
+    }
+}
+
 void read_viewer(ConfigReader& r, const engine::Json& value, const std::string& pointer, NetworkConfig& into) {
     if (!r.object(value, pointer, {"mode", "watch_seconds", "reward", "show_failure", "paid"})) {
         return;
@@ -197,20 +227,7 @@ void read_viewer(ConfigReader& r, const engine::Json& value, const std::string& 
     if (const auto* paid = ConfigReader::find(value, "paid")) {
         const std::string at = pointer + "/paid";
         if (r.object(*paid, at, {"micros", "currency", "precision"})) {
-            r.whole<std::int64_t>(*paid, at, "micros", std::numeric_limits<std::int64_t>::min(),
-                                  std::numeric_limits<std::int64_t>::max(), into.paid.value_micros);
-            if (const auto* currency = ConfigReader::find(*paid, "currency")) {
-                // Three capital letters, as every currency code is: the code reaches the report's
-                // terminal as it is written.
-                const auto is_code = [](const std::string& text) {
-                    return text.size() == 3 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-                };
-                if (currency->is_string() && is_code(currency->get<std::string>())) {
-                    into.paid.currency_code = currency->get<std::string>();
-                } else {
-                    r.problem(at + "/currency", fmt::format("expected a currency code, found {}", currency->dump()));
-                }
-            }
+            read_paid_value(r, *paid, at, into.paid);
             r.named<AdValuePrecision>(*paid, at, "precision", parse_precision,
                                       "\"unknown\", \"estimated\", \"publisher-provided\", \"precise\"",
                                       into.paid.precision);
