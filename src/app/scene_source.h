@@ -15,12 +15,15 @@ namespace app {
 
 struct SceneSource {
     engine::SceneBuilder builder;
+    // Builds as `builder` does, and gives why the scene is not whole (none when it is).
+    std::function<std::vector<std::string>(engine::World&, int)> build_reporting;
     std::vector<std::string> quality_presets;
     std::vector<int> scenes;  // build indices present
     [[nodiscard]] bool has_scene(int index) const;
 };
 
-// The data set validated whole; on any error, every error line and nothing to build.
+// The data set validated whole, the game's content rules included, as `validate_scenes` checks it;
+// on any error, every error line and nothing to build.
 [[nodiscard]] std::variant<SceneSource, std::vector<std::string>> load_scene_source(const std::filesystem::path& dir,
                                                                                    const engine::Registry& registry);
 

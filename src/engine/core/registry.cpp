@@ -1,5 +1,6 @@
 #include "engine/core/registry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
@@ -41,7 +42,35 @@ std::string FieldType::describe() const {
     if (int_range) {
         base += fmt::format(" from {} to {}", int_range->first, int_range->second);
     }
+    if (number_range) {
+        base += fmt::format(" from {} to {}", number_range->first, number_range->second);
+    }
     return list ? fmt::format("list of {}", base) : base;
+}
+
+std::optional<std::pair<double, double>> FieldType::numeric_range() const {
+    if (number_range) {
+        return number_range;
+    }
+    if (int_range) {
+        return std::pair<double, double>{int_range->first, int_range->second};
+    }
+    return std::nullopt;
+}
+
+bool FieldType::admits(const Value& value) const {
+    if (const ValueList* items = value.items(); list && items != nullptr) {
+        FieldType entry = *this;
+        entry.list = false;
+        return std::all_of(items->begin(), items->end(), [&entry](const Value& v) { return entry.admits(v); });
+    }
+    const auto* whole = value.as<std::int32_t>();
+    const auto* number = value.as<float>();
+    if (const auto range = numeric_range(); range && (number != nullptr || whole != nullptr)) {
+        const double v = number != nullptr ? *number : *whole;
+        return v >= range->first && v <= range->second;  // NaN is in no range
+    }
+    return true;
 }
 
 const FieldInfo* TypeInfo::find_field(std::string_view field_name) const {

@@ -44,7 +44,15 @@ struct FieldType {
     std::string ref_type;  // the component type a component reference must have
     // The whole numbers an int field accepts, when not every int makes sense (a level index).
     std::optional<std::pair<std::int32_t, std::int32_t>> int_range = std::nullopt;
+    // The numbers a float field accepts, both ends included, when not every float makes sense.
+    std::optional<std::pair<double, double>> number_range = std::nullopt;
+    // Whichever of the two a field has (a float field may be narrowed to whole ends), or none.
+    [[nodiscard]] std::optional<std::pair<double, double>> numeric_range() const;
+    // "int from 0 to 6", "list of float from 0 to 1"
     [[nodiscard]] std::string describe() const;
+    // Whether the value (each entry of a list) lies within the range; true without one, and for a
+    // value of another kind, which the field's own conversion refuses.
+    [[nodiscard]] bool admits(const Value& value) const;
 };
 
 // Designer values come from scene data; state is set by code; statics are process-wide.
@@ -414,17 +422,27 @@ public:
     }
     // A process-wide int that only values from `low` to `high` fit; others are refused whole.
     TypeBuilder& static_field(std::string name, std::int32_t* variable, std::int32_t low, std::int32_t high) {
-        static_field(std::move(name), variable);
-        FieldInfo& f = info_.fields.back();
-        f.type.int_range = std::pair{low, high};
-        f.set = [variable, low, high](Component*, const Value& v) {
-            std::int32_t wanted = 0;
-            if (!ValueTraits<std::int32_t>::from(v, wanted) || wanted < low || wanted > high) {
-                return false;
-            }
-            *variable = wanted;
-            return true;
-        };
+        return static_field(std::move(name), variable).range(low, high);
+    }
+    // Narrows the int or float field added just before (or each entry of a list of them) to the
+    // values from `low` to `high`: any other is refused whole, wherever it comes from, and scene
+    // data that gives one fails its check. Anywhere else it would narrow the wrong field, so it
+    // throws, as about() does.
+    TypeBuilder& range(double low, double high) {
+        FieldInfo* f = field_open_ ? &info_.fields.back() : nullptr;
+        if (f == nullptr || !(f->type.kind == ValueKind::integer || f->type.kind == ValueKind::number) || low > high) {
+            throw std::logic_error(info_.name + ": range() follows the int or float field it narrows, low to high");
+        }
+        if (f->type.kind == ValueKind::integer) {
+            f->type.int_range = std::pair{static_cast<std::int32_t>(low), static_cast<std::int32_t>(high)};
+        } else {
+            f->type.number_range = std::pair{low, high};
+        }
+        if (f->set) {
+            f->set = [set = std::move(f->set), type = f->type](Component* c, const Value& v) {
+                return type.admits(v) && set(c, v);
+            };
+        }
         return *this;
     }
     // A value computed by the component (an audio source's `playing`); `set` may be empty.
@@ -464,6 +482,7 @@ public:
     template <class Owner>
     TypeBuilder& event(std::string name, Bindings Owner::*member, ArgKind value = ArgKind::none) {
         field_just_added_ = false;
+        field_open_ = false;
         EventInfo e;
         e.name = std::move(name);
         e.value = value;
@@ -479,6 +498,7 @@ public:
                       "a bindable operation returns nothing; bind the operation that starts a sequence, "
                       "not the one that returns it");
         field_just_added_ = false;
+        field_open_ = false;
         OperationInfo op;
         op.name = std::move(name);
         if constexpr (detail::has_several_args<decltype(Method)>) {
@@ -525,10 +545,12 @@ private:
     TypeBuilder& push_field(FieldInfo f) {
         info_.fields.push_back(std::move(f));
         field_just_added_ = true;
+        field_open_ = true;
         return *this;
     }
     TypeInfo& info_;
     bool field_just_added_ = false;  // about() may describe it
+    bool field_open_ = false;        // range() may narrow it, before or after its about()
 };
 
 class Registry {

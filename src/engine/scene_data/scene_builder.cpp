@@ -55,7 +55,7 @@ Value to_value(const DataValue& v, const Built& built) {
 
 }  // namespace
 
-bool build_scene(const SceneModel& scene, World& world) {
+std::vector<std::string> build_scene(const SceneModel& scene, World& world) {
     // Inside the caller's batch this one only nests; on its own it still wakes nothing before the
     // whole scene is set up.
     const World::Batch batch(world);
@@ -83,7 +83,7 @@ bool build_scene(const SceneModel& scene, World& world) {
         built.objects[i] = &object;
     }
 
-    bool ok = true;
+    std::vector<std::string> refused;
     for (std::size_t i = 0; i < scene.nodes.size(); ++i) {
         const Node& node = scene.nodes[i];
         for (std::size_t k = 0; k < node.components.size(); ++k) {
@@ -92,9 +92,9 @@ bool build_scene(const SceneModel& scene, World& world) {
             for (const FieldSetting& setting : data.fields) {
                 const Value value = to_value(setting.value, built);
                 if (!setting.field->set(&component, value)) {
-                    world.log().error(fmt::format("Scene {}: {}.{} on {} refused {}", scene.index, data.type->name,
-                                                  setting.field->name, path_of(scene, i), describe(value)));
-                    ok = false;
+                    refused.push_back(fmt::format("{}.{} on {} refused {}", data.type->name, setting.field->name,
+                                                  path_of(scene, i), describe(value)));
+                    world.log().error(fmt::format("Scene {}: {}", scene.index, refused.back()));
                 }
             }
             for (const EventSetting& event : data.events) {
@@ -115,7 +115,7 @@ bool build_scene(const SceneModel& scene, World& world) {
     if (scene.sky) {
         world.state().sky = built.materials.at(*scene.sky);
     }
-    return ok;
+    return refused;
 }
 
 }  // namespace engine::scene_data

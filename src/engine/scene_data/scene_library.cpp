@@ -140,16 +140,18 @@ const SceneModel* Library::model(int index) const {
     return it != scenes_.end() ? it->second.get() : nullptr;
 }
 
-bool Library::build(World& world, int index) const {
+bool Library::build(World& world, int index) const { return build_reporting(world, index).empty(); }
+
+std::vector<std::string> Library::build_reporting(World& world, int index) const {
     if (&world.registry() != registry_) {
         // The model points at one registry's type descriptions; another's components would not match.
         world.log().error(fmt::format("Scene {}: the scene data was checked against another registry", index));
-        return false;
+        return {"the scene data was checked against another registry"};
     }
     const auto it = scenes_.find(index);
     if (it == scenes_.end()) {
         world.log().error(fmt::format("No scene data for scene {}", index));
-        return false;
+        return {"the data has no such scene"};
     }
     world.state().quality_presets = quality_presets_;
     return build_scene(*it->second, world);

@@ -34,6 +34,10 @@ public:
     // the data marks inactive stay asleep until they are activated. False, after an error line,
     // for a scene the data does not have.
     bool build(World& world, int index) const;
+    // Builds as build() does, and gives why the scene is not whole: each value a field refused
+    // ("AdmobManager._appOpenAd on /AdsController refused 5"), or that the data has no such
+    // scene; each is an error line of the log as well. None when the scene was built whole.
+    [[nodiscard]] std::vector<std::string> build_reporting(World& world, int index) const;
 
     [[nodiscard]] bool has_scene(int index) const { return scenes_.contains(index); }
     [[nodiscard]] std::vector<int> scenes() const;

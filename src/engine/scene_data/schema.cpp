@@ -25,8 +25,16 @@ std::string with_article(std::string_view noun) {
 json element_shape(const FieldType& type) {
     switch (type.kind) {
         case ValueKind::boolean: return json{{"type", "boolean"}};
-        case ValueKind::integer: return def_ref("int");
-        case ValueKind::number: return json{{"type", "number"}};
+        case ValueKind::integer:
+            if (type.int_range) {
+                return json{{"type", "integer"}, {"minimum", type.int_range->first}, {"maximum", type.int_range->second}};
+            }
+            return def_ref("int");
+        case ValueKind::number:
+            if (const auto range = type.numeric_range()) {
+                return json{{"type", "number"}, {"minimum", range->first}, {"maximum", range->second}};
+            }
+            return json{{"type", "number"}};
         case ValueKind::text: return json{{"type", "string"}};
         case ValueKind::vector: return def_ref("vector");
         case ValueKind::color: return def_ref("color");

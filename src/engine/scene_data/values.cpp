@@ -104,6 +104,10 @@ bool read_element(const FieldType& type, const Json& j, Where at, const Material
             if (!read_int(j, where, errors, i)) {
                 return false;
             }
+            if (type.int_range && (i < type.int_range->first || i > type.int_range->second)) {
+                return mismatch(fmt::format("an int from {} to {}", type.int_range->first, type.int_range->second), j,
+                                where, errors);
+            }
             out.plain = i;
             return true;
         }
@@ -111,6 +115,9 @@ bool read_element(const FieldType& type, const Json& j, Where at, const Material
             float f = 0.0F;
             if (!read_number(j, where, errors, f)) {
                 return false;
+            }
+            if (const auto range = type.numeric_range(); range && !(f >= range->first && f <= range->second)) {
+                return mismatch(fmt::format("a number from {} to {}", range->first, range->second), j, where, errors);
             }
             out.plain = f;
             return true;
