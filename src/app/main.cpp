@@ -24,6 +24,7 @@
 #include "app/run_arguments.h"
 #include "app/run_options.h"
 #include "app/scene_source.h"
+#include "app/unexpected_error.h"
 
 namespace {
 
@@ -72,10 +73,10 @@ bool written(std::ostream& out, const std::string& where) {
 
 }  // namespace
 
-// What no handler expects (memory running out) ends the process through the terminate handler,
-// which names it; every error a person can cause is caught and answered below.
-// NOLINTNEXTLINE(bugprone-exception-escape)
-int main(int argc, char** argv) {
+// Every error a person can cause is caught and answered below; what no handler expects (memory
+// running out) is said in one line with its own exit status, the run's progress saved first when
+// there is a run (`GameRun::play_to_end`).
+int main(int argc, char** argv) try {
     CLI::App cli{"busgame: a bus-driving game, run headless"};
     cli.require_subcommand(1);
     cli.set_version_flag("--version", std::string("busgame ") + BUSGAME_VERSION);
@@ -86,7 +87,10 @@ int main(int argc, char** argv) {
         "  2  bad arguments, a script or --ads file that cannot be read or parsed, an event log that cannot be written\n"
         "     (or that report cannot read: missing, not an event log, a line that is not JSON),\n"
         "     shipped scene data that cannot be found, no such scene, an old store that --fresh cannot remove,\n"
-        "     or a data directory that another run is using");
+        "     or a data directory that another run is using\n"
+        "  70  an unexpected error inside the program (one line says what; a run's progress is saved first)\n"
+        "  128+N  stopped by signal N: 129 SIGHUP, 130 SIGINT, 143 SIGTERM (one line says so; the progress\n"
+        "     is saved first)");
 
     app::RunArguments run_args;
     CLI::App* run_cmd = cli.add_subcommand("run", "Run the game from launch (or from --start-scene)");
@@ -199,4 +203,6 @@ int main(int argc, char** argv) {
     // A run that cannot write its event log to standard output has said so, once, with status 2.
     const int status = app::run_game(*run);
     return status == 2 || written(std::cout, "standard output") ? status : 1;
+} catch (...) {
+    return app::say_unexpected_error("busgame");
 }

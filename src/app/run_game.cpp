@@ -3,6 +3,8 @@
 #include <functional>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -18,6 +20,9 @@
 #include "app/run_game.h"
 #include "app/run_options.h"
 #include "app/scene_source.h"
+#include "app/stop_signals.h"
+#include "app/stoppable_input.h"
+#include "app/unexpected_error.h"
 #include "engine/core/world.h"
 #include "engine/settings/settings_store.h"
 #include "game/common/saved_state.h"
@@ -264,16 +269,28 @@ std::variant<std::unique_ptr<GameRun>, int> GameRun::open(const RunOptions& opti
 GameRun::~GameRun() { finish(); }
 
 void GameRun::begin() {
+    if (stopped()) {
+        return;
+    }
     world_->load_scene(options_.start_scene);
     world_->step();  // the first frame builds the scene and stands at time 0
 }
 
 bool GameRun::step() {
-    if (world_->quit_requested() || world_->clock().frame() + 1 >= frame_cap_) {
+    if (stopped() || world_->quit_requested() || world_->clock().frame() + 1 >= frame_cap_) {
         return false;
     }
     world_->step();
-    return !world_->quit_requested();
+    return !world_->quit_requested() && !stopped();
+}
+
+bool GameRun::stopped() {
+    const int signal = stop_signal();
+    if (signal != 0 && !stop_logged_) {
+        stop_logged_ = true;
+        log_.emit("stopped", engine::Json{{"signal", signal_name(signal)}});
+    }
+    return signal != 0;
 }
 
 void GameRun::finish() {
@@ -295,7 +312,47 @@ bool GameRun::event_log_lost() {
     return true;
 }
 
+bool GameRun::finish_and_flush() {
+    try {
+        finish();
+    } catch (...) {
+        // The game's own end threw before the store's flush: the flush is what must not be lost.
+        store_->flush();
+    }
+    return store_->all_saved();
+}
+
+int GameRun::play_to_end(std::string_view program, const std::function<int()>& loop) {
+    int status = 0;
+    std::optional<std::string> error;
+    try {
+        status = stopped() ? 0 : loop();
+    } catch (...) {
+        error = handled_exception_text();
+    }
+    std::string cut_short;
+    if (error) {
+        log_.emit("unexpected_error", engine::Json{{"what", *error}});
+        cut_short = "unexpected error: " + *error;
+        status = unexpected_error_status;
+    } else if (stopped()) {
+        cut_short = "stopped by " + signal_name(stop_signal());
+        status = 128 + stop_signal();
+    }
+    const bool saved = finish_and_flush();
+    if (!cut_short.empty()) {
+        std::cerr << fmt::format("{}: {}; {}\n", program, cut_short,
+                                 saved ? "progress saved" : "progress not saved: the store cannot be written");
+    }
+    if (event_log_lost()) {
+        return cut_short.empty() ? 2 : status;
+    }
+    std::cout.flush();
+    return status;
+}
+
 int run_game(const RunOptions& options) {
+    const StopSignals stop_signals;
     auto opened = GameRun::open(options);
     if (const int* status = std::get_if<int>(&opened)) {
         return *status;
@@ -304,30 +361,29 @@ int run_game(const RunOptions& options) {
     const std::function<void()> begin = [&run]() { run.begin(); };
     const std::function<bool()> step = [&run]() { return run.step(); };
 
-    int status = 0;
-    if (options.console) {
-        status = console::interact(std::cin, run.world(), std::cout, isatty(STDIN_FILENO) != 0, begin, step);
-    } else if (run.script()) {
-        status = console::run(*run.script(), run.world(), std::cout, begin, step);
-    } else {
+    return run.play_to_end("busgame", [&]() {
+        if (options.console) {
+            StoppableInput input(STDIN_FILENO);
+            std::istream in(&input);
+            return console::interact(in, run.world(), std::cout, isatty(STDIN_FILENO) != 0, begin, step);
+        }
+        if (run.script()) {
+            return console::run(*run.script(), run.world(), std::cout, begin, step);
+        }
         begin();
         while (step()) {
         }
         // The autopilot ends its run by leaving the game; one that reaches the cap nobody asked for
-        // never got there (a level it could not drive), which is no success.
-        if (options.autoplay && !options.seconds && !run.world().quit_requested()) {
+        // never got there (a level it could not drive), which is no success. A stopped run got
+        // no chance to.
+        if (options.autoplay && !options.seconds && !run.world().quit_requested() && stop_signal() == 0) {
             std::cerr << fmt::format("--autoplay: the autopilot had not finished the game after {:.0f} hours of "
                                      "simulated time; the event log says where it stood\n",
                                      autoplay_run_seconds / 3600.0);
-            status = 1;
+            return 1;
         }
-    }
-    run.finish();
-    if (run.event_log_lost()) {
-        return 2;
-    }
-    std::cout.flush();
-    return status;
+        return 0;
+    });
 }
 
 }  // namespace app

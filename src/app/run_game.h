@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -32,18 +34,32 @@ public:
     [[nodiscard]] engine::World& world() { return *world_; }
     [[nodiscard]] const std::optional<console::Script>& script() const { return script_; }
 
-    // Loads the first scene and runs the frame that builds it (it stands at time 0).
+    // Loads the first scene and runs the frame that builds it (it stands at time 0); a run
+    // stopped before it builds nothing.
     void begin();
-    // One frame; false once the game has quit or the run reached its time cap.
+    // One frame; false once the game has quit, the run reached its time cap or a stop signal came
+    // (see stop_signals.h; the frame it came in is the last).
     bool step();
     // Ends the run as a quit does: every scene object goes and the store is flushed.
     void finish();
     // After `finish`: why the event log did not all reach its file (a full disk shows only as a
     // stream that failed), said on standard error; false when it did or there is none.
     [[nodiscard]] bool event_log_lost();
+    // Plays the run with `loop`, which returns its exit status, then ends it (`finish`) and gives
+    // the status, or 2 when the event log did not all reach its file. A run cut short ends the
+    // same way, the store flushed, and says so in one line that begins with `program` ("busgame",
+    // "busgame play") and tells whether the progress was saved: a stop signal gives 128 + its
+    // number, an exception nobody expected `unexpected_error_status` (unexpected_error.h).
+    [[nodiscard]] int play_to_end(std::string_view program, const std::function<int()>& loop);
 
 private:
     explicit GameRun(RunOptions options) : options_(std::move(options)) {}
+
+    // Whether a stop signal has come; the first time it has, the event log tells of it.
+    bool stopped();
+    // `finish`, and the store flushed even when what the game does at a quit throws; whether
+    // every value written is on disk.
+    bool finish_and_flush();
 
     RunOptions options_;
     engine::EventLog log_;
@@ -54,6 +70,7 @@ private:
     std::optional<console::Script> script_;
     std::int64_t frame_cap_ = 0;
     bool finished_ = false;
+    bool stop_logged_ = false;
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "app/console/listing.h"
 #include "app/console/script.h"
 #include "app/console/session.h"
+#include "app/stop_signals.h"
 #include "engine/core/world.h"
 
 namespace app::console {
@@ -54,6 +55,9 @@ void Session::unreached(const Command& c) { fail(c, "the run to reach this line"
 
 std::string Session::ended() const {
     const auto frame = world_.clock().frame();
+    if (const int signal = stop_signal(); signal != 0) {
+        return fmt::format("the run was stopped by {} at frame {}", signal_name(signal), frame);
+    }
     return world_.quit_requested() ? fmt::format("the game quit at frame {}", frame)
                                    : fmt::format("the run stopped at frame {} (its time cap)", frame);
 }

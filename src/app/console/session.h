@@ -33,7 +33,8 @@ public:
     void ensure_begun();
     // The FAIL line for a line that the run ended before.
     void unreached(const Command& c);
-    // "the game quit at frame 412", "the run stopped at frame 600 (its time cap)"
+    // "the game quit at frame 412", "the run stopped at frame 600 (its time cap)", "the run was
+    // stopped by SIGTERM at frame 900"
     [[nodiscard]] std::string ended() const;
 
 private:

@@ -12,6 +12,8 @@
 #include "app/console/commands.h"
 #include "app/run_arguments.h"
 #include "app/run_game.h"
+#include "app/stop_signals.h"
+#include "app/unexpected_error.h"
 #include "app/window/display.h"
 #include "app/window/play_loop.h"
 #include "app/window/screenshot_plan.h"
@@ -28,10 +30,10 @@ bool set(const char* name) {
 
 }  // namespace
 
-// What no handler expects (memory running out) ends the process through the terminate handler,
-// which names it; every error a person can cause is caught and answered below.
-// NOLINTNEXTLINE(bugprone-exception-escape)
-int main(int argc, char** argv) {
+// Every error a person can cause is caught and answered below; what no handler expects (memory
+// running out) is said in one line with its own exit status, the run's progress saved first when
+// there is a run (`GameRun::play_to_end`).
+int main(int argc, char** argv) try {
     CLI::App cli{"busgame play: the bus-driving game in a window (arrows or WASD drive, Q and E tilt, F3 shows "
                  "the trigger volumes, Escape quits)"};
     cli.set_version_flag("--version", std::string("busgame ") + BUSGAME_VERSION);
@@ -39,7 +41,10 @@ int main(int argc, char** argv) {
         "Exit status:\n"
         "  0  the game was played to its end (every script line held, every screenshot written)\n"
         "  1  a script line failed, scene data with errors, or a screenshot not written or never due\n"
-        "  2  bad arguments, no display to open a window on, or what `busgame run` refuses with 2");
+        "  2  bad arguments, no display to open a window on, or what `busgame run` refuses with 2\n"
+        "  70  an unexpected error inside the program (one line says what; a run's progress is saved first)\n"
+        "  128+N  stopped by signal N: 129 SIGHUP, 130 SIGINT, 143 SIGTERM (one line says so; the progress\n"
+        "     is saved first)");
     app::RunArguments run_args;
     app::add_run_options(cli, run_args);
     std::vector<std::string> screenshot_texts;
@@ -88,6 +93,9 @@ int main(int argc, char** argv) {
     if (!options->script) {
         setenv("LP_NUM_THREADS", "0", 0);
     }
+    // Caught before the display opens, so SDL, which leaves a signal alone that already has a
+    // handler, does not turn them into a plain quit.
+    const app::StopSignals stop_signals;
     auto display = app::window::Display::open("Bus game", window_width, window_height);
     if (const std::string* why = std::get_if<std::string>(&display)) {
         std::cerr << "busgame play: " << *why << "; busgame run plays the game headless\n";
@@ -97,6 +105,10 @@ int main(int argc, char** argv) {
     if (const int* status = std::get_if<int>(&opened)) {
         return *status;
     }
-    return app::window::play(*std::get<std::unique_ptr<app::GameRun>>(opened),
-                             *std::get<std::unique_ptr<app::window::Display>>(display), play);
+    app::GameRun& run = *std::get<std::unique_ptr<app::GameRun>>(opened);
+    return run.play_to_end("busgame play", [&]() {
+        return app::window::play(run, *std::get<std::unique_ptr<app::window::Display>>(display), play);
+    });
+} catch (...) {
+    return app::say_unexpected_error("busgame play");
 }

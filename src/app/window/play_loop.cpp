@@ -48,7 +48,8 @@ private:
     void handle_events(bool live);
     // One drawn frame, and the screenshots due at it.
     void draw();
-    int finish(int status);
+    // What the window says once the run is over: screenshots never due, the frame report.
+    int ended(int status);
 
     GameRun& run_;
     Display& display_;
@@ -150,7 +151,7 @@ int Loop::live() {
             SDL_Delay(static_cast<Uint32>((shortest_live_frame - spent) * 1000.0));
         }
     }
-    return finish(0);
+    return ended(0);
 }
 
 int Loop::scripted() {
@@ -166,10 +167,10 @@ int Loop::scripted() {
         return more && !closed_;
     };
     const int status = console::run(*run_.script(), run_.world(), std::cout, begin, step);
-    return finish(status);
+    return ended(status);
 }
 
-int Loop::finish(int status) {
+int Loop::ended(int status) {
     for (const ScreenshotRequest& shot : plan_.pending()) {
         std::cerr << fmt::format("--screenshot-at {}:{}: the run ended at {:.2f} s, before it\n", shot.seconds,
                                  shot.file.string(), run_.world().clock().real_time());
@@ -180,11 +181,6 @@ int Loop::finish(int status) {
                                  frames_drawn_, cpu_seconds_ * 1000.0 / static_cast<double>(frames_drawn_ - 1),
                                  worst_cpu_seconds_ * 1000.0);
     }
-    run_.finish();
-    if (run_.event_log_lost()) {
-        return 2;
-    }
-    std::cout.flush();
     return status != 0 ? status : (screenshot_failed_ ? 1 : 0);
 }
 

@@ -23,8 +23,8 @@ struct PlayOptions {
     bool frame_report = false;  // the CPU time frames took, on standard error at the end
 };
 
-// Plays the run to its end; returns the exit status (a script's, or 1 when a screenshot could not
-// be taken or was never due).
+// Plays the run until it is over, leaving the caller to finish it (`GameRun::play_to_end`);
+// returns the exit status (a script's, or 1 when a screenshot could not be taken or was never due).
 int play(GameRun& run, Display& display, const PlayOptions& options);
 
 }  // namespace app::window
