@@ -38,10 +38,10 @@ void AdmobManager::LoadAppOpenAd() {
         PrintStatus("CanShowAppOpen =false", false);
         return;
     }
-    sdk().load(platform::ads::AdFormat::app_open, _AppOpenAdId, CreateAdRequest(),
     if (HoldUntilAdsMayGoOut({HeldRequest::What::app_open_load, FullScreenKind::interstitial, 0})) {
         return;
     }
+    sdk().load(platform::ads::AdFormat::app_open, _AppOpenAdId, CreateAdRequest(),
                [self = handle<AdmobManager>()](const Ad& ad, std::optional<platform::ads::AdError> error) {
                    if (AdmobManager* manager = self.get()) {
                        manager->OnAppOpenAdLoaded(ad, std::move(error));

@@ -264,26 +264,16 @@ private:
     [[nodiscard]] bool ConsentAllowsAds() const;
     void OnConsentGathered(const std::optional<std::string>& error);
     void OnAppOpenAdLoaded(const Ad& ad, std::optional<platform::ads::AdError> error);
+    // The SDK's start completed with a status (the static `_isInitialized` is true).
+    [[nodiscard]] static bool SdkStarted();
+    // A banner slot meant to be on screen: its loaded view shown, else a view made and loaded.
+    void BringBannerOnScreen(int index);
     // The closed (no error) and failed-to-open events of an app-open ad.
     void OnAppOpenAdEnded(const Ad& ad, const platform::ads::AdError* error);
     // When the manager goes: its banner views and app-open ads go through the SDK with it.
     void ReleaseBannerViews();
     void ReleaseAppOpenAds();
 
-    // The ad of each kind that is on screen, kept until it closes.
-    std::array<Ad, full_screen_kind_count> on_screen_{};
-    // The app-open ad on screen, kept until it closes even when a later load replaces it.
-    Ad app_open_on_screen_;
-    // The SDK's start completed with a status (the static `_isInitialized` is true).
-    [[nodiscard]] static bool SdkStarted();
-    // A banner slot meant to be on screen: its loaded view shown, else a view made and loaded.
-    void BringBannerOnScreen(int index);
-    std::optional<int> app_state_subscription_;
-};
-
-}  // namespace game
-
-// Positions and sizes are set as their numbers; a number that names none is refused, as any
     // ---- the gate before every ad request (admob_request_gate.cpp) --------------------------------
     // A request asked for while no ad may go out: a full-screen load, the app-open load or a
     // banner slot to bring on screen.
@@ -308,6 +298,16 @@ private:
     // status every time.
     bool ads_may_go_out_ = false;
     std::vector<HeldRequest> held_requests_;
+    // The ad of each kind that is on screen, kept until it closes.
+    std::array<Ad, full_screen_kind_count> on_screen_{};
+    // The app-open ad on screen, kept until it closes even when a later load replaces it.
+    Ad app_open_on_screen_;
+    std::optional<int> app_state_subscription_;
+};
+
+}  // namespace game
+
+// Positions and sizes are set as their numbers; a number that names none is refused, as any
 // ill-typed value.
 namespace game::detail {
 template <class E, std::int32_t Low, std::int32_t High>
