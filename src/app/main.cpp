@@ -87,7 +87,7 @@ int main(int argc, char** argv) try {
         "  2  bad arguments, a script or --ads file that cannot be read or parsed, an event log that cannot be written\n"
         "     (or that report cannot read: missing, not an event log, a line that is not JSON),\n"
         "     shipped scene data that cannot be found, no such scene, an old store that --fresh cannot remove,\n"
-        "     or a data directory that another run is using\n"
+        "     or a data directory that another run is using or whose lock cannot be taken\n"
         "  70  an unexpected error inside the program (one line says what; a run's progress is saved first)\n"
         "  128+N  stopped by signal N: 129 SIGHUP, 130 SIGINT, 143 SIGTERM (one line says so; the progress\n"
         "     is saved first)");
