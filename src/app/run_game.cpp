@@ -236,7 +236,20 @@ std::variant<std::unique_ptr<GameRun>, int> GameRun::open(const RunOptions& opti
                                                   engine::WorldOptions{options.seed, options.ram_mb});
     engine::World& world = *run->world_;
     world.state().quality_presets = source.quality_presets;
-    world.set_scene_builder(source.builder);
+    // A scene that the check let through and that still cannot be built whole would play on
+    // broken; the run says why and stops.
+    world.set_scene_builder([&unbuilt = run->scene_unbuilt_, build = source.build_reporting](engine::World& w,
+                                                                                            int index) {
+        const std::vector<std::string> why = build(w, index);
+        if (!why.empty() && !unbuilt) {
+            unbuilt = true;
+            const std::string more =
+                why.size() > 1 ? fmt::format(" (and {} more, in the event log)", why.size() - 1) : std::string();
+            std::cerr << fmt::format("busgame: scene {} cannot be built: {}{}; the run stopped\n", index, why.front(),
+                                     more);
+        }
+        return why.empty();
+    });
     world.set_field_overrides(std::move(std::get<std::vector<engine::World::FieldOverride>>(overrides)));
     world.service<platform::Analytics>().set_dependency_status(options.analytics);
     if (ad_network) {
@@ -277,6 +290,9 @@ void GameRun::begin() {
 }
 
 bool GameRun::step() {
+    if (scene_unbuilt_) {
+        return false;
+    }
     if (stopped() || world_->quit_requested() || world_->clock().frame() + 1 >= frame_cap_) {
         return false;
     }
@@ -327,6 +343,9 @@ int GameRun::play_to_end(std::string_view program, const std::function<int()>& l
     std::optional<std::string> error;
     try {
         status = stopped() ? 0 : loop();
+        if (scene_unbuilt_ && status == 0) {
+            status = 1;
+        }
     } catch (...) {
         error = handled_exception_text();
     }
@@ -376,7 +395,8 @@ int run_game(const RunOptions& options) {
         // The autopilot ends its run by leaving the game; one that reaches the cap nobody asked for
         // never got there (a level it could not drive), which is no success. A stopped run got
         // no chance to.
-        if (options.autoplay && !options.seconds && !run.world().quit_requested() && stop_signal() == 0) {
+        if (options.autoplay && !options.seconds && !run.world().quit_requested() && stop_signal() == 0 &&
+            !run.scene_unbuilt()) {
             std::cerr << fmt::format("--autoplay: the autopilot had not finished the game after {:.0f} hours of "
                                      "simulated time; the event log says where it stood\n",
                                      autoplay_run_seconds / 3600.0);

@@ -40,6 +40,9 @@ public:
     // One frame; false once the game has quit, the run reached its time cap or a stop signal came
     // (see stop_signals.h; the frame it came in is the last).
     bool step();
+    // A scene the data could not build whole, said on standard error as it happened: the run's
+    // steps end there, and the run fails (status 1).
+    [[nodiscard]] bool scene_unbuilt() const { return scene_unbuilt_; }
     // Ends the run as a quit does: every scene object goes and the store is flushed.
     void finish();
     // After `finish`: why the event log did not all reach its file (a full disk shows only as a
@@ -71,6 +74,7 @@ private:
     std::int64_t frame_cap_ = 0;
     bool finished_ = false;
     bool stop_logged_ = false;
+    bool scene_unbuilt_ = false;
 };
 
 }  // namespace app

@@ -105,4 +105,19 @@ TEST(Validate, TheRunRefusesWhatTheCheckRefusesWithTheSameLines) {
     }
 }
 
+// A value the check lets through and the field still refuses (an ad only the SDK hands out) leaves
+// a scene unbuilt: the run says so on standard error, naming the scene and the value, and fails.
+TEST(Validate, ASceneThatCannotBeBuiltEndsTheRunWithAnErrorLine) {
+    const auto data = fixtures::TempDir::with_shipped_data();
+    ASSERT_EQ(data.replace("scene0.json", R"("_TestMode": true,)", R"("_TestMode": true, "_appOpenAd": 5,)"), 1U);
+    std::ostringstream check;
+    ASSERT_EQ(app::validate_scenes(data.path(), game::registry(), check), 0) << check.str();
+
+    const fixtures::TempDir store("store");
+    const fixtures::CapturedRun run = run_on(store, data.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "busgame: scene 0 cannot be built: AdmobManager._appOpenAd on /AdsController refused 5; "
+                       "the run stopped\n");
+}
+
 }  // namespace validate_test
