@@ -14,6 +14,8 @@ packages=(cmake g++ pkg-config ninja-build libglm-dev nlohmann-json3-dev libsqli
 packages+=(espeak-ng sox)
 # The fuzz build (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes.
 packages+=(clang-14 libclang-rt-14-dev)
+# A compiler cache: a build of files built before, here or in another clone, takes them from it.
+packages+=(ccache)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Compiles each source file alone, syntax only, in parallel: the batched build would not notice a
+# file that compiles only beside the others of its batch (an include it takes from them).
+#   scripts/check_files.sh BUILD_DIR [PATH...]
+# BUILD_DIR is a build configured with -DBUSGAME_UNITY=OFF, whose compile_commands.json names each
+# file alone; PATHs (relative to the repository, default: src/ tests/ bench/) choose the files. The
+# commands run with clang++-14, which reads a file in a fraction of g++'s time.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${1:?usage: check_files.sh BUILD_DIR [PATH...]}"
+shift
+[ $# -gt 0 ] || set -- src/ tests/ bench/
+commands="$build_dir/compile_commands.json"
+if [ ! -f "$commands" ] || grep -q '/Unity/unity_' "$commands"; then
+  echo "check_files: $commands is missing or names batches; configure $build_dir with -DBUSGAME_UNITY=OFF" >&2
+  exit 2
+fi
+prefixes="$(printf '%s\n' "$@" | jq -R . | jq -s --arg root "$root/" 'map($root + .)')"
+# Each command with clang++-14 for its compiler and -fsyntax-only for its output; run where it was
+# configured to run.
+jq -r --argjson prefixes "$prefixes" '.[] | select(.file as $f | $prefixes | any(. as $p | $f | startswith($p)))
+  | "cd \(.directory | @sh) && clang++-14 \(.command | sub("^[^ ]+ "; "") | sub(" -o [^ ]+ -c "; " -fsyntax-only "))"' \
+  "$commands" > "$build_dir/check_files.commands"
+count="$(wc -l < "$build_dir/check_files.commands")"
+if ! xargs -P "$(nproc 2>/dev/null || echo 2)" -d '\n' -n 1 sh -c < "$build_dir/check_files.commands"; then
+  echo "check_files: a file above does not compile on its own"
+  exit 1
+fi
+echo "check_files: each of $count files compiles on its own"
