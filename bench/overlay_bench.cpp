@@ -8,7 +8,7 @@
 
 #include <imgui.h>
 
-#include "app/window/overlay.h"
+#include "app/window/ui/overlay.h"
 #include "engine/core/event_log.h"
 #include "engine/core/world.h"
 #include "engine/scene_data/scene_library.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/window/frame_pacer.h"
-#include "app/window/screenshot_plan.h"
+#include "app/window/view/frame_pacer.h"
+#include "app/window/view/screenshot_plan.h"
 
 namespace window_pacing_test {
 namespace {

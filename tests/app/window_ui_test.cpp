@@ -10,9 +10,9 @@
 
 #include <imgui.h>
 
-#include "app/window/ads_banners.h"
-#include "app/window/driving_input.h"
-#include "app/window/overlay.h"
+#include "app/window/ui/ads_banners.h"
+#include "app/window/ui/driving_input.h"
+#include "app/window/ui/overlay.h"
 #include "common/test_world.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/rendering.h"

@@ -9,9 +9,9 @@
 
 #include <imgui.h>
 
-#include "app/window/view_bus.h"
-#include "app/window/view_frame.h"
-#include "app/window/view_world.h"
+#include "app/window/view/view_bus.h"
+#include "app/window/view/view_frame.h"
+#include "app/window/view/view_world.h"
 #include "common/test_world.h"
 #include "engine/components/animator.h"
 #include "engine/components/rendering.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/window/view_tint.h"
+#include "app/window/view/view_tint.h"
 
 namespace window_view_tint_test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <SDL_keycode.h>
 
-#include "app/window/overlay.h"
+#include "app/window/ui/overlay.h"
 
 namespace app::window {
 

@@ -16,7 +16,7 @@
 #include "app/unexpected_error.h"
 #include "app/window/display.h"
 #include "app/window/play_loop.h"
-#include "app/window/screenshot_plan.h"
+#include "app/window/view/screenshot_plan.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "app/console/script.h"
 #include "app/run_game.h"
 #include "app/window/display.h"
-#include "app/window/frame_pacer.h"
+#include "app/window/view/frame_pacer.h"
 #include "app/window/key_map.h"
-#include "app/window/overlay.h"
-#include "app/window/view_world.h"
+#include "app/window/ui/overlay.h"
+#include "app/window/view/view_world.h"
 #include "engine/core/world.h"
 
 namespace app::window {

@@ -8,7 +8,7 @@
 #include <iosfwd>
 #include <vector>
 
-#include "app/window/screenshot_plan.h"
+#include "app/window/view/screenshot_plan.h"
 
 namespace app {
 class GameRun;

@@ -1,4 +1,4 @@
-#include "app/window/ads_banners.h"
+#include "app/window/ui/ads_banners.h"
 
 #include <algorithm>
 

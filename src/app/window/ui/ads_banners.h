@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/window/ui_drawn.h"
-#include "app/window/ui_panels.h"
+#include "app/window/ui/ui_drawn.h"
+#include "app/window/ui/ui_panels.h"
 #include "engine/core/event_log.h"
 
 namespace app::window {

@@ -1,4 +1,4 @@
-#include "app/window/ads_consent.h"
+#include "app/window/ui/ads_consent.h"
 
 #include <imgui.h>
 

@@ -1,11 +1,11 @@
-#include "app/window/ads_full_screen.h"
+#include "app/window/ui/ads_full_screen.h"
 
 #include <cmath>
 
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "app/window/ads_banners.h"
+#include "app/window/ui/ads_banners.h"
 #include "engine/core/world.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/ads/network.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "app/window/ui_drawn.h"
-#include "app/window/ui_panels.h"
+#include "app/window/ui/ui_drawn.h"
+#include "app/window/ui/ui_panels.h"
 #include "engine/core/event_log.h"
 
 namespace engine {

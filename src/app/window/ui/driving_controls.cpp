@@ -1,4 +1,4 @@
-#include "app/window/driving_controls.h"
+#include "app/window/ui/driving_controls.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // controls of the mode the game chose, drawn while the bus's own controls are shown; their command
 // goes to the bus's VehicleController.
 
-#include "app/window/driving_input.h"
-#include "app/window/ui_drawn.h"
+#include "app/window/ui/driving_input.h"
+#include "app/window/ui/ui_drawn.h"
 
 namespace engine {
 class World;

@@ -1,4 +1,4 @@
-#include "app/window/driving_input.h"
+#include "app/window/ui/driving_input.h"
 
 #include <algorithm>
 

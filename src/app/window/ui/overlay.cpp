@@ -1,10 +1,10 @@
-#include "app/window/overlay.h"
+#include "app/window/ui/overlay.h"
 
 #include <imgui.h>
 
-#include "app/window/ads_banners.h"
-#include "app/window/ads_consent.h"
-#include "app/window/ui_subtitles.h"
+#include "app/window/ui/ads_banners.h"
+#include "app/window/ui/ads_consent.h"
+#include "app/window/ui/ui_subtitles.h"
 #include "engine/core/world.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/ads/network.h"

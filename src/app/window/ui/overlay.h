@@ -9,10 +9,10 @@
 #include <array>
 #include <cstddef>
 
-#include "app/window/ads_full_screen.h"
-#include "app/window/driving_controls.h"
-#include "app/window/ui_drawn.h"
-#include "app/window/ui_panels.h"
+#include "app/window/ui/ads_full_screen.h"
+#include "app/window/ui/driving_controls.h"
+#include "app/window/ui/ui_drawn.h"
+#include "app/window/ui/ui_panels.h"
 
 namespace engine {
 class World;

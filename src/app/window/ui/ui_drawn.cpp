@@ -1,4 +1,4 @@
-#include "app/window/ui_drawn.h"
+#include "app/window/ui/ui_drawn.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/window/ui_panels.h"
+#include "app/window/ui/ui_panels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <imgui_stdlib.h>
 
 #include "app/console/widgets.h"
-#include "app/window/view_figure.h"
+#include "app/window/view/view_figure.h"
 #include "engine/components/layout.h"
 #include "engine/components/rendering.h"
 #include "engine/components/ui.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window/ui_drawn.h"
+#include "app/window/ui/ui_drawn.h"
 
 namespace engine {
 class Component;

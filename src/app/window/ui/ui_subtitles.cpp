@@ -1,4 +1,4 @@
-#include "app/window/ui_subtitles.h"
+#include "app/window/ui/ui_subtitles.h"
 
 #include <algorithm>
 #include <string>

@@ -3,8 +3,8 @@
 // the free band (above a bottom banner) on a background that is always there, so the words read over any scene, at the text
 // size the player chose in the menu (game/common/text_size.h).
 
-#include "app/window/ui_drawn.h"
-#include "app/window/ui_panels.h"
+#include "app/window/ui/ui_drawn.h"
+#include "app/window/ui/ui_panels.h"
 
 namespace engine {
 class World;

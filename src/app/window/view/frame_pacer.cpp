@@ -1,4 +1,4 @@
-#include "app/window/frame_pacer.h"
+#include "app/window/view/frame_pacer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/window/screenshot_plan.h"
+#include "app/window/view/screenshot_plan.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "app/window/frame_pacer.h"
+#include "app/window/view/frame_pacer.h"
 
 namespace app::window {
 

@@ -1,4 +1,4 @@
-#include "app/window/view_bus.h"
+#include "app/window/view/view_bus.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/window/view_figure.h"
+#include "app/window/view/view_figure.h"
 #include "engine/components/animator.h"
 #include "engine/components/rendering.h"
 #include "engine/core/scene_object.h"

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "app/window/view_world.h"
+#include "app/window/view/view_world.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "platform/cutscene/cut_scene_director.h"

@@ -1,9 +1,9 @@
-#include "app/window/view_frame.h"
+#include "app/window/view/view_frame.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/window/view_figure.h"
+#include "app/window/view/view_figure.h"
 #include "engine/components/rendering.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"

@@ -1,4 +1,4 @@
-#include "app/window/view_tint.h"
+#include "app/window/view/view_tint.h"
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/window/view_tint.h"
-#include "app/window/view_world.h"
+#include "app/window/view/view_tint.h"
+#include "app/window/view/view_world.h"
 #include "engine/components/rendering.h"
 #include "engine/core/material.h"
 #include "engine/core/scene_object.h"

@@ -1,4 +1,4 @@
-#include "app/window/view_world.h"
+#include "app/window/view/view_world.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/window/view_bus.h"
-#include "app/window/view_figure.h"
+#include "app/window/view/view_bus.h"
+#include "app/window/view/view_figure.h"
 #include "engine/components/animator.h"
 #include "engine/components/rendering.h"
 #include "engine/core/scene_object.h"

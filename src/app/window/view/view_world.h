@@ -16,7 +16,7 @@
 
 #include <imgui.h>
 
-#include "app/window/view_frame.h"
+#include "app/window/view/view_frame.h"
 
 namespace engine {
 class World;
