@@ -24,6 +24,7 @@
 #include "app/stoppable_input.h"
 #include "app/unexpected_error.h"
 #include "engine/core/world.h"
+#include "engine/scene_data/diagnostics.h"
 #include "engine/settings/settings_store.h"
 #include "game/common/saved_state.h"
 #include "game/game_types.h"
@@ -176,7 +177,8 @@ std::variant<std::unique_ptr<GameRun>, int> GameRun::open(const RunOptions& opti
         if (auto* errors = std::get_if<std::vector<console::ParseError>>(&parsed)) {
             const std::string name = *options.script == "-" ? "standard input" : options.script->string();
             for (const auto& e : *errors) {
-                std::cerr << fmt::format("{}:{}: {}\n", name, e.line, e.message);
+                std::cerr << fmt::format("{}:{}: {}\n", engine::scene_data::escaped(name), e.line,
+                                         engine::scene_data::escaped(e.message));
             }
             return 2;
         }

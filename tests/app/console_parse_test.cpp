@@ -102,7 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"spawn-trigger a/b \"Finish\"", "spawn-trigger: bad name \"a/b\": a root object's name has no /"},
         BadLine{"spawn-trigger Finish", "spawn-trigger: missing \"tag\""},
         BadLine{"slide /Canvas/Volume loud", "slide: bad number \"loud\""},
-        BadLine{"app sideways", "app: expected background or foreground, found sideways"}));
+        BadLine{"app sideways", "app: expected background or foreground, found sideways"},
+        // The line's own words come back escaped: a terminal would act on the control bytes.
+        BadLine{"cl\x1b[2Jik /Canvas/Play", "unknown command \"cl\\u001b[2Jik\""},
+        BadLine{"wait so\aon", "wait: bad number \"so\\u0007on\""},
+        BadLine{"app side\x7fways", "app: expected background or foreground, found side\\u007fways"}));
 
 TEST(AScript, WithErrorsIsRefusedWholeWithEveryError) {
     EXPECT_EQ(errors_of("wait 1\nclik //Play\nexpect Engine.scene = 0\nframes x\n"),

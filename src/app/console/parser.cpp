@@ -14,6 +14,7 @@
 #include "app/console/script.h"
 #include "app/console/words.h"
 #include "app/input_limits.h"
+#include "engine/scene_data/diagnostics.h"
 
 namespace app::console {
 
@@ -521,7 +522,10 @@ std::optional<Action> parse_action(LineParser& p) {
 
 }  // namespace
 
-std::string describe(const ParseError& error) { return fmt::format("line {}: {}", error.line, error.message); }
+// The message quotes the line's own words, which may hold control characters a terminal would act on.
+std::string describe(const ParseError& error) {
+    return fmt::format("line {}: {}", error.line, engine::scene_data::escaped(error.message));
+}
 
 std::variant<std::optional<Command>, ParseError> parse_line(std::string_view line, int line_number) {
     std::string error;

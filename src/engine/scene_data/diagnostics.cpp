@@ -264,6 +264,12 @@ std::string quote(std::string_view text) { return '"' + shown(text, true) + '"';
 
 std::string cut(std::string_view text) { return printable(text); }
 
+std::string escaped(std::string_view text) {
+    std::string out;
+    append_escaped(out, text, false);
+    return out;
+}
+
 std::string found(const Json& value) {
     if (value.is_object()) {
         return "an object";

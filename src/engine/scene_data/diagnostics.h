@@ -86,6 +86,10 @@ private:
 // spelling, say).
 [[nodiscard]] std::string cut(std::string_view text);
 
+// A text with its control characters escaped, whole: a message of our own that carries words
+// from outside input.
+[[nodiscard]] std::string escaped(std::string_view text);
+
 // How a JSON value reads in an error: 3, 2.5, true, null, "text", [1,2], "an array of 12" or
 // "an object".
 [[nodiscard]] std::string found(const Json& value);
