@@ -200,9 +200,11 @@ int main(int argc, char** argv) try {
     if (!run) {
         return 2;
     }
-    // A run that cannot write its event log to standard output has said so, once, with status 2.
+    // A run that cannot write its event log to standard output has said so, once, with status 2;
+    // a failure's own status (a stop by a signal, say) outranks a full standard output.
     const int status = app::run_game(*run);
-    return status == 2 || written(std::cout, "standard output") ? status : 1;
+    const bool output_whole = status == 2 || written(std::cout, "standard output");
+    return output_whole || status != 0 ? status : 1;
 } catch (...) {
     return app::say_unexpected_error("busgame");
 }
