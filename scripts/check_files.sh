@@ -4,7 +4,10 @@
 #   scripts/check_files.sh BUILD_DIR [PATH...]
 # BUILD_DIR is a build configured with -DBUSGAME_UNITY=OFF, whose compile_commands.json names each
 # file alone; PATHs (relative to the repository, default: src/ tests/ bench/) choose the files. The
-# commands run with clang++-14, which reads a file in a fraction of g++'s time.
+# commands run with clang++-14, which reads a file in a fraction of g++'s time. A file that passed
+# is not read again while what it reads is the same: its preprocessed text and its flags (with the
+# clone's own path taken out) are kept as a key in ${XDG_CACHE_HOME:-~/.cache}/busgame-check-files,
+# which preprocessing finds in a tenth of the time the check takes; CI's clones share it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${1:?usage: check_files.sh BUILD_DIR [PATH...]}"
@@ -16,13 +19,29 @@ if [ ! -f "$commands" ] || grep -q '/Unity/unity_' "$commands"; then
   exit 2
 fi
 prefixes="$(printf '%s\n' "$@" | jq -R . | jq -s --arg root "$root/" 'map($root + .)')"
-# Each command with clang++-14 for its compiler and -fsyntax-only for its output; run where it was
-# configured to run.
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/busgame-check-files"
+mkdir -p "$cache"
+# Each file's command with clang++-14 for its compiler and no output, run where it was configured to
+# run.
 jq -r --argjson prefixes "$prefixes" '.[] | select(.file as $f | $prefixes | any(. as $p | $f | startswith($p)))
-  | "cd \(.directory | @sh) && clang++-14 \(.command | sub("^[^ ]+ "; "") | sub(" -o [^ ]+ -c "; " -fsyntax-only "))"' \
+  | "cd \(.directory | @sh) && clang++-14 \(.command | sub("^[^ ]+ "; "") | sub(" -o [^ ]+ -c "; " "))"' \
   "$commands" > "$build_dir/check_files.commands"
 count="$(wc -l < "$build_dir/check_files.commands")"
-if ! xargs -P "$(nproc 2>/dev/null || echo 2)" -d '\n' -n 1 sh -c < "$build_dir/check_files.commands"; then
+
+check_one() {
+  local command="$1" key
+  key="$({ clang++-14 --version; printf '%s\n' "${command//$root/@root@}"; sh -c "$command -E -P"; } | sha256sum)" ||
+    key=""
+  key="${key%% *}"
+  if [ -n "$key" ] && [ -e "$cache/$key" ]; then
+    return 0
+  fi
+  sh -c "$command -fsyntax-only" || return 1
+  [ -z "$key" ] || touch "$cache/$key"
+}
+export -f check_one
+export root cache
+if ! xargs -P "$(nproc 2>/dev/null || echo 2)" -d '\n' -n 1 bash -c 'check_one "$1"' _ < "$build_dir/check_files.commands"; then
   echo "check_files: a file above does not compile on its own"
   exit 1
 fi
