@@ -1,7 +1,9 @@
 // Every quoted include of the sources goes down the layers: engine includes only itself; platform
 // the engine; each folder of the game the engine, the platform, game/common and the ad facade
 // that every screen asks; only the file that registers every type sees all of the game; the
-// runner sees everything. A failure names the file and line that goes against the layers.
+// runner sees everything. A failure names the file and line that goes against the layers. Only the
+// window's and the sound's folders include a display or GL library (SDL, GL, GLES, EGL, epoxy,
+// glad, Dear ImGui): the headless runner and the layers below it never see one.
 
 #include <algorithm>
 #include <filesystem>
@@ -62,8 +64,8 @@ struct IncludeLayersLine {
     std::string target;
 };
 
-std::vector<IncludeLayersLine> include_layers_scan(const fs::path& root) {
-    static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
+// Every include that `pattern` finds (its first group the target), by file and line.
+std::vector<IncludeLayersLine> include_layers_scan_for(const fs::path& root, const std::regex& pattern) {
     std::vector<IncludeLayersLine> found;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const auto ext = entry.path().extension();
@@ -74,7 +76,7 @@ std::vector<IncludeLayersLine> include_layers_scan(const fs::path& root) {
         std::string text;
         for (int number = 1; std::getline(in, text); ++number) {
             std::smatch match;
-            if (std::regex_search(text, match, quoted)) {
+            if (std::regex_search(text, match, pattern)) {
                 found.push_back({fs::relative(entry.path(), root).generic_string(), number, match[1].str()});
             }
         }
@@ -82,6 +84,26 @@ std::vector<IncludeLayersLine> include_layers_scan(const fs::path& root) {
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return std::tie(a.file, a.line) < std::tie(b.file, b.line); });
     return found;
+}
+
+std::vector<IncludeLayersLine> include_layers_scan(const fs::path& root) {
+    static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    return include_layers_scan_for(root, quoted);
+}
+
+// Any include, quoted or in angle brackets.
+std::vector<IncludeLayersLine> include_layers_scan_all(const fs::path& root) {
+    static const std::regex any(R"re(^\s*#\s*include\s*[<"]([^>"]+)[>"])re");
+    return include_layers_scan_for(root, any);
+}
+
+bool include_layers_is_display_library(const std::string& target) {
+    static const std::regex display(R"re(^(SDL|GL/|GLES|EGL/|epoxy/|glad/|imgui))re");
+    return std::regex_search(target, display);
+}
+
+bool include_layers_may_use_display(const std::string& relative) {
+    return relative.starts_with("app/window/") || relative.starts_with("app/audio/");
 }
 
 const fs::path include_layers_source_root = fs::path(BUSGAME_SOURCE_DATA).parent_path() / "src";
@@ -121,5 +143,38 @@ TEST(IncludeLayers, EveryIncludeOfTheSourcesGoesDownTheLayers) {
         const std::string to = include_layers_part(inc.target);
         EXPECT_TRUE(include_layers_allowed(from, to))
             << fmt::format("src/{}:{} includes \"{}\": {} may not include {}", inc.file, inc.line, inc.target, from, to);
+    }
+}
+
+TEST(IncludeLayers, TheDisplayRuleNamesTheLibrariesAndTheFoldersThatMayUseThem) {
+    struct Case {
+        const char* file;
+        const char* target;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"app/window/display.cpp", "SDL.h", true},         {"app/audio/mixer.cpp", "SDL2/SDL_audio.h", true},
+        {"app/window/ui/overlay.cpp", "imgui.h", true},    {"app/window/gl.cpp", "epoxy/gl.h", true},
+        {"app/main.cpp", "SDL.h", false},                  {"app/console/widgets.cpp", "imgui_stdlib.h", false},
+        {"engine/render/frame.cpp", "GL/gl.h", false},     {"engine/render/frame.cpp", "GLES3/gl3.h", false},
+        {"platform/ads/view.cpp", "EGL/egl.h", false},     {"game/level/hud.cpp", "glad/gl.h", false},
+        {"game/shell/splash.cpp", "SDL2/SDL.h", false},    {"engine/render/frame.cpp", "glm/glm.hpp", true},
+        {"app/run_game.cpp", "fmt/format.h", true},        {"engine/core/world.h", "engine/core/clock.h", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(include_layers_may_use_display(c.file) || !include_layers_is_display_library(c.target), c.allowed)
+            << c.file << " -> " << c.target;
+    }
+}
+
+TEST(IncludeLayers, OnlyTheWindowAndTheSoundIncludeADisplayOrGlLibrary) {
+    ASSERT_TRUE(fs::is_directory(include_layers_source_root)) << include_layers_source_root;
+    const auto includes = include_layers_scan_all(include_layers_source_root);
+    ASSERT_FALSE(includes.empty());
+    for (const auto& inc : includes) {
+        EXPECT_TRUE(include_layers_may_use_display(inc.file) || !include_layers_is_display_library(inc.target))
+            << fmt::format("src/{}:{} includes {}: only src/app/window/ and src/app/audio/ may include a display "
+                           "or GL library",
+                           inc.file, inc.line, inc.target);
     }
 }

@@ -81,6 +81,7 @@ public:
     [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
     [[nodiscard]] Physics& physics() { return *physics_; }
     [[nodiscard]] EngineState& state() { return state_; }
+    [[nodiscard]] const EngineState& state() const { return state_; }
     [[nodiscard]] int device_memory_mb() const { return options_.device_memory_mb; }
 
     // The world's one instance of a service type, made on first use with `T(World&)`.

@@ -1,0 +1,124 @@
+#pragma once
+// What one frame shows, as plain values: the cameras, the world's instances and lights, the sky
+// and weather look, and the UI's draw list. It is read from the world after a step and knows no
+// graphics library, so a window, a drawing or a test each draw or read the same frame.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "engine/core/math.h"
+
+namespace engine::render {
+
+// The size of the surface the frame is drawn on, in pixels.
+struct Viewport {
+    int width = 1920;
+    int height = 1080;
+};
+
+// A material as a renderer shows it.
+struct MaterialLook {
+    std::string name;
+    Color color;
+    std::string texture;
+    glm::vec2 texture_offset{0.0F, 0.0F};
+};
+
+struct CameraView {
+    std::string path;
+    int draw_order = 0;  // cameras draw in hierarchy order, the first first
+    bool main = false;   // the one Camera::main names
+    Viewport viewport;   // the whole surface: no camera field narrows it yet
+    Color clear_color{0.0F, 0.0F, 0.0F, 1.0F};  // no camera field says it yet
+    float field_of_view = 60.0F;  // perspective, vertical, in degrees
+    float near_clip = 0.3F;
+    float far_clip = 1000.0F;
+    float aspect = 1.0F;  // the viewport's width over its height
+    glm::mat4 world_matrix{1.0F};
+};
+
+struct Instance {
+    std::string path;
+    std::string mesh;  // empty: there are no meshes yet, only the materials a renderer names
+    int layer = 0;
+    glm::mat4 world_matrix{1.0F};
+    std::vector<MaterialLook> materials;
+};
+
+struct LightView {
+    std::string path;
+    Color color;
+    float intensity = 1.0F;
+    Vec3 position{0.0F};
+    Vec3 direction{0.0F, 0.0F, 1.0F};  // where the object faces
+};
+
+struct SkyLook {
+    std::optional<MaterialLook> material;  // none when the scene names no sky
+};
+
+// Nothing in the engine says the weather yet; the look stays empty until a component does.
+struct WeatherLook {};
+
+// A rectangle in canvas units. Canvas objects have no positions yet, so x and y stay 0 and the
+// size is that of the nearest RectTransform on the object or above it (0 by 0 where none is).
+struct UiRect {
+    float x = 0.0F;
+    float y = 0.0F;
+    float width = 0.0F;
+    float height = 0.0F;
+};
+
+// A filled rectangle: a picture, or the face of a button, slider or input field.
+struct UiQuad {
+    std::string path;
+    std::string widget;  // "Image", "Button", "Slider" or "InputField"
+    UiRect rect;
+    std::optional<MaterialLook> material;  // a picture's
+    bool interactable = true;
+    std::optional<float> value;  // a slider's
+};
+
+// A picture stretched from its borders; nothing in the data asks for one yet.
+struct UiNineSlice {
+    std::string path;
+    UiRect rect;
+    MaterialLook material;
+    float border = 0.0F;
+};
+
+struct UiTextRun {
+    std::string path;
+    UiRect rect;  // its height the one its lines need (preferred_height)
+    std::string text;
+    bool word_wrap = false;
+};
+
+// What is drawn for the object and below it is clipped to the rectangle.
+struct UiClipRect {
+    std::string path;
+    UiRect rect;
+};
+
+using UiItem = std::variant<UiQuad, UiNineSlice, UiTextRun, UiClipRect>;
+
+struct RenderFrame {
+    std::int64_t frame = 0;
+    double time = 0.0;  // simulated real time, seconds
+    int scene = -1;
+    Viewport viewport;
+    std::vector<CameraView> cameras;
+    std::vector<Instance> instances;
+    std::vector<LightView> lights;
+    SkyLook sky;
+    WeatherLook weather;
+    std::vector<UiItem> ui;  // in the order drawn
+};
+
+}  // namespace engine::render
