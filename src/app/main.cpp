@@ -83,8 +83,8 @@ int main(int argc, char** argv) try {
     cli.footer(
         "Exit status:\n"
         "  0  the run, the check, the drawing or the report went as asked (every script or console line held)\n"
-        "  1  a script, console line or autoplay failed, scene data with errors (or no such folder, or a scene that cannot be built), or a map, schema or report not written\n"
-        "  2  bad arguments, a script or --ads file that cannot be read or parsed, an event log that cannot be written\n"
+        "  1  a script, console line or autoplay failed, scene data with errors (or no such folder, or a scene that cannot be built), or a map, schema, report or frame dump not written\n"
+        "  2  bad arguments, a script or --ads file that cannot be read or parsed, an event log or frame dump that cannot be written\n"
         "     (or that report cannot read: missing, not an event log, a line that is not JSON),\n"
         "     shipped scene data that cannot be found, no such scene, an old store that --fresh cannot remove,\n"
         "     or a data directory that another run is using or whose lock cannot be taken\n"

@@ -6,12 +6,15 @@
 #include <limits>
 #include <ostream>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include "app/argument_rules.h"
+#include "app/frame_dumps.h"
 #include "app/paths.h"
 #include "app/seconds_argument.h"
 #include "platform/analytics/dependency_status.h"
@@ -111,6 +114,26 @@ void add_run_options(CLI::App& command, RunArguments& args) {
         .add_option("--set", run.field_sets,
                     "TYPE.FIELD=VALUE: give every TYPE this designer value as it is created (repeatable; the "
                     "value as the console writes it)")
+        ->allow_extra_args(false);
+    command
+        .add_option_function<std::vector<std::string>>(
+            "--frame-dump-at",
+            [&run](const std::vector<std::string>& specs) {
+                run.frame_dumps.clear();
+                for (const std::string& spec : specs) {
+                    run.frame_dumps.push_back(std::get<FrameDumpRequest>(read_frame_dump(spec)));
+                }
+            },
+            "SECONDS:FILE: write the render frame at that simulated time to FILE as JSON, once the frame has "
+            "been stepped (repeatable; docs/console.md)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                const auto read = read_frame_dump(text);
+                const auto* why = std::get_if<std::string>(&read);
+                return why != nullptr ? *why : std::string{};
+            },
+            ""))
+        ->type_name("SECONDS:FILE")
         ->allow_extra_args(false);
 }
 

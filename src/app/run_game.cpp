@@ -185,6 +185,16 @@ std::variant<std::unique_ptr<GameRun>, int> GameRun::open(const RunOptions& opti
         run->script_ = std::move(std::get<console::Script>(parsed));
     }
 
+    const double default_seconds = run->script_ || options.console
+                                       ? 1e12
+                                       : (options.autoplay ? autoplay_run_seconds : default_run_seconds);
+    run->frame_cap_ = static_cast<std::int64_t>(std::llround(options.seconds.value_or(default_seconds) * 60.0));
+    // A dump the run cannot make is refused before anything is touched.
+    if (const auto why = run->frame_dumps_.problem(run->frame_cap_ - 1)) {
+        std::cerr << *why << "; nothing was run\n";
+        return 2;
+    }
+
     // The old store goes before anything else is touched: a fresh start that cannot be one stops
     // with the old event log still whole.
     std::error_code ec;
@@ -199,6 +209,12 @@ std::variant<std::unique_ptr<GameRun>, int> GameRun::open(const RunOptions& opti
     if (options.events != "-" && !options.events.empty() && names_the_store(options.events, store_path)) {
         std::cerr << fmt::format("--events: {} is the saved game's store; nothing was run\n", options.events);
         return 2;
+    }
+    for (const FrameDumpRequest& dump : options.frame_dumps) {
+        if (names_the_store(dump.file, store_path)) {
+            std::cerr << fmt::format("--frame-dump-at: {} is the saved game's store; nothing was run\n", dump.file);
+            return 2;
+        }
     }
     if (options.fresh && !remove_store(store_path)) {
         return 2;
@@ -274,10 +290,6 @@ std::variant<std::unique_ptr<GameRun>, int> GameRun::open(const RunOptions& opti
         std::ostream* progress = options.events == "-" ? &std::cerr : &std::cout;
         log.set_listener([progress](const engine::Json& event) { print_progress(event, *progress); });
     }
-    const double default_seconds = run->script_ || options.console
-                                       ? 1e12
-                                       : (options.autoplay ? autoplay_run_seconds : default_run_seconds);
-    run->frame_cap_ = static_cast<std::int64_t>(std::llround(options.seconds.value_or(default_seconds) * 60.0));
     return run;
 }
 
@@ -289,6 +301,7 @@ void GameRun::begin() {
     }
     world_->load_scene(options_.start_scene);
     world_->step();  // the first frame builds the scene and stands at time 0
+    frame_dumps_.write_due(*world_);
 }
 
 bool GameRun::step() {
@@ -299,6 +312,7 @@ bool GameRun::step() {
         return false;
     }
     world_->step();
+    frame_dumps_.write_due(*world_);
     return !world_->quit_requested() && !stopped();
 }
 
@@ -359,6 +373,9 @@ int GameRun::play_to_end(std::string_view program, const std::function<int()>& l
     } else if (stopped()) {
         cut_short = "stopped by " + signal_name(stop_signal());
         status = 128 + stop_signal();
+    }
+    if (!frame_dumps_.all_written(*world_, std::cerr) && status == 0) {
+        status = 1;
     }
     const bool saved = finish_and_flush();
     if (!cut_short.empty()) {

@@ -14,6 +14,7 @@
 
 #include "app/console/script.h"
 #include "app/data_dir_lock.h"
+#include "app/frame_dumps.h"
 #include "app/run_options.h"
 #include "engine/core/event_log.h"
 #include "engine/core/world.h"
@@ -56,7 +57,7 @@ public:
     [[nodiscard]] int play_to_end(std::string_view program, const std::function<int()>& loop);
 
 private:
-    explicit GameRun(RunOptions options) : options_(std::move(options)) {}
+    explicit GameRun(RunOptions options) : options_(std::move(options)), frame_dumps_(options_.frame_dumps) {}
 
     // Whether a stop signal has come; the first time it has, the event log tells of it.
     bool stopped();
@@ -65,6 +66,7 @@ private:
     bool finish_and_flush();
 
     RunOptions options_;
+    FrameDumps frame_dumps_;
     engine::EventLog log_;
     std::optional<DataDirLock> data_dir_lock_;  // before the store, so it outlives it
     std::ofstream events_file_;

@@ -12,6 +12,12 @@
 
 namespace app {
 
+// --frame-dump-at SECONDS:FILE: the render frame at that simulated time, written to FILE.
+struct FrameDumpRequest {
+    double seconds = 0.0;
+    std::string file;
+};
+
 struct RunOptions {
     int start_scene = 0;
     std::optional<int> level;            // the current level index, set before the first scene
@@ -30,6 +36,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> ads;  // --ads FILE: the simulated ad network's configuration
     platform::consent::ConsentConfig consent;  // --consent-region, -answer, -update-error, -latency
     std::optional<platform::consent::ConsentStatus> consent_status;  // stored before the run
+    std::vector<FrameDumpRequest> frame_dumps;  // in the order given
 };
 
 // Without a script, a run that nothing else stops ends after this much simulated time.
