@@ -1,3 +1,7 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/components/layout.h"
 #include "engine/components/rendering.h"
 #include "engine/components/ui.h"
