@@ -7,7 +7,8 @@
 #include <array>
 #include <string>
 
-#include <signal.h>
+// sigaction and sigset_t are POSIX, declared by this header and not by <csignal>.
+#include <signal.h>  // NOLINT(modernize-deprecated-headers)
 
 namespace app {
 

@@ -209,6 +209,15 @@ TEST(SceneDataRanges, ADeclaredRangeNarrowsAFloatOrAListOfIntsEverywhere) {
     EXPECT_EQ(fields["gears"]["items"]["maximum"], 5);
 }
 
+TEST(SceneDataRanges, AWholeNumberNearTheEndOfIntIsWeighedExactly) {
+    // Floats are 128 apart up there: an int taken through a float would land inside the range.
+    FieldType t = ValueTraits<std::int32_t>::type();
+    t.int_range = std::pair<std::int32_t, std::int32_t>{0, 2147483550};
+    EXPECT_TRUE(t.admits(Value(std::int32_t{2147483550})));
+    EXPECT_FALSE(t.admits(Value(std::int32_t{2147483583})));
+    EXPECT_FALSE(t.admits(Value(std::int32_t{2147483647})));
+}
+
 TEST(SceneDataRanges, ARangeAnywhereButAfterANumberFieldIsAMistakeOfTheDeclaration) {
     Registry r;
     EXPECT_THROW(r.add<Misplaced>(), std::logic_error);

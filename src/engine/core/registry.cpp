@@ -67,7 +67,8 @@ bool FieldType::admits(const Value& value) const {
     const auto* whole = value.as<std::int32_t>();
     const auto* number = value.as<float>();
     if (const auto range = numeric_range(); range && (number != nullptr || whole != nullptr)) {
-        const double v = number != nullptr ? *number : *whole;
+        // Each as a double on its own: a conditional would carry a large int through float first.
+        const double v = number != nullptr ? static_cast<double>(*number) : static_cast<double>(*whole);
         return v >= range->first && v <= range->second;  // NaN is in no range
     }
     return true;
