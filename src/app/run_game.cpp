@@ -187,7 +187,7 @@ std::variant<std::unique_ptr<GameRun>, int> GameRun::open(const RunOptions& opti
 
     const double default_seconds = run->script_ || options.console
                                        ? 1e12
-                                       : (options.autoplay ? autoplay_run_seconds : default_run_seconds);
+                                       : (options.autoplay ? options.autoplay_cap_seconds : default_run_seconds);
     run->frame_cap_ = static_cast<std::int64_t>(std::llround(options.seconds.value_or(default_seconds) * 60.0));
     // A dump the run cannot make is refused before anything is touched.
     if (const auto why = run->frame_dumps_.problem(run->frame_cap_ - 1)) {
@@ -416,9 +416,9 @@ int run_game(const RunOptions& options) {
         // no chance to.
         if (options.autoplay && !options.seconds && !run.world().quit_requested() && stop_signal() == 0 &&
             !run.scene_unbuilt()) {
-            std::cerr << fmt::format("--autoplay: the autopilot had not finished the game after {:.0f} hours of "
+            std::cerr << fmt::format("--autoplay: the autopilot had not finished the game after {:g} hours of "
                                      "simulated time; the event log says where it stood\n",
-                                     autoplay_run_seconds / 3600.0);
+                                     options.autoplay_cap_seconds / 3600.0);
             return 1;
         }
         return 0;

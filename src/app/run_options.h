@@ -37,13 +37,15 @@ struct RunOptions {
     platform::consent::ConsentConfig consent;  // --consent-region, -answer, -update-error, -latency
     std::optional<platform::consent::ConsentStatus> consent_status;  // stored before the run
     std::vector<FrameDumpRequest> frame_dumps;  // in the order given
+    // An autoplayed run's longest simulated time, when nothing else ends it (no option sets it; a
+    // test that means its run to reach the cap sets one that fits the test).
+    double autoplay_cap_seconds = 4.0 * 3600.0;
 };
 
 // Without a script, a run that nothing else stops ends after this much simulated time.
 inline constexpr double default_run_seconds = 60.0;
 // With the autopilot and no script, the run ends when the autopilot leaves the game from the menu,
-// or after this much simulated time at the latest.
-inline constexpr double autoplay_run_seconds = 4.0 * 3600.0;
+// or after `RunOptions::autoplay_cap_seconds` at the latest.
 
 // Runs the game; returns the process exit status (0 ok, 1 a failed script or console line or bad
 // data, 2 a script that cannot be parsed or read, an old store that `--fresh` cannot remove, or a `--set`

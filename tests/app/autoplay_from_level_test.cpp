@@ -75,9 +75,11 @@ TEST(AutoplayFromLevel, ALevelItCannotDriveFailsTheRun) {
     options.data_dir = data.path() / "store";
     options.events = (data.path() / "events.jsonl").string();
     options.scenes = BUSGAME_SOURCE_DATA;
+    // Five times as long as the autopilot takes for this level, not the four hours of a real run.
+    options.autoplay_cap_seconds = 720.0;
     const fixtures::CapturedRun run = fixtures::run_game_captured(options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("--autoplay: the autopilot had not finished the game after 4 hours"), std::string::npos)
+    EXPECT_NE(run.err.find("--autoplay: the autopilot had not finished the game after 0.2 hours"), std::string::npos)
         << run.err;
 }
 
