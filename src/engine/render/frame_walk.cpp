@@ -1,7 +1,6 @@
 #include "engine/render/frame_walk.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "engine/components/layout.h"
 #include "engine/components/ui.h"
@@ -49,9 +48,6 @@ void walk_active(const SceneObject& object, const std::function<void(const Scene
     }
 }
 
-bool holds_screens(const SceneObject& root) {
-    constexpr std::string_view canvas = "Canvas";
-    return std::string_view(root.name()).ends_with(canvas) || screen_part_below(root);
-}
+bool holds_screens(const SceneObject& root) { return screen_part_below(root); }
 
 }  // namespace engine::render

@@ -19,8 +19,6 @@ namespace engine::render {
 // `visit` for `object` and each active object below it, in drawing order.
 void walk_active(const SceneObject& object, const std::function<void(const SceneObject&)>& visit);
 
-// A root that holds screens rather than the world: named as a canvas ("…Canvas"), or with a
-// control (button, slider, input field) or a screen rectangle on it or anywhere below it.
 // The object's component of type T when it is enabled (the object is active when walked).
 template <class T>
 [[nodiscard]] const T* shown(const SceneObject& object) {
@@ -28,6 +26,9 @@ template <class T>
     return c != nullptr && c->active_and_enabled() ? c : nullptr;
 }
 
+// A root that holds screens rather than the world: one with a control (button, slider, input
+// field) or a screen rectangle on it or anywhere below it, shown or not. Texts and renderers
+// elsewhere are the world's: signs and billboards.
 [[nodiscard]] bool holds_screens(const SceneObject& root);
 
 }  // namespace engine::render

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <utility>
 
 #include <imgui.h>
@@ -15,6 +14,7 @@
 #include "engine/components/ui.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/render/frame_walk.h"
 
 namespace app::window {
 
@@ -46,30 +46,6 @@ bool shows_something(const engine::SceneObject& object) {
     return std::any_of(children.begin(), children.end(), [](const auto* child) { return shows_something(*child); });
 }
 
-// A button, a slider, a text field or a screen rectangle: found on screens only.
-bool is_screen_part(engine::Component& c) {
-    const widgets::Widget w = widgets::widget_of(c);
-    return w.button != nullptr || w.slider != nullptr || w.input != nullptr ||
-           dynamic_cast<const engine::RectTransform*>(&c) != nullptr;
-}
-
-// A root that holds screens rather than the world: named as a canvas, or with a control (a
-// button, a slider, a text field) or a screen rectangle anywhere below it, shown or not. Texts and
-// renderers elsewhere are the world's: signs and billboards.
-bool holds_screens(const engine::SceneObject& object) {
-    const std::string& name = object.name();
-    constexpr std::string_view canvas = "Canvas";
-    if (name.size() >= canvas.size() && name.compare(name.size() - canvas.size(), canvas.size(), canvas) == 0) {
-        return true;
-    }
-    const auto& components = object.components();
-    if (std::any_of(components.begin(), components.end(), [](const auto& c) { return is_screen_part(*c); })) {
-        return true;
-    }
-    const auto& children = object.children();
-    return std::any_of(children.begin(), children.end(), [](const auto* child) { return holds_screens(*child); });
-}
-
 constexpr float image_width = 72.0F;
 constexpr float image_height = 48.0F;
 constexpr float panel_width = 300.0F;
@@ -91,7 +67,7 @@ void draw_image(const engine::SceneObject& object, DrawnLayout& drawn) {
 std::vector<engine::SceneObject*> active_panels(const engine::World& world) {
     std::vector<engine::SceneObject*> panels;
     for (const auto& object : world.objects()) {
-        if (object->parent() != nullptr || !shows_something(*object) || !holds_screens(*object)) {
+        if (object->parent() != nullptr || !shows_something(*object) || !engine::render::holds_screens(*object)) {
             continue;
         }
         if (own_widgets(*object) || is_image(*object)) {

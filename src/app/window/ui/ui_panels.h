@@ -1,7 +1,7 @@
 #pragma once
 // The game's screens as a player sees them: every active panel (an active child, showing something,
-// of a root that holds screens: one named "...Canvas" or with widgets below it) as a window of its own, with its widgets in the order of the hierarchy: buttons
-// (greyed while not interactable), sliders, text labels, text fields, and images as named
+// of a root that holds screens, as the render frame tells them apart) as a window of its own, with
+// its widgets in the order of the hierarchy: buttons (greyed while not interactable), sliders, text labels, text fields, and images as named
 // placeholders. A player's hand on a widget goes through the console's own rules (widgets.h).
 
 #include <functional>
