@@ -54,17 +54,17 @@ std::optional<std::string> unwritable(const fs::path& file) {
 
 }  // namespace
 
-std::variant<FrameDumpRequest, std::string> read_frame_dump(std::string_view spec) {
+std::variant<FrameDumpRequest, std::string> read_frame_dump(std::string_view written) {
     // A time holds no colon, a file name may.
-    const auto colon = spec.find(':');
-    const auto seconds = colon == std::string_view::npos ? std::nullopt : read_real(spec.substr(0, colon));
+    const auto colon = written.find(':');
+    const auto seconds = colon == std::string_view::npos ? std::nullopt : read_real(written.substr(0, colon));
     if (!seconds || !(*seconds >= 0.0) || *seconds > console::max_seconds) {
-        return fmt::format("expected SECONDS:FILE (SECONDS from 0 to {:.0f}), found {}", console::max_seconds, spec);
+        return fmt::format("expected SECONDS:FILE (SECONDS from 0 to {:.0f}), found {}", console::max_seconds, written);
     }
-    if (colon + 1 == spec.size()) {
-        return fmt::format("an empty path names nothing, found {}", spec);
+    if (colon + 1 == written.size()) {
+        return fmt::format("an empty path names nothing, found {}", written);
     }
-    return FrameDumpRequest{*seconds, std::string(spec.substr(colon + 1))};
+    return FrameDumpRequest{*seconds, std::string(written.substr(colon + 1))};
 }
 
 FrameDumps::FrameDumps(const std::vector<FrameDumpRequest>& requests) {

@@ -19,7 +19,7 @@ class World;
 namespace app {
 
 // The request SECONDS:FILE reads as, or the message that refuses it (without the option's name).
-[[nodiscard]] std::variant<FrameDumpRequest, std::string> read_frame_dump(std::string_view spec);
+[[nodiscard]] std::variant<FrameDumpRequest, std::string> read_frame_dump(std::string_view written);
 
 class FrameDumps {
 public:

@@ -118,10 +118,10 @@ void add_run_options(CLI::App& command, RunArguments& args) {
     command
         .add_option_function<std::vector<std::string>>(
             "--frame-dump-at",
-            [&run](const std::vector<std::string>& specs) {
+            [&run](const std::vector<std::string>& values) {
                 run.frame_dumps.clear();
-                for (const std::string& spec : specs) {
-                    run.frame_dumps.push_back(std::get<FrameDumpRequest>(read_frame_dump(spec)));
+                for (const std::string& value : values) {
+                    run.frame_dumps.push_back(std::get<FrameDumpRequest>(read_frame_dump(value)));
                 }
             },
             "SECONDS:FILE: write the render frame at that simulated time to FILE as JSON, once the frame has "
