@@ -107,10 +107,20 @@ TEST(RenderFrame, TheScreensDrawListHoldsItsActiveObjectsInHierarchyOrderWithThe
     const auto& logo = std::get<render::UiQuad>(frame.ui[0]);
     ASSERT_TRUE(logo.material.has_value());
     EXPECT_EQ(logo.material->texture, "logo");
-    EXPECT_EQ(logo.rect.width, 400.0F) << "the size of the nearest rectangle above";
-    EXPECT_EQ(logo.rect.height, 300.0F);
     EXPECT_FALSE(std::get<render::UiQuad>(frame.ui[2]).interactable);
-    EXPECT_EQ(std::get<render::UiTextRun>(frame.ui[1]).rect.height, TextLayout::line_height);
+    EXPECT_EQ(std::get<render::UiQuad>(frame.ui[2]).control, "/Canvas/Menu/Play");
+    EXPECT_EQ(logo.control, "") << "a picture beside the button, not on it";
+
+    // Objects without a rectangle of their own fill their parent's: the menu's 400 by 300, in the
+    // middle of the surface, at the reference size one pixel a reference pixel.
+    const RenderFrame reference = render::extract_frame(w.world, {1920, 1080});
+    const auto& at_reference = std::get<render::UiQuad>(reference.ui[0]);
+    EXPECT_EQ(at_reference.rect.x, 760.0F);
+    EXPECT_EQ(at_reference.rect.y, 390.0F);
+    EXPECT_EQ(at_reference.rect.width, 400.0F);
+    EXPECT_EQ(at_reference.rect.height, 300.0F);
+    EXPECT_EQ(std::get<render::UiTextRun>(reference.ui[1]).rect.height, 300.0F);
+    EXPECT_FLOAT_EQ(logo.rect.width, 400.0F * 720.0F / 1080.0F) << "scaled with the height";
 }
 
 TEST(RenderFrame, TheWorldsCamerasLightsInstancesAndSkyCarryTheirValues) {
@@ -210,10 +220,25 @@ TEST(RenderFrame, EveryKindOfUiItemIsWrittenWithItsKindAndPath) {
         std::string kind;
     };
     const render::UiRect rect{0.0F, 0.0F, 10.0F, 20.0F};
+    render::UiQuad slider;
+    slider.path = "/C/Slider";
+    slider.widget = "Slider";
+    slider.rect = rect;
+    slider.value = 0.5F;
+    render::UiNineSlice box;
+    box.path = "/C/Box";
+    box.rect = rect;
+    box.material = render::MaterialLook{"Box", Color{}, "box", {}};
+    box.border = 8.0F;
+    render::UiTextRun words;
+    words.path = "/C/Words";
+    words.rect = rect;
+    words.text = "Hello";
+    words.word_wrap = true;
     const std::vector<Case> cases{
-        {render::UiQuad{"/C/Slider", "Slider", rect, std::nullopt, true, 0.5F}, "quad"},
-        {render::UiNineSlice{"/C/Box", rect, render::MaterialLook{"Box", Color{}, "box", {}}, 8.0F}, "nine_slice"},
-        {render::UiTextRun{"/C/Words", rect, "Hello", true}, "text_run"},
+        {slider, "quad"},
+        {box, "nine_slice"},
+        {words, "text_run"},
         {render::UiClipRect{"/C/Clip", rect}, "clip_rect"},
     };
     RenderFrame frame;

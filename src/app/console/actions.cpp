@@ -10,6 +10,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
+#include "engine/render/extract_frame.h"
+#include "engine/ui/tap.h"
 #include "platform/autopilot/autopilot.h"
 
 namespace app::console {
@@ -135,6 +137,17 @@ Verdict use_widget(const std::string& expected, const Target& target, WidgetKind
 Verdict click(const Click& c, engine::World& world) {
     return use_widget("to click " + c.target.written, c.target, WidgetKind::button, world,
                       [](const Widget& w) { return press(w); });
+}
+
+// Reference pixels are the surface's own at the reference size, which every screen is laid out at.
+Verdict tap(const Tap& t, engine::World& world) {
+    const std::string expected = fmt::format("to tap {} {}", engine::describe(Value(t.x)), engine::describe(Value(t.y)));
+    const auto frame = engine::render::extract_frame(world);
+    const engine::ui::TapOutcome outcome = engine::ui::tap(world, frame, t.x, t.y);
+    if (outcome.refusal) {
+        return refused(expected, *outcome.refusal);
+    }
+    return done();
 }
 
 Verdict slide(const Slide& s, engine::World& world) {
@@ -306,6 +319,8 @@ Verdict perform(const Action& action, engine::World& world) {
                 return call(a, world);
             } else if constexpr (std::is_same_v<T, Click>) {
                 return click(a, world);
+            } else if constexpr (std::is_same_v<T, Tap>) {
+                return tap(a, world);
             } else if constexpr (std::is_same_v<T, Slide>) {
                 return slide(a, world);
             } else if constexpr (std::is_same_v<T, TypeText>) {

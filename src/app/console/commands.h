@@ -93,6 +93,11 @@ struct Call {
 struct Click {
     Target target;
 };
+// tap X Y: a finger on the screen at a point in reference pixels, through hit testing.
+struct Tap {
+    float x = 0.0F;
+    float y = 0.0F;
+};
 struct Slide {
     Target target;
     float value = 0.0F;
@@ -166,7 +171,7 @@ struct List {
     std::optional<Target> parent;  // for objects: whose children; empty for the roots
 };
 
-using Action = std::variant<RunFrames, Until, Call, Click, Slide, TypeText, SpawnTrigger, SendTrigger, Collide, Set,
+using Action = std::variant<RunFrames, Until, Call, Click, Tap, Slide, TypeText, SpawnTrigger, SendTrigger, Collide, Set,
                             WriteSetting, Expect, AppState, Quit, SwitchAutopilot, Help, List, AdNetwork, AdViewer,
                             MoveClock>;
 

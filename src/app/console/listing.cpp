@@ -22,7 +22,7 @@ namespace {
 constexpr const char* help_text =
     "Commands (docs/console.md describes each):\n"
     "  wait S | frames N | until EXPECTATION [within S]\n"
-    "  click TARGET | slide TARGET VALUE | type TARGET \"TEXT\" | call TYPE[#N] OPERATION [ARG]\n"
+    "  click TARGET | tap X Y | slide TARGET VALUE | type TARGET \"TEXT\" | call TYPE[#N] OPERATION [ARG]\n"
     "  spawn-trigger NAME \"TAG\" | enter TARGET | stay TARGET | exit TARGET | collide TARGET\n"
     "  set TARGET VALUE | setting KEY int|float|string VALUE | app background|foreground\n"
     "  autopilot on|off | quit\n"

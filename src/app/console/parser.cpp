@@ -63,6 +63,18 @@ public:
         }
         return t;
     }
+    std::optional<float> number(std::string_view what) {
+        const std::string* word = next(what);
+        if (word == nullptr) {
+            return std::nullopt;
+        }
+        std::string why;
+        auto v = read_float(*word, why);
+        if (!v) {
+            fail(why);
+        }
+        return v;
+    }
     std::optional<Literal> literal(std::string_view what) {
         const std::string* word = next(what);
         if (word == nullptr) {
@@ -394,19 +406,21 @@ std::optional<Action> parse_action(LineParser& p) {
                                            : engine::TriggerPhase::exit;
         return done(SendTrigger{std::move(*t), phase});
     }
+    if (cmd == "tap") {
+        const auto x = p.number("x");
+        const auto y = x ? p.number("y") : std::nullopt;
+        if (!y) {
+            return std::nullopt;
+        }
+        return done(Tap{*x, *y});
+    }
     if (cmd == "slide") {
         auto t = p.target();
         if (!t) {
             return std::nullopt;
         }
-        const std::string* word = p.next("value");
-        if (word == nullptr) {
-            return std::nullopt;
-        }
-        std::string why;
-        auto v = read_float(*word, why);
+        const auto v = p.number("value");
         if (!v) {
-            p.fail(why);
             return std::nullopt;
         }
         return done(Slide{std::move(*t), *v});
@@ -537,7 +551,7 @@ std::variant<std::optional<Command>, ParseError> parse_line(std::string_view lin
         return std::nullopt;
     }
     LineParser p(split->words, error);
-    static const char* const known[] = {"wait", "frames", "until", "call", "click", "slide", "type",
+    static const char* const known[] = {"wait", "frames", "until", "call", "click", "tap", "slide", "type",
                                         "spawn-trigger", "enter", "stay", "exit", "collide", "set", "setting",
                                         "expect", "app", "quit", "autopilot", "help", "list", "adnet", "ad", "clock"};
     if (std::find(std::begin(known), std::end(known), p.command()) == std::end(known)) {

@@ -9,6 +9,8 @@
 #include "engine/core/registry.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/plane_collider.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 
 namespace engine {
 
@@ -29,6 +31,9 @@ void register_engine_types(Registry& registry) {
     registry.add<RectTransform>(true);
     registry.add<TextLayout>(true);
     registry.add<PointerClickRelay>(true);
+    registry.add<Canvas>(true);
+    registry.add<SafeArea>(true);
+    registry.add<Image>(true);
     registry.add<Subtitle>(true);
 }
 

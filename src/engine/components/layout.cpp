@@ -58,6 +58,19 @@ float preferred_height(const Text& text) {
     return static_cast<float>(std::max<std::size_t>(lines, 1)) * TextLayout::line_height;
 }
 
+void RectTransform::describe(TypeBuilder<RectTransform>& t) {
+    t.field("size", &RectTransform::size)
+        .about("its width and height, or what it adds to the span between its anchors", "reference pixels")
+        .field("anchor_min", &RectTransform::anchor_min)
+        .about("the top left anchor, as fractions of the parent's width and height (0,0: its top left)")
+        .field("anchor_max", &RectTransform::anchor_max)
+        .about("the bottom right anchor, as fractions of the parent's width and height (1,1: its bottom right)")
+        .field("pivot", &RectTransform::pivot)
+        .about("the point of the rectangle that `position` places, as fractions of its own size")
+        .field("position", &RectTransform::position)
+        .about("where its pivot stands from the anchors' point, x right and y down", "reference pixels");
+}
+
 void PointerClickRelay::describe(TypeBuilder<PointerClickRelay>& t) {
     t.property<std::int32_t>("entries",
                              [](const PointerClickRelay& r) { return static_cast<std::int32_t>(r.entries.size()); })

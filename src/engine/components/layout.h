@@ -14,13 +14,20 @@
 
 namespace engine {
 
+// Where a rectangle of a screen stands within its parent's, in reference pixels measured from the
+// top left, y down (z unused throughout). Its anchors are fractions of the parent's rectangle: where
+// both stand at one point, `size` is its width and height; where they stand apart, the rectangle
+// stretches with the parent and `size` is added to the span between them. `position` moves its
+// pivot (a fraction of its own rectangle) from the anchors' point.
 class RectTransform : public Component {
 public:
     static constexpr const char* type_name = "RectTransform";
-    static void describe(TypeBuilder<RectTransform>& t) {
-        t.field("size", &RectTransform::size).about("its width and height (z unused)", "canvas units");
-    }
+    static void describe(TypeBuilder<RectTransform>& t);
     Vec3 size{100.0F, 100.0F, 0.0F};
+    Vec3 anchor_min{0.5F, 0.5F, 0.0F};
+    Vec3 anchor_max{0.5F, 0.5F, 0.0F};
+    Vec3 pivot{0.5F, 0.5F, 0.0F};
+    Vec3 position{0.0F, 0.0F, 0.0F};
 };
 
 // How a label is drawn: wrapped at the width of its rectangle or on one line per paragraph, and

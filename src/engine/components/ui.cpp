@@ -52,7 +52,17 @@ void Slider::set_value(float v) {
 void Text::describe(TypeBuilder<Text>& t) {
     t.property<std::string>("text", [](const Text& x) { return x.text(); },
                             [](Text& x, const std::string& v) { x.text_ = v; }, FieldRole::designer)
-        .about("the text it shows");
+        .about("the text it shows")
+        .field("font_size", &Text::font_size)
+        .range(1.0, 1000.0)
+        .about("the height of its letters", "reference pixels")
+        .field("color", &Text::color)
+        .about("the colour of its letters")
+        .field("alignment", &Text::alignment)
+        .range(-1, 1)
+        .about("-1 at the reading direction's start, 0 centred, 1 at its end")
+        .field("bold", &Text::bold)
+        .about("drawn in the bold face");
 }
 
 void Text::set_text(const std::string& text) {

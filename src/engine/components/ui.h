@@ -2,10 +2,12 @@
 // The widgets of the game's screens. A player (or a runner script) uses them through click(),
 // set_value() and set_text(), which run the operations that scene data bound to them.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/binding.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/registry.h"
 
 namespace engine {
@@ -52,6 +54,13 @@ public:
     static void describe(TypeBuilder<Text>& t);
     [[nodiscard]] const std::string& text() const { return text_; }
     void set_text(const std::string& text);
+
+    float font_size = 36.0F;  // reference pixels
+    Color color;
+    // -1 at the reading direction's start (the left in English, the right in Arabic), 0 centred,
+    // 1 at its end.
+    std::int32_t alignment = 0;
+    bool bold = false;
 
 private:
     std::string text_;

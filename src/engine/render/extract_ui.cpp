@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,71 +11,196 @@
 #include "engine/render/extract_frame.h"
 #include "engine/render/frame_walk.h"
 #include "engine/render/material_look.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_layout.h"
 
 namespace engine::render {
 
 namespace {
 
-UiRect rect_of(const SceneObject& object) {
-    for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
-        if (const auto* rect = o->get_component<RectTransform>()) {
-            return UiRect{0.0F, 0.0F, rect->size.x, rect->size.y};
+// A face for a control whose data gives it no Image: plain, so that a screen not yet dressed
+// still shows where its controls are.
+constexpr Color undressed_face{0.22F, 0.24F, 0.3F, 1.0F};
+constexpr float undressed_radius = 12.0F;
+
+UiRect rect_of(const ui::Box& box) { return UiRect{box.x, box.y, box.width, box.height}; }
+
+std::optional<UiRect> intersect(const std::optional<UiRect>& clip, const UiRect& rect) {
+    if (!clip) {
+        return rect;
+    }
+    const float left = std::max(clip->x, rect.x);
+    const float top = std::max(clip->y, rect.y);
+    const float right = std::min(clip->x + clip->width, rect.x + rect.width);
+    const float bottom = std::min(clip->y + clip->height, rect.y + rect.height);
+    return UiRect{left, top, std::max(right - left, 0.0F), std::max(bottom - top, 0.0F)};
+}
+
+bool is_control(const SceneObject& object) {
+    return object.get_component<Button>() != nullptr || object.get_component<Slider>() != nullptr ||
+           object.get_component<InputField>() != nullptr || object.get_component<PointerClickRelay>() != nullptr;
+}
+
+// What a walk down one screen root carries from an object to its children.
+struct Context {
+    ui::Placed placed;
+    std::optional<UiRect> clip;
+    std::string control;  // the nearest control's path on the object or above it
+};
+
+class ScreenDrawer {
+public:
+    ScreenDrawer(const ui::Surface& surface, std::vector<UiItem>& ui) : surface_(surface), ui_(ui) {}
+
+    void draw(const SceneObject& object, const Context& parent) {
+        Context here = parent;
+        here.placed = object.parent() == nullptr ? ui::place_root(object, surface_)
+                                                 : ui::place_child(object, parent.placed, surface_);
+        if (is_control(object)) {
+            here.control = object.path();
+        }
+        const UiRect rect = rect_of(here.placed.box);
+        if (const auto* layout = shown<TextLayout>(object); layout != nullptr && !layout->overflow) {
+            ui_.emplace_back(UiClipRect{object.path(), rect});
+            here.clip = intersect(parent.clip, rect);
+        }
+        draw_face(object, here, rect);
+        draw_words(object, here, rect);
+        for (const SceneObject* child : object.children()) {
+            if (child->active_in_hierarchy() && !child->is_destroyed()) {
+                draw(*child, here);
+            }
         }
     }
-    return UiRect{};
-}
 
-UiQuad ui_quad(const SceneObject& object, std::string widget, bool interactable) {
-    return UiQuad{object.path(), std::move(widget), rect_of(object), std::nullopt, interactable, std::nullopt};
-}
-
-UiTextRun text_run(const SceneObject& object, std::string text, float height) {
-    const auto* layout = object.get_component<TextLayout>();
-    UiRect rect = rect_of(object);
-    rect.height = height;
-    return UiTextRun{object.path(), rect, std::move(text), layout != nullptr && layout->word_wrap};
-}
-
-// What one object of a screen draws: its clip first, then its face, then its words.
-void draw_object(const SceneObject& object, std::vector<UiItem>& ui) {
-    if (const auto* layout = shown<TextLayout>(object); layout != nullptr && !layout->overflow) {
-        ui.emplace_back(UiClipRect{object.path(), rect_of(object)});
-    }
-    const auto* button = shown<Button>(object);
-    const auto* slider = shown<Slider>(object);
-    const auto* input = shown<InputField>(object);
-    if (const auto* renderer = shown<Renderer>(object);
-        renderer != nullptr && button == nullptr && slider == nullptr && input == nullptr) {
-        UiQuad image = ui_quad(object, "Image", true);
-        if (!renderer->materials.empty() && renderer->materials.front()) {
-            image.material = look_of(*renderer->materials.front());
+private:
+    static std::string widget_name(const SceneObject& object) {
+        if (shown<Button>(object) != nullptr) {
+            return "Button";
         }
-        ui.emplace_back(std::move(image));
+        if (shown<Slider>(object) != nullptr) {
+            return "Slider";
+        }
+        if (shown<InputField>(object) != nullptr) {
+            return "InputField";
+        }
+        return "Image";
     }
-    if (button != nullptr) {
-        ui.emplace_back(ui_quad(object, "Button", button->interactable));
+
+    static bool interactable(const SceneObject& object) {
+        if (const auto* b = shown<Button>(object)) {
+            return b->interactable;
+        }
+        if (const auto* s = shown<Slider>(object)) {
+            return s->interactable;
+        }
+        if (const auto* i = shown<InputField>(object)) {
+            return i->interactable;
+        }
+        return true;
     }
-    if (slider != nullptr) {
-        UiQuad face = ui_quad(object, "Slider", slider->interactable);
-        face.value = slider->value();
-        ui.emplace_back(std::move(face));
+
+    // The object's face: its Image, else its picture (a Renderer's material), else, for a control,
+    // a plain one. One quad at most for each object.
+    void draw_face(const SceneObject& object, const Context& here, const UiRect& rect) {
+        const auto* image = shown<Image>(object);
+        const auto* renderer = shown<Renderer>(object);
+        const std::string widget = widget_name(object);
+        const bool control = widget != "Image";
+        if (image == nullptr && renderer == nullptr && !control) {
+            return;
+        }
+        std::optional<MaterialLook> material;
+        if (renderer != nullptr && !renderer->materials.empty() && renderer->materials.front()) {
+            material = look_of(*renderer->materials.front());
+        }
+        const float scale = here.placed.scale;
+        if (image != nullptr && image->nine_slice_border > 0.0F) {
+            ui_.emplace_back(UiNineSlice{object.path(), rect, material.value_or(MaterialLook{}),
+                                         image->nine_slice_border * scale, image->color, here.control,
+                                         image->blocks_taps, here.clip});
+            return;
+        }
+        UiQuad quad;
+        quad.path = object.path();
+        quad.widget = widget;
+        quad.rect = rect;
+        quad.material = std::move(material);
+        quad.interactable = interactable(object);
+        quad.control = here.control;
+        quad.clip = here.clip;
+        if (image != nullptr) {
+            quad.color = image->color;
+            quad.corner_radius = image->corner_radius * scale;
+            quad.icon = image->icon;
+            quad.blocks_taps = image->blocks_taps;
+        } else if (quad.material) {
+            quad.color = quad.material->color;
+        } else {
+            quad.color = undressed_face;
+            quad.corner_radius = undressed_radius * scale;
+        }
+        if (const auto* slider = shown<Slider>(object)) {
+            quad.value = slider->value();
+            const float range = slider->max_value - slider->min_value;
+            quad.fill = range != 0.0F ? std::clamp((slider->value() - slider->min_value) / range, 0.0F, 1.0F) : 0.0F;
+        }
+        ui_.emplace_back(std::move(quad));
     }
-    if (input != nullptr) {
-        ui.emplace_back(ui_quad(object, "InputField", input->interactable));
-        ui.emplace_back(text_run(object, input->text(), TextLayout::line_height));
+
+    void draw_words(const SceneObject& object, const Context& here, const UiRect& rect) {
+        const auto* layout = object.get_component<TextLayout>();
+        const auto run = [&](std::string text) {
+            UiTextRun r;
+            r.path = object.path();
+            r.rect = rect;
+            r.text = std::move(text);
+            r.word_wrap = layout != nullptr && layout->word_wrap;
+            r.size *= here.placed.scale;
+            r.clip = here.clip;
+            return r;
+        };
+        if (const auto* input = shown<InputField>(object)) {
+            UiTextRun typed = run(input->text());
+            typed.alignment = -1;
+            ui_.emplace_back(std::move(typed));
+        }
+        if (const auto* text = shown<Text>(object)) {
+            UiTextRun label = run(text->text());
+            label.size = text->font_size * here.placed.scale;
+            label.color = text->color;
+            label.alignment = text->alignment;
+            label.bold = text->bold;
+            ui_.emplace_back(std::move(label));
+        }
     }
-    if (const auto* text = shown<Text>(object)) {
-        ui.emplace_back(text_run(object, text->text(), preferred_height(*text)));
-    }
+
+    const ui::Surface& surface_;
+    std::vector<UiItem>& ui_;
+};
+
+int sort_order(const SceneObject& root) {
+    const auto* canvas = root.get_component<Canvas>();
+    return canvas != nullptr ? canvas->sort_order : 0;
 }
 
 }  // namespace
 
-void extract_ui_part(const World& world, RenderFrame& frame) {
+void extract_ui_part(const World& world, RenderFrame& frame, const ui::Insets& safe) {
+    std::vector<const SceneObject*> screens;
     for (const SceneObject* root : active_roots(world)) {
         if (holds_screens(*root)) {
-            walk_active(*root, [&frame](const SceneObject& object) { draw_object(object, frame.ui); });
+            screens.push_back(root);
         }
+    }
+    std::stable_sort(screens.begin(), screens.end(),
+                     [](const SceneObject* a, const SceneObject* b) { return sort_order(*a) < sort_order(*b); });
+    const ui::Surface surface{static_cast<float>(frame.viewport.width), static_cast<float>(frame.viewport.height),
+                              safe};
+    ScreenDrawer drawer(surface, frame.ui);
+    for (const SceneObject* root : screens) {
+        drawer.draw(*root, Context{});
     }
 }
 

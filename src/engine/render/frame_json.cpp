@@ -33,6 +33,10 @@ Json viewport_json(const Viewport& v) { return Json{{"width", v.width}, {"height
 
 Json rect_json(const UiRect& r) { return Json{{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}; }
 
+Json optional_rect_json(const std::optional<UiRect>& r) { return r ? rect_json(*r) : Json(nullptr); }
+
+Json optional_number(const std::optional<float>& v) { return v ? Json(*v) : Json(nullptr); }
+
 Json material_json(const MaterialLook& m) {
     return Json{{"name", m.name},
                 {"color", color_json(m.color)},
@@ -82,21 +86,37 @@ Json ui_json(const UiItem& item) {
                             {"path", i.path},
                             {"widget", i.widget},
                             {"rect", rect_json(i.rect)},
+                            {"color", color_json(i.color)},
+                            {"corner_radius", i.corner_radius},
+                            {"icon", i.icon},
                             {"material", optional_material_json(i.material)},
                             {"interactable", i.interactable},
-                            {"value", i.value ? Json(*i.value) : Json(nullptr)}};
+                            {"value", optional_number(i.value)},
+                            {"fill", optional_number(i.fill)},
+                            {"control", i.control},
+                            {"blocks_taps", i.blocks_taps},
+                            {"clip", optional_rect_json(i.clip)}};
             } else if constexpr (std::is_same_v<T, UiNineSlice>) {
                 return Json{{"kind", "nine_slice"},
                             {"path", i.path},
                             {"rect", rect_json(i.rect)},
+                            {"color", color_json(i.color)},
                             {"material", material_json(i.material)},
-                            {"border", i.border}};
+                            {"border", i.border},
+                            {"control", i.control},
+                            {"blocks_taps", i.blocks_taps},
+                            {"clip", optional_rect_json(i.clip)}};
             } else if constexpr (std::is_same_v<T, UiTextRun>) {
                 return Json{{"kind", "text_run"},
                             {"path", i.path},
                             {"rect", rect_json(i.rect)},
                             {"text", i.text},
-                            {"word_wrap", i.word_wrap}};
+                            {"word_wrap", i.word_wrap},
+                            {"size", i.size},
+                            {"color", color_json(i.color)},
+                            {"alignment", i.alignment},
+                            {"bold", i.bold},
+                            {"clip", optional_rect_json(i.clip)}};
             } else {
                 return Json{{"kind", "clip_rect"}, {"path", i.path}, {"rect", rect_json(i.rect)}};
             }

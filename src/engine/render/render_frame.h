@@ -66,16 +66,20 @@ struct SkyLook {
 // Nothing in the engine says the weather yet; the look stays empty until a component does.
 struct WeatherLook {};
 
-// A rectangle in canvas units. Canvas objects have no positions yet, so x and y stay 0 and the
-// size is that of the nearest RectTransform on the object or above it (0 by 0 where none is).
+// A rectangle on the surface, in pixels from its top left corner, y down.
 struct UiRect {
     float x = 0.0F;
     float y = 0.0F;
     float width = 0.0F;
     float height = 0.0F;
+    [[nodiscard]] bool contains(float px, float py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
 };
 
-// A filled rectangle: a picture, or the face of a button, slider or input field.
+// A filled rectangle: a picture, an icon, a plain fill, or the face of a button, slider or input
+// field. `control` is the path of the control a tap on it reaches (the nearest one on its object
+// or above it), empty where none does.
 struct UiQuad {
     std::string path;
     std::string widget;  // "Image", "Button", "Slider" or "InputField"
@@ -83,21 +87,37 @@ struct UiQuad {
     std::optional<MaterialLook> material;  // a picture's
     bool interactable = true;
     std::optional<float> value;  // a slider's
+    Color color;
+    float corner_radius = 0.0F;  // pixels
+    std::string icon;            // an icon the renderer draws in `color`; empty: none
+    std::optional<float> fill;   // a slider's value as a fraction of its range
+    std::string control;
+    bool blocks_taps = true;
+    std::optional<UiRect> clip;  // where what it draws is cut off, when an object above clips
 };
 
-// A picture stretched from its borders; nothing in the data asks for one yet.
+// A picture stretched from its borders: its corners keep their size, its edges stretch one way.
 struct UiNineSlice {
     std::string path;
     UiRect rect;
     MaterialLook material;
-    float border = 0.0F;
+    float border = 0.0F;  // pixels
+    Color color;
+    std::string control;
+    bool blocks_taps = true;
+    std::optional<UiRect> clip;
 };
 
 struct UiTextRun {
     std::string path;
-    UiRect rect;  // its height the one its lines need (preferred_height)
+    UiRect rect;  // the box its lines are laid out in
     std::string text;
     bool word_wrap = false;
+    float size = 36.0F;  // pixels
+    Color color;
+    int alignment = 0;  // -1 at the reading direction's start, 0 centred, 1 at its end
+    bool bold = false;
+    std::optional<UiRect> clip;
 };
 
 // What is drawn for the object and below it is clipped to the rectangle.
@@ -118,7 +138,16 @@ struct RenderFrame {
     std::vector<LightView> lights;
     SkyLook sky;
     WeatherLook weather;
-    std::vector<UiItem> ui;  // in the order drawn
+    std::vector<UiItem> ui;  // in the order drawn, canvases by their sort order
 };
+
+// What a tap at a point of the surface (pixels) lands on: the topmost quad under it that is not
+// clipped away there and either belongs to a control or stops taps. `control` is the control's path,
+// empty when the quad stops the tap itself (a panel's backdrop).
+struct UiHit {
+    std::string path;
+    std::string control;
+};
+[[nodiscard]] std::optional<UiHit> hit_at(const RenderFrame& frame, float x, float y);
 
 }  // namespace engine::render

@@ -1,0 +1,20 @@
+#include "engine/ui/image.h"
+
+namespace engine {
+
+void Image::describe(TypeBuilder<Image>& t) {
+    t.field("color", &Image::color)
+        .about("the fill, or the icon's colour")
+        .field("corner_radius", &Image::corner_radius)
+        .range(0.0, 1000.0)
+        .about("how round its corners are", "reference pixels")
+        .field("icon", &Image::icon)
+        .about("an icon the game draws in the rectangle (coin, lock, pause, ...); empty: a plain fill")
+        .field("nine_slice_border", &Image::nine_slice_border)
+        .range(0.0, 1000.0)
+        .about("the edge kept unstretched when the rectangle is drawn as a frame; 0: no frame", "reference pixels")
+        .field("blocks_taps", &Image::blocks_taps)
+        .about("a tap on it stops here instead of reaching what is drawn below");
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/ui/ui_layout.h"
+
+#include <algorithm>
+
+#include "engine/components/layout.h"
+#include "engine/ui/canvas.h"
+
+namespace engine::ui {
+
+namespace {
+
+Box inside_safe_area(const Box& parent, const Surface& surface) {
+    const float left = std::max(parent.x, surface.safe.left);
+    const float top = std::max(parent.y, surface.safe.top);
+    const float right = std::min(parent.x + parent.width, surface.width - surface.safe.right);
+    const float bottom = std::min(parent.y + parent.height, surface.height - surface.safe.bottom);
+    return Box{left, top, std::max(right - left, 0.0F), std::max(bottom - top, 0.0F)};
+}
+
+// One axis of a rectangle within its parent's: where it starts and how long it is.
+std::pair<float, float> span(float parent_start, float parent_length, float anchor_min, float anchor_max, float pivot,
+                             float position, float size, float scale) {
+    const float low = parent_start + anchor_min * parent_length;
+    const float high = parent_start + anchor_max * parent_length;
+    const float length = std::max(high - low + size * scale, 0.0F);
+    const float pivot_at = low + (high - low) * pivot + position * scale;
+    return {pivot_at - pivot * length, length};
+}
+
+}  // namespace
+
+float canvas_scale(const Canvas* canvas, const Surface& surface) {
+    if (canvas != nullptr) {
+        return canvas->scale_for(surface.width, surface.height);
+    }
+    // A screen without a canvas of its own is laid out as a new Canvas would lay it out.
+    return Canvas::scale_rule(Canvas::default_width, Canvas::default_height, Canvas::default_match, surface.width,
+                              surface.height);
+}
+
+Placed place_root(const SceneObject& root, const Surface& surface) {
+    return Placed{Box{0.0F, 0.0F, surface.width, surface.height}, canvas_scale(root.get_component<Canvas>(), surface)};
+}
+
+Placed place_child(const SceneObject& child, const Placed& parent, const Surface& surface) {
+    Placed placed = parent;
+    if (child.get_component<SafeArea>() != nullptr) {
+        placed.box = inside_safe_area(parent.box, surface);
+    }
+    if (const auto* rect = child.get_component<RectTransform>()) {
+        const Box within = placed.box;
+        const auto [x, width] = span(within.x, within.width, rect->anchor_min.x, rect->anchor_max.x, rect->pivot.x,
+                                     rect->position.x, rect->size.x, placed.scale);
+        const auto [y, height] = span(within.y, within.height, rect->anchor_min.y, rect->anchor_max.y, rect->pivot.y,
+                                      rect->position.y, rect->size.y, placed.scale);
+        placed.box = Box{x, y, width, height};
+    }
+    return placed;
+}
+
+Placed place(const SceneObject& object, const Surface& surface) {
+    const SceneObject* parent = object.parent();
+    if (parent == nullptr) {
+        return place_root(object, surface);
+    }
+    return place_child(object, place(*parent, surface), surface);
+}
+
+}  // namespace engine::ui

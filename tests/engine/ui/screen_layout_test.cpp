@@ -1,0 +1,167 @@
+// Where a screen's rectangles stand on surfaces of several sizes (anchors, pivot, position, the
+// canvas's scale rule, the safe area), and what a tap at a point reaches through the draw list.
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/test_world.h"
+#include "engine/components/layout.h"
+#include "engine/components/ui.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/extract_frame.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/tap.h"
+#include "engine/ui/ui_layout.h"
+
+namespace engine::screen_layout_test {
+
+namespace {
+using fixtures::TestWorld;
+
+RectTransform& rect(SceneObject& o, Vec3 size, Vec3 anchor_min, Vec3 anchor_max, Vec3 pivot, Vec3 position) {
+    auto& r = o.add_component<RectTransform>();
+    r.size = size;
+    r.anchor_min = anchor_min;
+    r.anchor_max = anchor_max;
+    r.pivot = pivot;
+    r.position = position;
+    return r;
+}
+
+// A canvas laid out at 1920 by 1080 with a full-screen safe-area panel holding a pause button at
+// its top right, a bar stretched along the bottom, and a centred dialog with a backdrop.
+struct Screen {
+    explicit Screen(TestWorld& w) {
+        SceneObject& canvas = w.object("Canvas");
+        canvas.add_component<Canvas>();
+        SceneObject& safe = w.object("Safe", &canvas);
+        safe.add_component<SafeArea>();
+        SceneObject& pause = w.object("Pause", &safe);
+        rect(pause, {96, 96, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {-24, 24, 0});
+        pause.add_component<Button>();
+        SceneObject& bar = w.object("Bar", &safe);
+        rect(bar, {-48, 160, 0}, {0, 1, 0}, {1, 1, 0}, {0.5F, 1, 0}, {0, -16, 0});
+        bar.add_component<Image>();
+        SceneObject& dialog = w.object("Dialog", &canvas);
+        rect(dialog, {0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {0.5F, 0.5F, 0}, {0, 0, 0});
+        dialog.add_component<Image>().color = Color{0, 0, 0, 0.5F};
+        SceneObject& yes = w.object("Yes", &dialog);
+        rect(yes, {300, 120, 0}, {0.5F, 0.5F, 0}, {0.5F, 0.5F, 0}, {0.5F, 0.5F, 0}, {-200, 100, 0});
+        yes.add_component<Button>();
+        dialog.set_active(false);
+        w.step();
+    }
+};
+
+ui::Box box_of(const render::RenderFrame& frame, const std::string& path) {
+    for (const auto& item : frame.ui) {
+        if (const auto* quad = std::get_if<render::UiQuad>(&item); quad != nullptr && quad->path == path) {
+            return ui::Box{quad->rect.x, quad->rect.y, quad->rect.width, quad->rect.height};
+        }
+    }
+    ADD_FAILURE() << "nothing drawn for " << path;
+    return {};
+}
+
+}  // namespace
+
+TEST(ScreenLayout, AnchorsPivotAndPositionPlaceEachRectangleOnEverySurface) {
+    TestWorld w;
+    const Screen screen(w);
+    struct Case {
+        const char* surface;
+        render::Viewport viewport;
+        ui::Insets safe;
+        ui::Box pause;
+        ui::Box bar;
+    };
+    // Scaled with the height: a 2400 by 1080 phone keeps the buttons' size and gains width; its
+    // 110-pixel cut-outs push the safe area in; a 4:3 tablet at 1440 by 1080 loses width.
+    const std::vector<Case> cases{
+        {"reference", {1920, 1080}, {}, {1800, 24, 96, 96}, {24, 904, 1872, 160}},
+        {"wide phone", {2400, 1080}, {110, 0, 110, 0}, {2170, 24, 96, 96}, {134, 904, 2132, 160}},
+        {"tablet", {1440, 1080}, {}, {1320, 24, 96, 96}, {24, 904, 1392, 160}},
+        {"half size", {960, 540}, {}, {900, 12, 48, 48}, {12, 452, 936, 80}},
+    };
+    for (const Case& c : cases) {
+        const auto frame = render::extract_frame(w.world, c.viewport, c.safe);
+        for (const auto& [path, expected] : {std::pair{"/Canvas/Safe/Pause", c.pause}, std::pair{"/Canvas/Safe/Bar", c.bar}}) {
+            const ui::Box got = box_of(frame, path);
+            EXPECT_FLOAT_EQ(got.x, expected.x) << c.surface << " " << path;
+            EXPECT_FLOAT_EQ(got.y, expected.y) << c.surface << " " << path;
+            EXPECT_FLOAT_EQ(got.width, expected.width) << c.surface << " " << path;
+            EXPECT_FLOAT_EQ(got.height, expected.height) << c.surface << " " << path;
+        }
+    }
+}
+
+TEST(ScreenLayout, TheScaleRuleFollowsTheWidthTheHeightOrBetween) {
+    Canvas canvas_rule;
+    struct Case {
+        float match;
+        float width;
+        float height;
+        float scale;
+    };
+    const std::vector<Case> cases{
+        {1.0F, 2400, 1080, 1.0F}, {0.0F, 2400, 1080, 1.25F}, {0.5F, 3840, 540, 1.0F}, {1.0F, 1280, 720, 720.0F / 1080.0F},
+    };
+    for (const Case& c : cases) {
+        canvas_rule.match_width_or_height = c.match;
+        EXPECT_FLOAT_EQ(canvas_rule.scale_for(c.width, c.height), c.scale) << c.match << " " << c.width << "x" << c.height;
+    }
+}
+
+TEST(ScreenLayout, ATapReachesTheTopmostControlAndABackdropStopsItFromReachingWhatIsBelow) {
+    TestWorld w;
+    const Screen screen(w);
+    const auto frame = render::extract_frame(w.world);
+    const auto pause = render::hit_at(frame, 1850, 70);
+    ASSERT_TRUE(pause.has_value());
+    EXPECT_EQ(pause->control, "/Canvas/Safe/Pause");
+    const auto bar = render::hit_at(frame, 960, 1000);
+    ASSERT_TRUE(bar.has_value());
+    EXPECT_EQ(bar->path, "/Canvas/Safe/Bar") << "an image that stops taps";
+    EXPECT_EQ(bar->control, "");
+    EXPECT_FALSE(render::hit_at(frame, 960, 500).has_value()) << "nothing there";
+
+    w.world.find_path("/Canvas/Dialog")->set_active(true);
+    w.step();
+    const auto dialog = render::extract_frame(w.world);
+    EXPECT_EQ(render::hit_at(dialog, 1850, 70)->path, "/Canvas/Dialog") << "under the dialog's backdrop";
+    EXPECT_EQ(render::hit_at(dialog, 760, 640)->control, "/Canvas/Dialog/Yes");
+
+    const ui::TapOutcome outcome = ui::tap(w.world, dialog, 760, 640);
+    EXPECT_EQ(outcome.control, "/Canvas/Dialog/Yes");
+    EXPECT_FALSE(outcome.refusal.has_value());
+    EXPECT_EQ(w.events("click").size(), 1U);
+    const ui::TapOutcome blocked = ui::tap(w.world, dialog, 1850, 70);
+    ASSERT_TRUE(blocked.refusal.has_value());
+    EXPECT_EQ(*blocked.refusal, "/Canvas/Dialog there, which is no control");
+}
+
+TEST(ScreenLayout, ATapOnASliderMovesItToWhereItLandedAndOnAControlThatIsOffDoesNothing) {
+    TestWorld w;
+    SceneObject& canvas = w.object("Canvas");
+    SceneObject& volume = w.object("Volume", &canvas);
+    rect(volume, {400, 60, 0}, {0.5F, 0.5F, 0}, {0.5F, 0.5F, 0}, {0, 0.5F, 0}, {0, 0, 0});
+    auto& slider = volume.add_component<Slider>();
+    slider.max_value = 10.0F;
+    SceneObject& locked = w.object("Locked", &canvas);
+    rect(locked, {100, 100, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0});
+    locked.add_component<Button>().interactable = false;
+    w.step();
+    const auto frame = render::extract_frame(w.world);
+    EXPECT_FALSE(ui::tap(w.world, frame, 1060, 540).refusal.has_value());
+    EXPECT_FLOAT_EQ(slider.value(), 2.5F);
+    const ui::TapOutcome refused = ui::tap(w.world, frame, 50, 50);
+    ASSERT_TRUE(refused.refusal.has_value());
+    EXPECT_EQ(*refused.refusal, "/Canvas/Locked there, but it not interactable");
+    EXPECT_TRUE(w.events("click").empty());
+}
+
+}  // namespace engine::screen_layout_test
