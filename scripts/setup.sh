@@ -14,6 +14,8 @@ packages=(cmake g++ pkg-config ninja-build libglm-dev nlohmann-json3-dev libsqli
 packages+=(espeak-ng sox)
 # The fuzz build (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes.
 packages+=(clang-14 libclang-rt-14-dev)
+# Text: FreeType faces, HarfBuzz shaping, FriBidi ordering, and the Noto fonts they draw with.
+packages+=(libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core)
 # A compiler cache: a build of files built before, here or in another clone, takes them from it.
 packages+=(ccache)
 missing=()
