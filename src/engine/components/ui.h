@@ -54,6 +54,9 @@ public:
     static void describe(TypeBuilder<Text>& t);
     [[nodiscard]] const std::string& text() const { return text_; }
     void set_text(const std::string& text);
+    // Sets a readout that changes with nearly every frame (a speedometer, a distance) without an
+    // event: the log keeps what the game decides, not each figure a gauge passes through.
+    void show(const std::string& text) { text_ = text; }
 
     float font_size = 36.0F;  // reference pixels
     Color color;

@@ -134,6 +134,7 @@ private:
             quad.color = image->color;
             quad.corner_radius = image->corner_radius * scale;
             quad.icon = image->icon;
+            quad.rotation = image->rotation;
             quad.blocks_taps = image->blocks_taps;
         } else if (quad.material) {
             quad.color = quad.material->color;

@@ -89,6 +89,7 @@ Json ui_json(const UiItem& item) {
                             {"color", color_json(i.color)},
                             {"corner_radius", i.corner_radius},
                             {"icon", i.icon},
+                            {"rotation", i.rotation},
                             {"material", optional_material_json(i.material)},
                             {"interactable", i.interactable},
                             {"value", optional_number(i.value)},

@@ -90,6 +90,7 @@ struct UiQuad {
     Color color;
     float corner_radius = 0.0F;  // pixels
     std::string icon;            // an icon the renderer draws in `color`; empty: none
+    float rotation = 0.0F;       // degrees clockwise about the rectangle's centre
     std::optional<float> fill;   // a slider's value as a fraction of its range
     std::string control;
     bool blocks_taps = true;

@@ -9,10 +9,12 @@ void Image::describe(TypeBuilder<Image>& t) {
         .range(0.0, 1000.0)
         .about("how round its corners are", "reference pixels")
         .field("icon", &Image::icon)
-        .about("an icon the game draws in the rectangle (coin, lock, pause, ...); empty: a plain fill")
+        .about("an icon the game draws in the rectangle (one of the renderer's icon names); empty: a plain fill")
         .field("nine_slice_border", &Image::nine_slice_border)
         .range(0.0, 1000.0)
         .about("the edge kept unstretched when the rectangle is drawn as a frame; 0: no frame", "reference pixels")
+        .field("rotation", &Image::rotation)
+        .about("turned clockwise about its centre, as a pointer that shows a direction", "degrees")
         .field("blocks_taps", &Image::blocks_taps)
         .about("a tap on it stops here instead of reaching what is drawn below");
 }

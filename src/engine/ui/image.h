@@ -22,6 +22,8 @@ public:
     std::string icon;
     // Reference pixels kept unstretched at each edge; 0: the whole rectangle stretches.
     float nine_slice_border = 0.0F;
+    // Turned clockwise about its centre (a pointer's direction), in degrees.
+    float rotation = 0.0F;
     // Whether a tap that lands on it stops here (a panel's backdrop) or passes to what is below.
     bool blocks_taps = true;
 };
