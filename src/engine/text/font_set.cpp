@@ -21,7 +21,7 @@ std::filesystem::path default_font_folder() { return "/usr/share/fonts/truetype/
 // The library is declared before the faces, so the faces are done before it is.
 struct FontSet::Faces {
     struct LibraryDone {
-        void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+        void operator()(FT_Library done) const { FT_Done_FreeType(done); }
     };
     std::unique_ptr<FT_LibraryRec_, LibraryDone> library;
     std::vector<std::unique_ptr<Face>> faces;

@@ -54,7 +54,12 @@ GlyphAtlas::Bitmap GlyphAtlas::render(FaceIndex face, GlyphId id) const {
     }
     // The spread is the library's, which every atlas over these fonts shares: set it for each glyph.
     FT_Int spread = options_.spread;
-    FT_Property_Set(slot->library, "sdf", "spread", &spread);
+    FT_Property_Set(slot->library, options_.from_bitmap ? "bsdf" : "sdf", "spread", &spread);
+    if (options_.from_bitmap) {
+        if (const FT_Error error = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) {
+            throw fail("rendered", error);
+        }
+    }
     if (const FT_Error error = FT_Render_Glyph(slot, FT_RENDER_MODE_SDF)) {
         throw fail("rendered as a distance field", error);
     }

@@ -22,6 +22,9 @@ struct AtlasOptions {
     int first_height = 256;
     int largest_height = 1024;
     int padding = 1;      // empty pixels kept between rectangles
+    // The field from the glyph's anti-aliased bitmap rather than its outline: about two and a half
+    // times quicker to render, a little rounder at sharp corners.
+    bool from_bitmap = false;
 };
 
 struct AtlasGlyph {

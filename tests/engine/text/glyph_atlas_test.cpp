@@ -131,8 +131,12 @@ TEST(GlyphAtlas, OptionsThatCannotMakeAPageAreRefused) {
 
 // Drawn from the atlas, each glyph's ink (the field past its middle value) lies where HarfBuzz says
 // its outline is, to a pixel: the bearing accounts for the spread around the outline.
-TEST(GlyphAtlas, EachFieldsInkLiesWhereTheGlyphsOutlineIs) {
-    GlyphAtlas atlas(noto_fonts());
+class GlyphAtlasInk : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GlyphAtlasInk, EachFieldsInkLiesWhereTheGlyphsOutlineIs) {
+    AtlasOptions options;
+    options.from_bitmap = GetParam();
+    GlyphAtlas atlas(noto_fonts(), options);
     const float base = static_cast<float>(atlas.options().base_size);
     const std::string_view text = "Hi دبي (7)";
     const ShapedLine line = shape(noto_fonts(), text, base);
@@ -171,5 +175,7 @@ TEST(GlyphAtlas, EachFieldsInkLiesWhereTheGlyphsOutlineIs) {
     }
     EXPECT_EQ(inked, line.glyphs.size() - 2) << "every glyph but the two spaces has ink";
 }
+
+INSTANTIATE_TEST_SUITE_P(FromTheOutlineAndFromTheBitmap, GlyphAtlasInk, ::testing::Bool());
 
 }  // namespace engine::text::glyph_atlas_test

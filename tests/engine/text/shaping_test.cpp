@@ -146,7 +146,7 @@ TEST(Shaping, AGivenDirectionOrdersTheLineButNotTheWordsInIt) {
 }
 
 TEST(Shaping, TheGlyphsTogetherCoverEveryByteOfTheText) {
-    const char* const texts[] = {"", "Play", "مُحَمَّد", "fi ffl", "a\xFF" "b", "Level 3 · دبي (٤)", "♞ vs ♘"};
+    const char* const texts[] = {"", "Play", "مُحَمَّد", "fi ffl", ("a\xFF" "b"), "Level 3 · دبي (٤)", "♞ vs ♘"};
     for (const std::string_view text : texts) {
         const ShapedLine line = shaped(text);
         std::vector<bool> covered(text.size(), false);
