@@ -44,7 +44,8 @@ struct AtlasPage {
 
 class GlyphAtlas {
 public:
-    // Throws std::invalid_argument when the options cannot make a page (sizes not positive, a
+    // The fonts must outlive the atlas and stay where they are (not moved from). Throws
+    // std::invalid_argument when the options cannot make a page (sizes not positive, a
     // spread FreeType refuses, a first height above the largest).
     explicit GlyphAtlas(const FontSet& fonts, const AtlasOptions& options = {});
 

@@ -1,11 +1,13 @@
 #include "engine/text/paragraph.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <numeric>
 #include <stdexcept>
 
+#include <fmt/format.h>
 #include <fribidi.h>
 #include <hb.h>
 
@@ -161,6 +163,9 @@ std::vector<float> Paragraph::advances() const {
 
 Paragraph shape_paragraph(const FontSet& fonts, std::string_view utf8, float size, Weight weight,
                           Direction direction) {
+    if (!std::isfinite(size) || size <= 0.0F) {
+        throw std::invalid_argument(fmt::format("text: a size of {} pixels (it must be above 0)", size));
+    }
     Paragraph p;
     p.size = size;
     p.weight = weight;

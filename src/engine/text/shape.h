@@ -39,6 +39,7 @@ struct ShapedLine {
 
 // Shapes `utf8` (bytes that are not UTF-8 are drawn as U+FFFD) at `size` pixels to the em; a line
 // break inside it is shaped as any other character, so give one line (layout_text splits lines).
+// A size that is not a number above 0 throws std::invalid_argument.
 [[nodiscard]] ShapedLine shape(const FontSet& fonts, std::string_view utf8, float size,
                                Weight weight = Weight::regular, Direction direction = Direction::from_text);
 

@@ -48,7 +48,7 @@ TextStyle style_with(bool wrap, Align align = Align::start) {
 }
 }  // namespace
 
-TEST(Layout, WrapsBetweenWordsAtTheBoxWidth) {
+TEST(TextLayout, WrapsBetweenWordsAtTheBoxWidth) {
     struct Case {
         std::string_view text;
         float width;
@@ -72,7 +72,7 @@ TEST(Layout, WrapsBetweenWordsAtTheBoxWidth) {
     }
 }
 
-TEST(Layout, FitsOnlyWhenTheWidestLineAndAllTheLinesAreWithinTheBox) {
+TEST(TextLayout, FitsOnlyWhenTheWidestLineAndAllTheLinesAreWithinTheBox) {
     const float one_line = width_of("Not enough coins");
     struct Case {
         const char* what;
@@ -97,7 +97,7 @@ TEST(Layout, FitsOnlyWhenTheWidestLineAndAllTheLinesAreWithinTheBox) {
     }
 }
 
-TEST(Layout, StartAndEndFollowTheReadingDirectionLeftAndRightDoNot) {
+TEST(TextLayout, StartAndEndFollowTheReadingDirectionLeftAndRightDoNot) {
     constexpr float box = 400.0F;
     struct Case {
         std::string_view text;
@@ -118,7 +118,7 @@ TEST(Layout, StartAndEndFollowTheReadingDirectionLeftAndRightDoNot) {
     }
 }
 
-TEST(Layout, AGivenDirectionAlignsEveryParagraphByIt) {
+TEST(TextLayout, AGivenDirectionAlignsEveryParagraphByIt) {
     TextStyle style = style_with(false);
     style.direction = Direction::right_to_left;
     const TextBlock block = layout_text(noto_fonts(), "Play\nدبي", {300.0F, 100.0F}, style);
@@ -129,7 +129,7 @@ TEST(Layout, AGivenDirectionAlignsEveryParagraphByIt) {
     }
 }
 
-TEST(Layout, BaselinesStandOneLineHeightApartAndGlyphRangesCountFromTheWholeText) {
+TEST(TextLayout, BaselinesStandOneLineHeightApartAndGlyphRangesCountFromTheWholeText) {
     const std::string_view text = "Bus\nStop";
     const TextBlock block = layout_text(noto_fonts(), text, {300.0F, 100.0F}, style_with(true));
     ASSERT_EQ(block.lines.size(), 2U);

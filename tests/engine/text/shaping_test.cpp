@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +53,7 @@ const Glyph& glyph_from(const ShapedLine& line, std::string_view text, std::stri
 const char* const place_names[] = {"دبي", "أبوظبي", "الشارقة"};
 }  // namespace
 
-TEST(Shaping, ArabicPlaceNamesAreJoinedAndReadRightToLeft) {
+TEST(TextShaping, ArabicPlaceNamesAreJoinedAndReadRightToLeft) {
     for (const std::string_view name : place_names) {
         const ShapedLine line = shaped(name);
         const std::vector<std::string> letters = characters_of(name);
@@ -75,7 +77,7 @@ TEST(Shaping, ArabicPlaceNamesAreJoinedAndReadRightToLeft) {
     }
 }
 
-TEST(Shaping, GlyphsStandLeftToRightOneAdvanceApartAndTheWidthIsTheirSum) {
+TEST(TextShaping, GlyphsStandLeftToRightOneAdvanceApartAndTheWidthIsTheirSum) {
     const ShapedLine line = shaped("Level 3 · دبي");
     float pen = 0.0F;
     for (const Glyph& glyph : line.glyphs) {
@@ -87,7 +89,7 @@ TEST(Shaping, GlyphsStandLeftToRightOneAdvanceApartAndTheWidthIsTheirSum) {
     EXPECT_GT(line.descent, 0.1F * size);
 }
 
-TEST(Shaping, AnArabicNameInALatinLineIsReversedWhereItStands) {
+TEST(TextShaping, AnArabicNameInALatinLineIsReversedWhereItStands) {
     const std::string_view text = "Level 3 · دبي";
     const ShapedLine line = shaped(text);
     EXPECT_FALSE(line.right_to_left);
@@ -95,7 +97,7 @@ TEST(Shaping, AnArabicNameInALatinLineIsReversedWhereItStands) {
                 ElementsAre("L", "e", "v", "e", "l", " ", "3", " ", "·", " ", "ي", "ب", "د"));
 }
 
-TEST(Shaping, DigitsInAnArabicLineReadLeftToRightAtItsLeftEnd) {
+TEST(TextShaping, DigitsInAnArabicLineReadLeftToRightAtItsLeftEnd) {
     const std::string_view text = "المستوى 12";
     const ShapedLine line = shaped(text);
     EXPECT_TRUE(line.right_to_left);
@@ -107,7 +109,7 @@ TEST(Shaping, DigitsInAnArabicLineReadLeftToRightAtItsLeftEnd) {
     EXPECT_EQ(sources.back(), "ا") << "the first letter stands at the right end";
 }
 
-TEST(Shaping, ABracketAndAMiddleDotInAnArabicLineComeFromTheLatinFace) {
+TEST(TextShaping, ABracketAndAMiddleDotInAnArabicLineComeFromTheLatinFace) {
     const std::string_view text = "دبي (الشارقة) · أبوظبي";
     const ShapedLine line = shaped(text);
     EXPECT_EQ(face_file(glyph_from(line, text, "(")), "NotoSans-Regular.ttf");
@@ -123,7 +125,7 @@ TEST(Shaping, ABracketAndAMiddleDotInAnArabicLineComeFromTheLatinFace) {
     EXPECT_GT(position("د"), position("أ"));
 }
 
-TEST(Shaping, AGivenDirectionOrdersTheLineButNotTheWordsInIt) {
+TEST(TextShaping, AGivenDirectionOrdersTheLineButNotTheWordsInIt) {
     struct Case {
         std::string_view text;
         Direction direction;
@@ -145,7 +147,7 @@ TEST(Shaping, AGivenDirectionOrdersTheLineButNotTheWordsInIt) {
     }
 }
 
-TEST(Shaping, TheGlyphsTogetherCoverEveryByteOfTheText) {
+TEST(TextShaping, TheGlyphsTogetherCoverEveryByteOfTheText) {
     const char* const texts[] = {"", "Play", "مُحَمَّد", "fi ffl", ("a\xFF" "b"), "Level 3 · دبي (٤)", "♞ vs ♘"};
     for (const std::string_view text : texts) {
         const ShapedLine line = shaped(text);
@@ -159,13 +161,19 @@ TEST(Shaping, TheGlyphsTogetherCoverEveryByteOfTheText) {
     }
 }
 
-TEST(Shaping, BoldIsWiderAndALargerSizeScalesTheLine) {
+TEST(TextShaping, BoldIsWiderAndALargerSizeScalesTheLine) {
     const ShapedLine regular = shaped("Garage");
     const ShapedLine bold = shape(noto_fonts(), "Garage", size, Weight::bold);
     const ShapedLine twice = shape(noto_fonts(), "Garage", 2.0F * size);
     EXPECT_GT(bold.width, regular.width);
     EXPECT_NEAR(twice.width, 2.0F * regular.width, 0.01F);
     EXPECT_NE(bold.glyphs.front().face, regular.glyphs.front().face);
+}
+
+TEST(TextShaping, ASizeThatIsNotAboveZeroIsRefused) {
+    for (const float bad : {0.0F, -12.0F, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        EXPECT_THROW((void)shape(noto_fonts(), "Play", bad), std::invalid_argument) << bad;
+    }
 }
 
 }  // namespace engine::text::shaping_test
