@@ -26,6 +26,8 @@
 #include "engine/core/world.h"
 #include "engine/scene_data/diagnostics.h"
 #include "engine/settings/settings_store.h"
+#include "engine/ui/localization.h"
+#include "game/common/language.h"
 #include "game/common/saved_state.h"
 #include "game/game_types.h"
 #include "platform/ads/mobile_ads.h"
@@ -39,6 +41,15 @@ namespace app {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The screens' languages, then the one the player chose last time.
+void apply_languages(engine::World& world, const engine::scene_data::Languages& languages) {
+    auto& localization = world.service<engine::ui::Localization>();
+    for (const auto& [code, table] : languages) {
+        localization.add_language(code, table);
+    }
+    game::apply_saved_language(world);
+}
 
 // The script's text ("-" is standard input); nothing, with its error line written, when it cannot
 // be read or is larger than a script may be.
@@ -254,6 +265,7 @@ std::variant<std::unique_ptr<GameRun>, int> GameRun::open(const RunOptions& opti
                                                   engine::WorldOptions{options.seed, options.ram_mb});
     engine::World& world = *run->world_;
     world.state().quality_presets = source.quality_presets;
+    apply_languages(world, source.languages);
     // A scene that the check let through and that still cannot be built whole would play on
     // broken; the run says why and stops.
     world.set_scene_builder([&unbuilt = run->scene_unbuilt_, build = source.build_reporting](engine::World& w,

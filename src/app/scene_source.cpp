@@ -24,6 +24,7 @@ std::variant<SceneSource, std::vector<std::string>> load_scene_source(const std:
     }
     SceneSource source;
     source.quality_presets = loaded.library->quality_presets();
+    source.languages = loaded.library->languages();
     source.scenes = loaded.library->scenes();
     source.build_reporting = [library = loaded.library](engine::World& world, int index) {
         return library->build_reporting(world, index);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/scene_data/languages_file.h"
 
 namespace app {
 
@@ -18,6 +19,7 @@ struct SceneSource {
     // Builds as `builder` does, and gives why the scene is not whole (none when it is).
     std::function<std::vector<std::string>(engine::World&, int)> build_reporting;
     std::vector<std::string> quality_presets;
+    engine::scene_data::Languages languages;
     std::vector<int> scenes;  // build indices present
     [[nodiscard]] bool has_scene(int index) const;
 };

@@ -172,6 +172,21 @@ TEST(SceneData, AValidSceneBuildsItsHierarchyInDocumentOrderWithTransformsTagsAn
     EXPECT_LT(canvas->creation_order(), world.find_path("/Main Camera")->creation_order());
 }
 
+TEST(SceneData, TheLanguageTablesReadTheirWholeTextsAndPatterns) {
+    const auto loaded = load({{"scene0.json", R"({"scene": 0})"},
+                              {"strings.json", R"({"languages": {"ar": {"name": "العربية", "right_to_left": true,
+                                   "texts": {"Play": "العب", "Level {}": "المستوى {}"}}}})"}});
+    ASSERT_EQ(loaded.errors, Errors{});
+    const auto& languages = loaded.library->languages();
+    ASSERT_TRUE(languages.contains("ar"));
+    const auto& arabic = languages.at("ar");
+    EXPECT_TRUE(arabic.right_to_left);
+    EXPECT_EQ(arabic.texts.at("Play"), "العب");
+    ASSERT_EQ(arabic.patterns.size(), 1U);
+    EXPECT_EQ(arabic.patterns[0].second, "المستوى {}");
+    EXPECT_TRUE(load({{"scene0.json", R"({"scene": 0})"}}).library->languages().empty()) << "no file, no table";
+}
+
 TEST(SceneData, FieldsOfEveryKindTakeTheirValuesAndReferencesResolve) {
     auto game = build({{"scene0.json", R"({
         "scene": 0,
@@ -458,6 +473,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"project.json", R"({"quality_presets": [{"name": "Low"}, {"shadows": 1}]})"}, {"scene0.json", R"({"scene": 0})"}},
                    {"project.json:1:51: /quality_presets/1/shadows: expected a bool, found 1",
                     "project.json:1:39: /quality_presets/1: missing key \"name\""}},
+        BrokenCase{"a language table of the wrong shape",
+                   {{"scene0.json", R"({"scene": 0})"},
+                    {"strings.json", R"({"languages": {"en": {}, "ar": {"right_to_left": 1, "texts": {"Play": 3, "": "x", "Level {}": "المستوى", "Go": "انطلق"}}}})"}},
+                   {"strings.json:1:22: /languages/en: English is the language the game's texts are written in; it takes no table",
+                    "strings.json:1:50: /languages/ar/right_to_left: expected a bool, found 1",
+                    "strings.json:1:71: /languages/ar/texts/Play: expected a string, found 3",
+                    "strings.json:1:78: /languages/ar/texts/: a text and its translation may not be empty",
+                    "strings.json:1:95: /languages/ar/texts/Level {}: a pattern has one blank \"{}\", in the text and in its translation alike"}},
         BrokenCase{"an unknown component type",
                    {{"scene0.json", scene_with(R"([{"name": "A", "components": [{"type": "Probee"}]}])")}},
                    {"scene0.json:1:64: /objects/0/components/0/type: unknown component type \"Probee\""}},

@@ -93,6 +93,12 @@ public:
         }
         return static_cast<T&>(*slot);
     }
+    // The service when it has been made; what reads the world without changing it asks this.
+    template <class T>
+    [[nodiscard]] const T* find_service() const {
+        const auto slot = services_.find(std::type_index(typeid(T)));
+        return slot != services_.end() ? static_cast<const T*>(slot->second.get()) : nullptr;
+    }
 
     void set_time_scale(float scale);
     [[nodiscard]] float time_scale() const { return clock_.time_scale(); }

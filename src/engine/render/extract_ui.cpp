@@ -13,6 +13,7 @@
 #include "engine/render/material_look.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/localization.h"
 #include "engine/ui/ui_layout.h"
 
 namespace engine::render {
@@ -51,7 +52,8 @@ struct Context {
 
 class ScreenDrawer {
 public:
-    ScreenDrawer(const ui::Surface& surface, std::vector<UiItem>& ui) : surface_(surface), ui_(ui) {}
+    ScreenDrawer(const ui::Surface& surface, const ui::Localization* language, std::vector<UiItem>& ui)
+        : surface_(surface), language_(language), ui_(ui) {}
 
     void draw(const SceneObject& object, const Context& parent) {
         Context here = parent;
@@ -160,6 +162,7 @@ private:
             r.word_wrap = layout != nullptr && layout->word_wrap;
             r.size *= here.placed.scale;
             r.clip = here.clip;
+            r.right_to_left = surface_.mirrored;
             return r;
         };
         if (const auto* input = shown<InputField>(object)) {
@@ -168,7 +171,7 @@ private:
             ui_.emplace_back(std::move(typed));
         }
         if (const auto* text = shown<Text>(object)) {
-            UiTextRun label = run(text->text());
+            UiTextRun label = run(language_ != nullptr ? language_->translate(text->text()) : text->text());
             label.size = text->font_size * here.placed.scale;
             label.color = text->color;
             label.alignment = text->alignment;
@@ -178,6 +181,7 @@ private:
     }
 
     const ui::Surface& surface_;
+    const ui::Localization* language_;
     std::vector<UiItem>& ui_;
 };
 
@@ -197,9 +201,10 @@ void extract_ui_part(const World& world, RenderFrame& frame, const ui::Insets& s
     }
     std::stable_sort(screens.begin(), screens.end(),
                      [](const SceneObject* a, const SceneObject* b) { return sort_order(*a) < sort_order(*b); });
+    const auto* language = world.find_service<ui::Localization>();
     const ui::Surface surface{static_cast<float>(frame.viewport.width), static_cast<float>(frame.viewport.height),
-                              safe};
-    ScreenDrawer drawer(surface, frame.ui);
+                              safe, language != nullptr && language->right_to_left()};
+    ScreenDrawer drawer(surface, language, frame.ui);
     for (const SceneObject* root : screens) {
         drawer.draw(*root, Context{});
     }

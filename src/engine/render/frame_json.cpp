@@ -117,6 +117,7 @@ Json ui_json(const UiItem& item) {
                             {"color", color_json(i.color)},
                             {"alignment", i.alignment},
                             {"bold", i.bold},
+                            {"right_to_left", i.right_to_left},
                             {"clip", optional_rect_json(i.clip)}};
             } else {
                 return Json{{"kind", "clip_rect"}, {"path", i.path}, {"rect", rect_json(i.rect)}};

@@ -118,6 +118,7 @@ struct UiTextRun {
     Color color;
     int alignment = 0;  // -1 at the reading direction's start, 0 centred, 1 at its end
     bool bold = false;
+    bool right_to_left = false;  // the screen's reading direction: where a line starts
     std::optional<UiRect> clip;
 };
 

@@ -124,8 +124,11 @@ std::vector<std::pair<int, std::string>> scene_files(const std::filesystem::path
 }  // namespace
 
 Library::Library(const Registry& registry, std::map<int, std::shared_ptr<const SceneModel>> scenes,
-                 std::vector<std::string> quality_presets)
-    : registry_(&registry), scenes_(std::move(scenes)), quality_presets_(std::move(quality_presets)) {}
+                 std::vector<std::string> quality_presets, Languages languages)
+    : registry_(&registry),
+      scenes_(std::move(scenes)),
+      quality_presets_(std::move(quality_presets)),
+      languages_(std::move(languages)) {}
 
 std::vector<int> Library::scenes() const {
     std::vector<int> indices;
@@ -167,6 +170,7 @@ LoadResult load(const std::filesystem::path& data_dir, const Registry& registry,
     }
     DataFiles files(data_dir, errors);
     std::vector<std::string> presets = read_project(files, errors);
+    Languages languages = read_languages(files, errors);
     std::map<int, std::shared_ptr<const SceneModel>> scenes;
     const auto found_files = scene_files(data_dir, errors);
     if (found_files.empty()) {
@@ -185,7 +189,7 @@ LoadResult load(const std::filesystem::path& data_dir, const Registry& registry,
     if (!errors.empty()) {
         return LoadResult{nullptr, errors.list()};
     }
-    auto library = std::make_shared<const Library>(registry, std::move(scenes), std::move(presets));
+    auto library = std::make_shared<const Library>(registry, std::move(scenes), std::move(presets), std::move(languages));
     if (rules) {
         rules(*library, errors);
         if (!errors.empty()) {

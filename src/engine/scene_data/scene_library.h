@@ -17,6 +17,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/scene_data/languages_file.h"
 
 namespace engine::scene_data {
 
@@ -27,7 +28,7 @@ class Library {
 public:
     // Made by load(); the registry must outlive the library, which points at its type descriptions.
     Library(const Registry& registry, std::map<int, std::shared_ptr<const SceneModel>> scenes,
-            std::vector<std::string> quality_presets);
+            std::vector<std::string> quality_presets, Languages languages = {});
 
     // Creates scene `index` in the world's active scene, and sets the sky and the quality preset
     // names. Objects wake together when the build ends (or when the caller's batch closes); those
@@ -42,6 +43,8 @@ public:
     [[nodiscard]] bool has_scene(int index) const { return scenes_.contains(index); }
     [[nodiscard]] std::vector<int> scenes() const;
     [[nodiscard]] const std::vector<std::string>& quality_presets() const { return quality_presets_; }
+    // The tables of strings.json, by language code; none where the folder has no such file.
+    [[nodiscard]] const Languages& languages() const { return languages_; }
     // The checked model of scene `index` (null when the data has none), for rules that know more
     // than the format, such as the game's level rules.
     [[nodiscard]] const SceneModel* model(int index) const;
@@ -50,6 +53,7 @@ private:
     const Registry* registry_;
     std::map<int, std::shared_ptr<const SceneModel>> scenes_;
     std::vector<std::string> quality_presets_;
+    Languages languages_;
 };
 
 struct LoadResult {

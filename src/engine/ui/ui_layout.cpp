@@ -49,8 +49,12 @@ Placed place_child(const SceneObject& child, const Placed& parent, const Surface
     }
     if (const auto* rect = child.get_component<RectTransform>()) {
         const Box within = placed.box;
-        const auto [x, width] = span(within.x, within.width, rect->anchor_min.x, rect->anchor_max.x, rect->pivot.x,
-                                     rect->position.x, rect->size.x, placed.scale);
+        const float flip = surface.mirrored ? -1.0F : 1.0F;
+        const float anchor_left = surface.mirrored ? 1.0F - rect->anchor_max.x : rect->anchor_min.x;
+        const float anchor_right = surface.mirrored ? 1.0F - rect->anchor_min.x : rect->anchor_max.x;
+        const float pivot_x = surface.mirrored ? 1.0F - rect->pivot.x : rect->pivot.x;
+        const auto [x, width] = span(within.x, within.width, anchor_left, anchor_right, pivot_x,
+                                     flip * rect->position.x, rect->size.x, placed.scale);
         const auto [y, height] = span(within.y, within.height, rect->anchor_min.y, rect->anchor_max.y, rect->pivot.y,
                                       rect->position.y, rect->size.y, placed.scale);
         placed.box = Box{x, y, width, height};

@@ -26,6 +26,9 @@ struct Surface {
     float width = 1920.0F;
     float height = 1080.0F;
     Insets safe;
+    // A language read right to left lays every screen out mirrored: what stands at the left in
+    // English stands at the right, and the other way round.
+    bool mirrored = false;
 };
 
 // A rectangle on the surface in pixels from its top left, y down.

@@ -30,6 +30,7 @@ engine::KeyTypes key_types() {
     add(types, Music);
     add(types, ControlMode);
     add(types, SubtitleSize);
+    add(types, Language);
     add(types, PaintOnce);
     add(types, Paint);
     add(types, colour);

@@ -44,6 +44,8 @@ inline constexpr ReaderDefault<float> Music{"Music"};
 inline constexpr Key<std::string_view> ControlMode{"ControlMode", ""};
 // The size of the subtitles ("small", "medium" or "large").
 inline constexpr Key<std::string_view> SubtitleSize{"SubtitleSize", "medium"};
+// The language the screens are shown in ("en" or "ar"); English until the player picks another.
+inline constexpr Key<std::string_view> Language{"Language", "en"};
 
 // ---- garage -------------------------------------------------------------------------------------
 inline constexpr Key<std::int32_t> PaintOnce{"PaintOnce", 0};

@@ -8,6 +8,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/localization.h"
 #include "game/ads/ads_controller.h"
 #include "game/common/control_choice.h"
 #include "game/common/refs.h"
@@ -77,6 +78,7 @@ void Level_Selection::describe(engine::TypeBuilder<Level_Selection>& t) {
         .operation<&Level_Selection::Tilt_Control>("Tilt_Control")
         .operation<&Level_Selection::First_Control>("First_Control")
         .operation<&Level_Selection::Text_Size>("Text_Size")
+        .operation<&Level_Selection::Language>("Language")
         .operation<&Level_Selection::Profile_selector>("Profile_selector")
         .operation<&Level_Selection::Country_selector>("Country_selector")
         .operation<&Level_Selection::More_Games>("More_Games")
@@ -252,6 +254,16 @@ void Level_Selection::Text_Size(const std::string& size) {
     }
     saved::write(w.settings(), saved::SubtitleSize, to_string(*chosen));
     show_text_size();
+}
+
+void Level_Selection::Language(const std::string& code) {
+    engine::World& w = world();
+    if (!w.service<engine::ui::Localization>().set_language(code)) {
+        w.log().error(fmt::format("Level_Selection: there is no language \"{}\"", code));
+        return;
+    }
+    saved::write(w.settings(), saved::Language, code);
+    w.settings().flush();
 }
 
 void Level_Selection::show_text_size() {

@@ -67,6 +67,8 @@ public:
     void First_Control(const std::string& mode);
     // The subtitles' text size: "small", "medium" or "large".
     void Text_Size(const std::string& size);
+    // Shows the screens in the language of the code ("en", "ar") from now on, and keeps it.
+    void Language(const std::string& code);
     void Profile_selector(int nbr);
     void Country_selector(int nbr);
     void More_Games();

@@ -14,6 +14,7 @@
 #include "engine/render/extract_frame.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/localization.h"
 #include "engine/ui/tap.h"
 #include "engine/ui/ui_layout.h"
 
@@ -162,6 +163,41 @@ TEST(ScreenLayout, ATapOnASliderMovesItToWhereItLandedAndOnAControlThatIsOffDoes
     ASSERT_TRUE(refused.refusal.has_value());
     EXPECT_EQ(*refused.refusal, "/Canvas/Locked there, but it not interactable");
     EXPECT_TRUE(w.events("click").empty());
+}
+
+TEST(ScreenLayout, AScreenInALanguageReadRightToLeftIsMirroredAndShowsItsTextsThroughTheTable) {
+    TestWorld w;
+    const Screen screen(w);
+    SceneObject& title = w.object("Title", w.world.find_path("/Canvas/Safe"));
+    rect(title, {600, 80, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {40, 40, 0});
+    auto& words = title.add_component<Text>();
+    words.set_text("Level 3");
+    words.alignment = -1;
+    auto& language = w.world.service<ui::Localization>();
+    language.add_language("ar", ui::Localization::Table{true, {{"Play", "العب"}}, {{"Level {}", "المستوى {}"}}});
+    EXPECT_FALSE(language.set_language("fr")) << "a language without a table";
+    ASSERT_TRUE(language.set_language("ar"));
+
+    struct Case {
+        std::string english;
+        std::string shown;
+    };
+    for (const Case& c : std::vector<Case>{{"Play", "العب"}, {"Level 3", "المستوى 3"}, {"Driver", "Driver"}, {"", ""}}) {
+        EXPECT_EQ(language.translate(c.english), c.shown) << c.english;
+    }
+
+    const auto frame = render::extract_frame(w.world, {2400, 1080}, {110, 0, 110, 0});
+    const ui::Box pause = box_of(frame, "/Canvas/Safe/Pause");
+    EXPECT_FLOAT_EQ(pause.x, 110.0F + 24.0F) << "the top right corner becomes the top left";
+    EXPECT_FLOAT_EQ(pause.width, 96.0F);
+    const ui::Box bar = box_of(frame, "/Canvas/Safe/Bar");
+    EXPECT_FLOAT_EQ(bar.x, 134.0F) << "a stretched bar stays where it was";
+    const auto* run = std::get_if<render::UiTextRun>(&frame.ui.back());
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->text, "المستوى 3");
+    EXPECT_TRUE(run->right_to_left);
+    EXPECT_FLOAT_EQ(run->rect.x, 2400.0F - 110.0F - 40.0F - 600.0F);
+    EXPECT_EQ(words.text(), "Level 3") << "the game's own text stays English";
 }
 
 }  // namespace engine::screen_layout_test
