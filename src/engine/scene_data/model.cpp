@@ -2,9 +2,30 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/scene_data/reader_support.h"
 
 namespace engine::scene_data {
+
+bool is_below(const SceneModel& scene, NodeId node, NodeId ancestor) {
+    for (NodeId p = scene.nodes[node].parent; p != no_node; p = scene.nodes[p].parent) {
+        if (p == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Where place_of(const SceneModel& scene, const ComponentData& component) {
+    for (const FieldSetting& f : component.fields) {
+        const std::string& pointer = f.value.where.pointer;
+        if (const auto at = pointer.rfind("/fields/"); at != std::string::npos) {
+            return Where{f.value.where.file, pointer.substr(0, at)};
+        }
+    }
+    return Where{fmt::format("scene{}.json", scene.index), ""};
+}
 
 std::string path_of(const SceneModel& scene, NodeId id) {
     if (id >= scene.nodes.size() || !scene.nodes[id].addressable) {

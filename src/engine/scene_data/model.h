@@ -96,6 +96,13 @@ struct SceneModel {
 // "/Canvas/Win_Panel", or "template:Walker/Body"; empty for an object no path names.
 [[nodiscard]] std::string path_of(const SceneModel& scene, NodeId id);
 
+// Whether `ancestor` stands anywhere above `node`.
+[[nodiscard]] bool is_below(const SceneModel& scene, NodeId node, NodeId ancestor);
+
+// Where a component is written: the place of the fields it sets, or its scene's file when it sets
+// none. The rules that check more than the format report against it.
+[[nodiscard]] Where place_of(const SceneModel& scene, const ComponentData& component);
+
 // About what the loader keeps for one object (its names, components and values), in bytes: a
 // template copy repeats all of it.
 [[nodiscard]] std::size_t node_bytes(const Node& node);

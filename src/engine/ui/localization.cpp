@@ -47,13 +47,17 @@ bool Localization::right_to_left() const {
 
 std::string Localization::translate(const std::string& english) const {
     const auto table = tables_.find(language_);
-    if (table == tables_.end() || english.empty()) {
+    return table != tables_.end() ? translate(table->second, english) : english;
+}
+
+std::string Localization::translate(const Table& table, const std::string& english) {
+    if (english.empty()) {
         return english;
     }
-    if (const auto whole = table->second.texts.find(english); whole != table->second.texts.end()) {
+    if (const auto whole = table.texts.find(english); whole != table.texts.end()) {
         return whole->second;
     }
-    for (const auto& [pattern, translation] : table->second.patterns) {
+    for (const auto& [pattern, translation] : table.patterns) {
         if (auto filled = by_pattern(english, pattern, translation)) {
             return *filled;
         }

@@ -38,6 +38,8 @@ public:
     [[nodiscard]] bool right_to_left() const;
     // The text as the current language shows it.
     [[nodiscard]] std::string translate(const std::string& english) const;
+    // The text as a table shows it: a whole text, else the first pattern it fits, else itself.
+    [[nodiscard]] static std::string translate(const Table& table, const std::string& english);
 
 private:
     std::map<std::string, Table, std::less<>> tables_;

@@ -38,16 +38,16 @@ float canvas_scale(const Canvas* canvas, const Surface& surface) {
                               surface.height);
 }
 
-Placed place_root(const SceneObject& root, const Surface& surface) {
-    return Placed{Box{0.0F, 0.0F, surface.width, surface.height}, canvas_scale(root.get_component<Canvas>(), surface)};
+Placed place_on_surface(const Canvas* canvas, const Surface& surface) {
+    return Placed{Box{0.0F, 0.0F, surface.width, surface.height}, canvas_scale(canvas, surface)};
 }
 
-Placed place_child(const SceneObject& child, const Placed& parent, const Surface& surface) {
+Placed place_within(const RectTransform* rect, bool safe_area, const Placed& parent, const Surface& surface) {
     Placed placed = parent;
-    if (child.get_component<SafeArea>() != nullptr) {
+    if (safe_area) {
         placed.box = inside_safe_area(parent.box, surface);
     }
-    if (const auto* rect = child.get_component<RectTransform>()) {
+    if (rect != nullptr) {
         const Box within = placed.box;
         const float flip = surface.mirrored ? -1.0F : 1.0F;
         const float anchor_left = surface.mirrored ? 1.0F - rect->anchor_max.x : rect->anchor_min.x;
@@ -60,6 +60,15 @@ Placed place_child(const SceneObject& child, const Placed& parent, const Surface
         placed.box = Box{x, y, width, height};
     }
     return placed;
+}
+
+Placed place_root(const SceneObject& root, const Surface& surface) {
+    return place_on_surface(root.get_component<Canvas>(), surface);
+}
+
+Placed place_child(const SceneObject& child, const Placed& parent, const Surface& surface) {
+    return place_within(child.get_component<RectTransform>(), child.get_component<SafeArea>() != nullptr, parent,
+                        surface);
 }
 
 Placed place(const SceneObject& object, const Surface& surface) {

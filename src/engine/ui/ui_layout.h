@@ -10,6 +10,7 @@
 
 namespace engine {
 class Canvas;
+class RectTransform;
 }
 
 namespace engine::ui {
@@ -46,6 +47,12 @@ struct Placed {
 
 // Screen pixels per reference pixel under a canvas (the default rule where there is none).
 [[nodiscard]] float canvas_scale(const Canvas* canvas, const Surface& surface);
+
+// The rules themselves, on the components alone (what the scene data's check lays out without a
+// world): a root's placing under its canvas (or none), and a child's within its parent's.
+[[nodiscard]] Placed place_on_surface(const Canvas* canvas, const Surface& surface);
+[[nodiscard]] Placed place_within(const RectTransform* rect, bool safe_area, const Placed& parent,
+                                  const Surface& surface);
 
 // A screen root: the whole surface at its canvas's scale.
 [[nodiscard]] Placed place_root(const SceneObject& root, const Surface& surface);

@@ -77,14 +77,6 @@ bool is_volume(const Node& node) {
     });
 }
 
-bool below(const SceneModel& scene, NodeId node, NodeId ancestor) {
-    for (NodeId p = scene.nodes[node].parent; p != no_node; p = scene.nodes[p].parent) {
-        if (p == ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
 
 bool on_at_start(const SceneModel& scene, NodeId node) {
     for (NodeId p = node; p != no_node; p = scene.nodes[p].parent) {
@@ -100,7 +92,7 @@ std::vector<NodeId> volumes(const SceneModel& scene, NodeId root = no_node) {
     std::vector<NodeId> found;
     for (NodeId id = 0; id < scene.nodes.size(); ++id) {
         const Node& node = scene.nodes[id];
-        if (!node.is_template && is_volume(node) && (root == no_node || id == root || below(scene, id, root))) {
+        if (!node.is_template && is_volume(node) && (root == no_node || id == root || engine::scene_data::is_below(scene, id, root))) {
             found.push_back(id);
         }
     }
@@ -146,16 +138,6 @@ const std::vector<DataValue>* table(const ComponentData& play, M GamePlay::*memb
     return f != nullptr && f->value.kind == DataValue::Kind::list ? &f->value.items : nullptr;
 }
 
-// Where a component is written: the place of the fields it sets, or the scene file when it sets none.
-Where component_place(const SceneModel& scene, const ComponentData& component) {
-    for (const FieldSetting& f : component.fields) {
-        const std::string& pointer = f.value.where.pointer;
-        if (const auto at = pointer.rfind("/fields/"); at != std::string::npos) {
-            return Where{f.value.where.file, pointer.substr(0, at)};
-        }
-    }
-    return Where{scene_file(scene), ""};
-}
 
 // Each table the type requires a number of entries of and the component leaves unset: the game
 // reads every entry, so a missing table is no smaller fault than an empty entry.
@@ -164,7 +146,7 @@ void tables_are_set(const SceneModel& scene, NodeId node, const ComponentData& c
         if (f.required_entries == 0 || field(c, f.name) != nullptr) {
             continue;
         }
-        errors.add(component_place(scene, c),
+        errors.add(engine::scene_data::place_of(scene, c),
                    fmt::format("{}.{} is not set on {}; it needs {} entries and the game reads every one",
                                c.type->name, f.name, path_of(scene, node), f.required_entries));
     }
@@ -227,7 +209,7 @@ void each_level_has_its_stops(const SceneModel& scene, Errors& errors) {
         const auto* starts = table(play, &GamePlay::Start_Parking_Point);
         const auto* ends = table(play, &GamePlay::End_Parking_Point);
         if (levels == nullptr) {
-            errors.add(component_place(scene, play),
+            errors.add(engine::scene_data::place_of(scene, play),
                        fmt::format("{} is not set, so no level has its pickup and finish; none could be won",
                                    play_label(play, &GamePlay::Levels)));
             return;
@@ -266,7 +248,7 @@ void each_level_has_its_stops(const SceneModel& scene, Errors& errors) {
                 }
                 const NodeId point = (*parking)[level].node;
                 for (const NodeId v : by_tag.find(tag)->second) {
-                    if (!below(scene, v, point)) {
+                    if (!engine::scene_data::is_below(scene, v, point)) {
                         errors.add(tag_place(scene, scene.nodes[v]),
                                    fmt::format("the \"{}\" volume {} stands outside {} entry {} ({}), which the "
                                                "level switches it with",
@@ -284,7 +266,7 @@ void middle_trigger_3_stands_apart(const SceneModel& scene, Errors& errors) {
     with_game_play(scene, [&](const ComponentData& play) {
         const FieldSetting* trigger = field(play, &GamePlay::Middle_trigger_3);
         if (trigger == nullptr || trigger->value.null || trigger->value.node == no_node) {
-            errors.add(trigger != nullptr ? trigger->value.where : component_place(scene, play),
+            errors.add(trigger != nullptr ? trigger->value.where : engine::scene_data::place_of(scene, play),
                        fmt::format("{} names no object; skipping middle cut-scene 3 in level 2 needs it",
                                    play_label(play, &GamePlay::Middle_trigger_3)));
             return;
@@ -293,7 +275,7 @@ void middle_trigger_3_stands_apart(const SceneModel& scene, Errors& errors) {
         const auto* levels = table(play, &GamePlay::Levels);
         for (std::size_t level = 0; levels != nullptr && level < levels->size(); ++level) {
             const NodeId root = (*levels)[level].node;
-            if (root != no_node && (node == root || below(scene, node, root))) {
+            if (root != no_node && (node == root || engine::scene_data::is_below(scene, node, root))) {
                 errors.add(trigger->value.where,
                            fmt::format("{} stands inside level {}; it must stand outside every level",
                                        path_of(scene, node), level + 1));
@@ -325,7 +307,7 @@ void per_level_tables_are_complete(const SceneModel& scene, Errors& errors) {
     with_game_play(scene, [&](const ComponentData& play) {
         const FieldSetting* lights = field(play, &GamePlay::Street_Lights);
         if (lights == nullptr || lights->value.items.empty()) {
-            errors.add(lights != nullptr ? lights->value.where : component_place(scene, play),
+            errors.add(lights != nullptr ? lights->value.where : engine::scene_data::place_of(scene, play),
                        fmt::format("{} is empty; day, night and rain switch the street lights",
                                    play_label(play, &GamePlay::Street_Lights)));
         }
