@@ -16,6 +16,9 @@ packages+=(espeak-ng sox)
 packages+=(clang-14 libclang-rt-14-dev)
 # Text: FreeType faces, HarfBuzz shaping, FriBidi ordering, and the Noto fonts they draw with.
 packages+=(libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core)
+# The window's GL: function loading through libepoxy, and Mesa's drivers (its software rasteriser
+# where there is no GPU) behind GLX and EGL.
+packages+=(libepoxy-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0)
 # A compiler cache: a build of files built before, here or in another clone, takes them from it.
 packages+=(ccache)
 missing=()

@@ -263,8 +263,8 @@ TEST(StoppedRun, BetweenFramesTheEventLogTellsOfTheStopBeforeTheEnd) {
 }
 
 #ifdef BUSGAME_PLAY_EXE
-// The window, on SDL's display that draws nowhere: played by a script (the store checked after)
-// or live.
+// The window, on SDL's display that draws off screen (GL through EGL, no X server): played by a
+// script (the store checked after) or live.
 struct WindowStopCase {
     const char* name;
     int signal;
@@ -283,7 +283,7 @@ TEST_P(StoppedWindow, FlushesTheStoreSaysSoAndExitsWith128PlusTheSignal) {
         words.push_back(dir.write("player.play", std::string(player_lines) + "wait 3600\n").string());
     }
     ChildProgram window(words, [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The system's display libraries keep allocations past the end of the process, which a
         // leak check would take for the window's.

@@ -1,6 +1,7 @@
 #pragma once
-// The window itself: SDL's window and renderer (SDL picks a GPU renderer where there is one and
-// its software renderer where not), and Dear ImGui's context on them. One per process.
+// The window itself: an SDL window with an OpenGL ES 3.0 context (desktop GL 3.3 core where ES is
+// not offered; Mesa's software rasteriser where there is no GPU), its functions loaded through
+// libepoxy, and Dear ImGui's context on it. One per process.
 
 #include <filesystem>
 #include <memory>
@@ -9,14 +10,19 @@
 #include <variant>
 
 struct SDL_Window;
-struct SDL_Renderer;
 struct ImGuiContext;
 
 namespace app::window {
 
+// The size of what is drawn, in pixels.
+struct SurfaceSize {
+    int width = 0;
+    int height = 0;
+};
+
 class Display {
 public:
-    // The window, or why there is none (no display, no renderer).
+    // The window, or why there is none (no display, no GL context of either kind).
     [[nodiscard]] static std::variant<std::unique_ptr<Display>, std::string> open(const std::string& title, int width,
                                                                                 int height);
     Display(const Display&) = delete;
@@ -25,17 +31,26 @@ public:
 
     // Starts a drawn frame: ImGui's new frame at the window's size.
     void begin_frame();
-    // Draws ImGui's frame into the back buffer (not yet shown), over `background` (ImGui's packed
-    // colour) where it draws nothing.
-    void render(unsigned int background);
-    // Writes what `render` drew as a PNG; an error text when it cannot.
+    // Ends ImGui's frame and clears the back buffer to `background` (ImGui's packed colour).
+    void end_frame(unsigned int background);
+    // ImGui's background draw list alone (the world view), then everything else it drew (its
+    // windows and foreground), so that something can be drawn between the two.
+    void draw_imgui_background();
+    void draw_imgui_windows();
+    // Writes the back buffer (what has been drawn since `end_frame`) as a PNG; an error text when
+    // it cannot.
     [[nodiscard]] std::string save_png(const std::filesystem::path& file) const;
     // Shows the back buffer.
     void present();
 
+    [[nodiscard]] SurfaceSize surface() const;
+    // Pixels of the surface per unit of the window's own coordinates (the mouse's), each way.
+    [[nodiscard]] float pixels_per_point() const;
+    // An OpenGL ES context rather than a desktop GL one.
+    [[nodiscard]] bool gles() const { return gles_; }
 
 private:
-    // Undoes SDL's start (and, for the backends, ImGui's SDL backends') when it goes.
+    // Undoes SDL's start (and, for the backends, ImGui's SDL and GL backends') when it goes.
     struct SdlStarted {
         SdlStarted() = default;
         SdlStarted(const SdlStarted&) = delete;
@@ -51,21 +66,24 @@ private:
     struct WindowDelete {
         void operator()(SDL_Window* w) const;
     };
-    struct RendererDelete {
-        void operator()(SDL_Renderer* r) const;
+    struct ContextDelete {
+        void operator()(void* c) const;
     };
     struct ImGuiDelete {
         void operator()(ImGuiContext* c) const;
     };
 
     Display() = default;
+    // A window and a context of the kind asked for; an error text when either cannot be made.
+    [[nodiscard]] std::string open_context(const std::string& title, int width, int height, bool es);
 
     // In the order they are made; they go in reverse.
     std::optional<SdlStarted> sdl_;
     std::unique_ptr<SDL_Window, WindowDelete> window_;
-    std::unique_ptr<SDL_Renderer, RendererDelete> renderer_;
+    std::unique_ptr<void, ContextDelete> context_;
     std::unique_ptr<ImGuiContext, ImGuiDelete> imgui_;
     std::optional<BackendsStarted> backends_;
+    bool gles_ = false;
 };
 
 }  // namespace app::window

@@ -110,7 +110,9 @@ void Loop::draw() {
     display_.begin_frame();
     const ImU32 ground = draw_scene(run_.world(), *ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize, view_);
     overlay_.draw();
-    display_.render(ground);
+    display_.end_frame(ground);
+    display_.draw_imgui_background();
+    display_.draw_imgui_windows();
     // A frame's CPU time: its engine steps and its drawing, since the last frame was drawn (time
     // spent waiting is not CPU time).
     const std::clock_t cpu_now = std::clock();
