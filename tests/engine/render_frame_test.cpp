@@ -17,6 +17,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/extract_frame.h"
 #include "engine/render/frame_json.h"
+#include "engine/render/look.h"
 
 namespace engine::render_frame_test {
 
@@ -160,6 +161,35 @@ TEST(RenderFrame, TheWorldsCamerasLightsInstancesAndSkyCarryTheirValues) {
 
     ASSERT_TRUE(frame.sky.material.has_value());
     EXPECT_EQ(frame.sky.material->texture, "sky_day");
+}
+
+TEST(RenderFrame, WhatAThingIsAndWhatTheSkyDoesComeFromTheirComponentsNotTheirNames) {
+    TestWorld w;
+    SceneObject& stop = w.object("Anything");
+    auto& look = stop.add_component<Look>();
+    look.kind = "stop";
+    look.size = Vec3{4.0F, 3.0F, 2.0F};
+    look.label = "Al Ghubaiba";
+    SceneObject& rain = w.object("Clouds");
+    rain.add_component<Weather>().rain = 0.7F;
+    SceneObject& flash = w.object("Bright");
+    flash.add_component<Weather>().flash = true;
+    flash.set_active(false);
+    w.step();
+    RenderFrame frame = render::extract_frame(w.world);
+    ASSERT_EQ(frame.instances.size(), 1U) << "a look without a renderer is still a thing of the world";
+    EXPECT_EQ(frame.instances[0].mesh, "stop");
+    EXPECT_EQ(frame.instances[0].label, "Al Ghubaiba");
+    EXPECT_EQ(frame.instances[0].size, (Vec3{4.0F, 3.0F, 2.0F}));
+    EXPECT_FLOAT_EQ(frame.weather.rain, 0.7F);
+    EXPECT_FALSE(frame.weather.flash) << "its object is hidden";
+    flash.set_active(true);
+    w.step();
+    frame = render::extract_frame(w.world);
+    EXPECT_TRUE(frame.weather.flash);
+    const Json json = Json::parse(render::frame_json_text(frame));
+    EXPECT_EQ(json["weather"], (Json{{"rain", 0.7}, {"flash", true}, {"fog", 0.0}}));
+    EXPECT_EQ(json["instances"][0]["mesh"], "stop");
 }
 
 TEST(RenderFrame, AnObjectOrComponentThatIsOffDrawsNothingAndTheNextFrameSaysSo) {

@@ -481,6 +481,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "strings.json:1:71: /languages/ar/texts/Play: expected a string, found 3",
                     "strings.json:1:78: /languages/ar/texts/: a text and its translation may not be empty",
                     "strings.json:1:95: /languages/ar/texts/Level {}: a pattern has one blank \"{}\", in the text and in its translation alike"}},
+        BrokenCase{"a text outside the set its field names",
+                   {{"scene0.json", scene_with(R"([{"name": "A", "components": [{"type": "Look", "fields": {"kind": "bsu"}}]}])")}},
+                   {"scene0.json:1:91: /objects/0/components/0/fields/kind: expected one of road, route_arrows, parking, "
+                    "check_point, stop, landmark, toll, figure, passenger, bus, building, tree, barrier, sign, found \"bsu\""}},
         BrokenCase{"an unknown component type",
                    {{"scene0.json", scene_with(R"([{"name": "A", "components": [{"type": "Probee"}]}])")}},
                    {"scene0.json:1:64: /objects/0/components/0/type: unknown component type \"Probee\""}},

@@ -9,6 +9,7 @@
 #include "engine/core/registry.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/plane_collider.h"
+#include "engine/render/look.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 
@@ -34,6 +35,8 @@ void register_engine_types(Registry& registry) {
     registry.add<Canvas>(true);
     registry.add<SafeArea>(true);
     registry.add<Image>(true);
+    registry.add<Look>(true);
+    registry.add<Weather>(true);
     registry.add<Subtitle>(true);
 }
 

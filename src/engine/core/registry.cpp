@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/core/scene_object.h"
 
@@ -45,6 +46,9 @@ std::string FieldType::describe() const {
     if (number_range) {
         base += fmt::format(" from {} to {}", number_range->first, number_range->second);
     }
+    if (!choices.empty()) {
+        base += fmt::format(" (one of {})", fmt::join(choices, ", "));
+    }
     return list ? fmt::format("list of {}", base) : base;
 }
 
@@ -63,6 +67,9 @@ bool FieldType::admits(const Value& value) const {
         FieldType entry = *this;
         entry.list = false;
         return std::all_of(items->begin(), items->end(), [&entry](const Value& v) { return entry.admits(v); });
+    }
+    if (const auto* text = value.as<std::string>(); text != nullptr && !choices.empty()) {
+        return std::find(choices.begin(), choices.end(), *text) != choices.end();
     }
     const auto* whole = value.as<std::int32_t>();
     const auto* number = value.as<float>();

@@ -46,6 +46,8 @@ struct FieldType {
     std::optional<std::pair<std::int32_t, std::int32_t>> int_range = std::nullopt;
     // The numbers a float field accepts, both ends included, when not every float makes sense.
     std::optional<std::pair<double, double>> number_range = std::nullopt;
+    // The texts a string field accepts, when it names one of a closed set (an icon, a kind).
+    std::vector<std::string> choices = {};
     // Whichever of the two a field has (a float field may be narrowed to whole ends), or none.
     [[nodiscard]] std::optional<std::pair<double, double>> numeric_range() const;
     // "int from 0 to 6", "list of float from 0 to 1"
@@ -438,6 +440,21 @@ public:
         } else {
             f->type.number_range = std::pair{low, high};
         }
+        if (f->set) {
+            f->set = [set = std::move(f->set), type = f->type](Component* c, const Value& v) {
+                return type.admits(v) && set(c, v);
+            };
+        }
+        return *this;
+    }
+    // Narrows the string field added just before to the texts given: any other is refused whole,
+    // as range() refuses a number out of its range.
+    TypeBuilder& one_of(std::vector<std::string> texts) {
+        FieldInfo* f = field_open_ ? &info_.fields.back() : nullptr;
+        if (f == nullptr || f->type.kind != ValueKind::text || texts.empty()) {
+            throw std::logic_error(info_.name + ": one_of() follows the string field it narrows, with its texts");
+        }
+        f->type.choices = std::move(texts);
         if (f->set) {
             f->set = [set = std::move(f->set), type = f->type](Component* c, const Value& v) {
                 return type.admits(v) && set(c, v);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/components/rendering.h"
@@ -5,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/render/extract_frame.h"
 #include "engine/render/frame_walk.h"
+#include "engine/render/look.h"
 #include "engine/render/material_look.h"
 
 namespace engine::render {
@@ -33,15 +36,29 @@ CameraView camera_view(const SceneObject& object, const Camera& camera, const Ca
     return view;
 }
 
-Instance world_instance(const SceneObject& object, const Renderer& renderer) {
+Instance world_instance(const SceneObject& object, const Renderer* renderer, const Look* look) {
     Instance item;
     item.path = object.path();
     item.layer = object.layer();
     item.world_matrix = world_matrix(object);
-    for (const MaterialRef& material : renderer.materials) {
-        item.materials.push_back(material ? look_of(*material) : MaterialLook{});
+    if (renderer != nullptr) {
+        for (const MaterialRef& material : renderer->materials) {
+            item.materials.push_back(material ? look_of(*material) : MaterialLook{});
+        }
+    }
+    if (look != nullptr) {
+        item.mesh = look->kind;
+        item.size = look->size;
+        item.color = look->color;
+        item.label = look->label;
     }
     return item;
+}
+
+void add_weather(WeatherLook& weather, const Weather& shown) {
+    weather.rain = std::max(weather.rain, shown.rain);
+    weather.fog = std::max(weather.fog, shown.fog);
+    weather.flash = weather.flash || shown.flash;
 }
 
 }  // namespace
@@ -60,8 +77,13 @@ void extract_world_part(const World& world, RenderFrame& frame) {
                 frame.lights.push_back(LightView{object.path(), light->color, light->intensity, object.position(),
                                                  object.forward()});
             }
-            if (const auto* renderer = shown<Renderer>(object); renderer != nullptr && !screens) {
-                frame.instances.push_back(world_instance(object, *renderer));
+            const auto* renderer = shown<Renderer>(object);
+            const auto* look = shown<Look>(object);
+            if ((renderer != nullptr || look != nullptr) && !screens) {
+                frame.instances.push_back(world_instance(object, renderer, look));
+            }
+            if (const auto* weather = shown<Weather>(object)) {
+                add_weather(frame.weather, *weather);
             }
         });
     }

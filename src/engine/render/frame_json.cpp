@@ -64,6 +64,9 @@ Json camera_json(const CameraView& c) {
 Json instance_json(const Instance& i) {
     return Json{{"path", i.path},
                 {"mesh", i.mesh},
+                {"size", vec_json(i.size)},
+                {"color", color_json(i.color)},
+                {"label", i.label},
                 {"layer", i.layer},
                 {"world_matrix", matrix_json(i.world_matrix)},
                 {"materials", list_json(i.materials, material_json)}};
@@ -138,7 +141,7 @@ Json frame_to_json(const RenderFrame& frame) {
              {"instances", list_json(frame.instances, instance_json)},
              {"lights", list_json(frame.lights, light_json)},
              {"sky", Json{{"material", optional_material_json(frame.sky.material)}}},
-             {"weather", Json::object()},
+             {"weather", Json{{"rain", frame.weather.rain}, {"flash", frame.weather.flash}, {"fog", frame.weather.fog}}},
              {"ui", list_json(frame.ui, ui_json)}};
     shorten_float_numbers(out);
     return out;

@@ -45,7 +45,10 @@ struct CameraView {
 
 struct Instance {
     std::string path;
-    std::string mesh;  // empty: there are no meshes yet, only the materials a renderer names
+    std::string mesh;  // what it is, as its Look says (road, stop, bus, ...); empty: the data says not
+    Vec3 size{1.0F, 1.0F, 1.0F};  // its Look's extent, metres
+    Color color;                   // its Look's colour
+    std::string label;             // the name a player reads beside it; empty: none
     int layer = 0;
     glm::mat4 world_matrix{1.0F};
     std::vector<MaterialLook> materials;
@@ -63,8 +66,13 @@ struct SkyLook {
     std::optional<MaterialLook> material;  // none when the scene names no sky
 };
 
-// Nothing in the engine says the weather yet; the look stays empty until a component does.
-struct WeatherLook {};
+// What the sky does in this frame: the shown Weather objects together (the hardest rain, the
+// thickest fog, a flash when any flashes).
+struct WeatherLook {
+    float rain = 0.0F;
+    bool flash = false;
+    float fog = 0.0F;
+};
 
 // A rectangle on the surface, in pixels from its top left corner, y down.
 struct UiRect {

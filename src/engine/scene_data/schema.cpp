@@ -35,7 +35,11 @@ json element_shape(const FieldType& type) {
                 return json{{"type", "number"}, {"minimum", range->first}, {"maximum", range->second}};
             }
             return json{{"type", "number"}};
-        case ValueKind::text: return json{{"type", "string"}};
+        case ValueKind::text:
+            if (!type.choices.empty()) {
+                return json{{"type", "string"}, {"enum", type.choices}};
+            }
+            return json{{"type", "string"}};
         case ValueKind::vector: return def_ref("vector");
         case ValueKind::color: return def_ref("color");
         case ValueKind::object: return def_ref("object_ref");

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/scene_data/reader_support.h"
 
@@ -126,6 +127,9 @@ bool read_element(const FieldType& type, const Json& j, Where at, const Material
             std::string s;
             if (!read_string(j, where, errors, s)) {
                 return false;
+            }
+            if (!type.choices.empty() && std::find(type.choices.begin(), type.choices.end(), s) == type.choices.end()) {
+                return mismatch(fmt::format("one of {}", fmt::join(type.choices, ", ")), j, where, errors);
             }
             out.plain = std::move(s);
             return true;
