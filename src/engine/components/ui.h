@@ -18,9 +18,12 @@ public:
     static void describe(TypeBuilder<Button>& t) {
         t.field("interactable", &Button::interactable)
             .about("a click does something only while this is on")
+            .field("answers_back", &Button::answers_back)
+            .about("Escape, or a phone's Back, presses it while it is shown (the topmost such button)")
             .event("on_click", &Button::on_click);
     }
     bool interactable = true;
+    bool answers_back = false;
     Bindings on_click;
 
     // Returns false, doing nothing, when the button is hidden, disabled or not interactable.

@@ -144,6 +144,9 @@ private:
             quad.color = undressed_face;
             quad.corner_radius = undressed_radius * scale;
         }
+        if (const auto* b = shown<Button>(object)) {
+            quad.answers_back = b->answers_back;
+        }
         if (const auto* slider = shown<Slider>(object)) {
             quad.value = slider->value();
             const float range = slider->max_value - slider->min_value;

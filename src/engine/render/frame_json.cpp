@@ -99,7 +99,8 @@ Json ui_json(const UiItem& item) {
                             {"fill", optional_number(i.fill)},
                             {"control", i.control},
                             {"blocks_taps", i.blocks_taps},
-                            {"clip", optional_rect_json(i.clip)}};
+                            {"clip", optional_rect_json(i.clip)},
+                            {"answers_back", i.answers_back}};
             } else if constexpr (std::is_same_v<T, UiNineSlice>) {
                 return Json{{"kind", "nine_slice"},
                             {"path", i.path},

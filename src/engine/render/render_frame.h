@@ -103,6 +103,7 @@ struct UiQuad {
     std::string control;
     bool blocks_taps = true;
     std::optional<UiRect> clip;  // where what it draws is cut off, when an object above clips
+    bool answers_back = false;   // a button that Escape or a phone's Back presses while it is shown
 };
 
 // A picture stretched from its borders: its corners keep their size, its edges stretch one way.

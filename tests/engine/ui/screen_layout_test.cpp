@@ -13,6 +13,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/extract_frame.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/image.h"
 #include "engine/ui/localization.h"
 #include "engine/ui/tap.h"
@@ -198,6 +199,46 @@ TEST(ScreenLayout, AScreenInALanguageReadRightToLeftIsMirroredAndShowsItsTextsTh
     EXPECT_TRUE(run->right_to_left);
     EXPECT_FLOAT_EQ(run->rect.x, 2400.0F - 110.0F - 40.0F - 600.0F);
     EXPECT_EQ(words.text(), "Level 3") << "the game's own text stays English";
+}
+
+TEST(ScreenLayout, KeysMoveFocusToTheNearestControlThatWayAndBackPressesTheTopmostButtonThatAnswersIt) {
+    TestWorld w;
+    SceneObject& canvas = w.object("Canvas");
+    // A grid of two rows: A B C over D E, and a dialog's No that answers Back above them.
+    const std::vector<std::pair<const char*, Vec3>> grid{
+        {"A", {-400, -100, 0}}, {"B", {0, -100, 0}}, {"C", {400, -100, 0}}, {"D", {-200, 150, 0}}, {"E", {300, 150, 0}}};
+    for (const auto& [name, at] : grid) {
+        rect(w.object(name, &canvas), {200, 100, 0}, {0.5F, 0.5F, 0}, {0.5F, 0.5F, 0}, {0.5F, 0.5F, 0}, at)
+            .object()
+            .add_component<Button>();
+    }
+    w.world.find_path("/Canvas/E")->get_component<Button>()->interactable = false;
+    w.step();
+    auto frame = render::extract_frame(w.world);
+    struct Case {
+        std::string from;
+        ui::Move move;
+        std::string to;
+    };
+    const std::vector<Case> cases{
+        {"", ui::Move::right, "/Canvas/A"},          {"/Canvas/A", ui::Move::right, "/Canvas/B"},
+        {"/Canvas/C", ui::Move::right, "/Canvas/C"}, {"/Canvas/B", ui::Move::down, "/Canvas/D"},
+        {"/Canvas/D", ui::Move::up, "/Canvas/A"},    {"/Canvas/C", ui::Move::next, "/Canvas/D"},
+        {"/Canvas/D", ui::Move::next, "/Canvas/A"},  {"/Canvas/A", ui::Move::previous, "/Canvas/D"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::moved_focus(frame, c.from, c.move), c.to) << c.from << " " << static_cast<int>(c.move);
+    }
+    EXPECT_EQ(ui::middle_of(frame, "/Canvas/B"), (std::pair{960.0F, 440.0F}));
+    EXPECT_FALSE(ui::back_control(frame).has_value());
+
+    SceneObject& no = w.object("No", &canvas);
+    rect(no, {200, 100, 0}, {0.5F, 0.5F, 0}, {0.5F, 0.5F, 0}, {0.5F, 0.5F, 0}, {0, 400, 0});
+    no.add_component<Button>().answers_back = true;
+    w.world.find_path("/Canvas/A")->get_component<Button>()->answers_back = true;
+    w.step();
+    frame = render::extract_frame(w.world);
+    EXPECT_EQ(ui::back_control(frame), "/Canvas/No") << "the topmost of the two";
 }
 
 }  // namespace engine::screen_layout_test
