@@ -17,7 +17,9 @@
 #include "game/ambience/wpc.h"
 #include "game/garage/customizationscript.h"
 #include "game/level/camera_shake.h"
+#include "game/level/driving_hud.h"
 #include "game/level/game_play.h"
+#include "game/level/loading_progress.h"
 #include "game/level/player.h"
 #include "game/services/empty_services.h"
 #include "game/services/firebase_analytics_handler.h"
@@ -66,6 +68,8 @@ void register_game_types(engine::Registry& registry) {
     registry.add<GamePlay>();
     registry.add<Player>();
     registry.add<Camera_Shake>();
+    registry.add<DrivingHud>();
+    registry.add<LoadingProgress>();
     registry.add<WPC_Waypoint>();
     registry.add<WPC>();
     registry.add<WaypointWalker>();
