@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "engine/components/rendering.h"
 #include "engine/components/subtitle.h"
 #include "engine/core/world.h"
+#include "engine/render/extract_frame.h"
 #include "platform/ads/mobile_ads.h"
 
 namespace window_screenshot_test {
@@ -183,6 +185,12 @@ struct ScreenshotState {
     std::optional<app::window::DrawnRect> subtitle_band;
     std::vector<ScreenshotModel> models;
     bool model_drawn_as_picture = false;  // by a panel, as a placeholder
+    // Where the screens' UI lies opaque over the world, hiding what is below it.
+    std::vector<engine::render::UiRect> opaque_ui;
+
+    [[nodiscard]] bool hidden_by_ui(const ImVec2& at) const {
+        return std::any_of(opaque_ui.begin(), opaque_ui.end(), [&](const auto& r) { return r.contains(at.x, at.y); });
+    }
 };
 
 // The script played headless, the overlay laid out over the world at the first frame at or past
@@ -220,6 +228,13 @@ std::map<std::string, ScreenshotState> screenshot_states(const fs::path& data_di
             state.models = screenshot_models(run.world());
             for (const ScreenshotModel& model : state.models) {
                 state.model_drawn_as_picture |= overlay.drawn().find(model.path + "/Body") != nullptr;
+            }
+            const auto frame = engine::render::extract_frame(run.world(), {window_width, window_height});
+            for (const auto& item : frame.ui) {
+                const auto* quad = std::get_if<engine::render::UiQuad>(&item);
+                if (quad != nullptr && quad->icon.empty() && quad->color.a >= 1.0F && !quad->fill && !quad->clip) {
+                    state.opaque_ui.push_back(quad->rect);
+                }
             }
             states.emplace(shot.name, std::move(state));
         }
@@ -291,15 +306,20 @@ bool screenshot_colour_at(const ScreenshotPixels& shot, const ScreenshotSpot& sp
 }
 
 // Each active part shows in its colour where it is on the model, and the body in its paint (much
-// of its middle: the parts cover the rest).
-void expect_model_drawn(const ScreenshotPixels& shot, const ScreenshotModel& model) {
+// of its middle: the parts cover the rest), wherever the screens' UI does not lie over it.
+void expect_model_drawn(const ScreenshotPixels& shot, const ScreenshotModel& model, const ScreenshotState& state) {
     for (const ScreenshotSpot& part : model.parts) {
-        EXPECT_TRUE(screenshot_colour_at(shot, part))
-            << part.what << " is not drawn in its colour at " << part.at.x << "," << part.at.y;
+        if (!state.hidden_by_ui(part.at)) {
+            EXPECT_TRUE(screenshot_colour_at(shot, part))
+                << part.what << " is not drawn in its colour at " << part.at.x << "," << part.at.y;
+        }
     }
-    const auto painted = std::count_if(model.body.begin(), model.body.end(),
+    std::vector<ScreenshotSpot> seen;
+    std::copy_if(model.body.begin(), model.body.end(), std::back_inserter(seen),
+                 [&](const ScreenshotSpot& spot) { return !state.hidden_by_ui(spot.at); });
+    const auto painted = std::count_if(seen.begin(), seen.end(),
                                        [&](const ScreenshotSpot& spot) { return screenshot_colour_at(shot, spot); });
-    EXPECT_GT(static_cast<double>(painted), 0.4 * static_cast<double>(model.body.size()))
+    EXPECT_GE(static_cast<double>(painted), 0.4 * static_cast<double>(seen.size()))
         << model.path << ": its body is not in its paint";
 }
 
@@ -341,7 +361,7 @@ TEST(WindowScreenshots, FromLaunchToTheWinPanelEachShowsWhatTheStateSays) {
             expect_subtitle_band_drawn(shot, *state.subtitle_band);
         }
         for (const ScreenshotModel& model : state.models) {
-            expect_model_drawn(shot, model);
+            expect_model_drawn(shot, model, state);
         }
         EXPECT_FALSE(state.model_drawn_as_picture) << "a model on show is drawn as a placeholder";
     }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <variant>
 
 #include <SDL.h>
 #include <imgui.h>
@@ -17,11 +19,14 @@
 #include "app/console/script.h"
 #include "app/run_game.h"
 #include "app/window/display.h"
+#include "app/window/gl/ui_renderer.h"
 #include "app/window/view/frame_pacer.h"
 #include "app/window/key_map.h"
 #include "app/window/ui/overlay.h"
 #include "app/window/view/view_world.h"
 #include "engine/core/world.h"
+#include "engine/render/extract_frame.h"
+#include "engine/ui/tap.h"
 
 namespace app::window {
 
@@ -36,9 +41,12 @@ double seconds_now() {
 
 class Loop {
 public:
-    Loop(GameRun& run, Display& display, const PlayOptions& options)
-        : run_(run), display_(display), overlay_(run.world(), !run.script()), plan_(options.screenshots),
-          frame_report_(options.frame_report) {}
+    Loop(GameRun& run, Display& display, gl::UiRenderer& ui, const PlayOptions& options)
+        : run_(run), display_(display), ui_(ui), overlay_(run.world(), !run.script()), plan_(options.screenshots),
+          frame_report_(options.frame_report) {
+        // The screens are the renderer's; ImGui's panels are the developer's, on F1.
+        overlay_.set_panels_shown(false);
+    }
 
     int live();
     int scripted();
@@ -46,6 +54,9 @@ public:
 private:
     // Reads the window's events; with `live`, the keys, the mouse and the focus play the game.
     void handle_events(bool live);
+    // A tap where a mouse button or a finger went down (pixels of the surface), on what the last
+    // frame drew there.
+    void tap(float x, float y);
     // One drawn frame, and the screenshots due at it.
     void draw();
     // What the window says once the run is over: screenshots never due, the frame report.
@@ -53,6 +64,9 @@ private:
 
     GameRun& run_;
     Display& display_;
+    gl::UiRenderer& ui_;
+    // The frame last drawn, which taps are found on.
+    engine::render::RenderFrame frame_;
     Overlay overlay_;
     // Heard only in live play: a scripted run is for pictures and tests, which want no device.
     audio::Mixer mixer_;
@@ -83,6 +97,8 @@ void Loop::handle_events(bool live) {
                     closed_ = true;
                 } else if (down && event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) {
                     view_.trigger_volumes = !view_.trigger_volumes;
+                } else if (down && event.key.keysym.sym == SDLK_F1 && event.key.repeat == 0) {
+                    overlay_.set_panels_shown(!overlay_.panels_shown());
                 } else if (live && event.key.repeat == 0 && (!down || !ImGui::GetIO().WantCaptureKeyboard)) {
                     // A key let go always counts: one dropped while a widget had the keyboard
                     // would leave the bus driving on by itself.
@@ -90,6 +106,23 @@ void Loop::handle_events(bool live) {
                 }
                 break;
             }
+            case SDL_MOUSEBUTTONDOWN:
+                // A finger's touch comes as its own event too; taken once, as a finger. ImGui's
+                // windows (the ads, the banners, the driving controls, the developer's panels) lie
+                // over the screens: a press on one of them is theirs.
+                if (live && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+                    !ImGui::GetIO().WantCaptureMouse) {
+                    const float scale = display_.pixels_per_point();
+                    tap(static_cast<float>(event.button.x) * scale, static_cast<float>(event.button.y) * scale);
+                }
+                break;
+            case SDL_FINGERDOWN:
+                // Each finger is its own tap, so several can land at once.
+                if (live) {
+                    const SurfaceSize size = display_.surface();
+                    tap(event.tfinger.x * static_cast<float>(size.width), event.tfinger.y * static_cast<float>(size.height));
+                }
+                break;
             case SDL_WINDOWEVENT:
                 // A player who switches away sends the game to the background, as a phone does.
                 if (live && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -106,12 +139,23 @@ void Loop::handle_events(bool live) {
     }
 }
 
+void Loop::tap(float x, float y) {
+    // Before the first frame is drawn there is nothing to tap.
+    if (frame_.ui.empty()) {
+        return;
+    }
+    (void)engine::ui::tap(run_.world(), frame_, x, y);
+}
+
 void Loop::draw() {
     display_.begin_frame();
     const ImU32 ground = draw_scene(run_.world(), *ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize, view_);
     overlay_.draw();
     display_.end_frame(ground);
     display_.draw_imgui_background();
+    const SurfaceSize size = display_.surface();
+    frame_ = engine::render::extract_frame(run_.world(), {size.width, size.height});
+    ui_.draw(frame_, size.width, size.height);
     display_.draw_imgui_windows();
     // A frame's CPU time: its engine steps and its drawing, since the last frame was drawn (time
     // spent waiting is not CPU time).
@@ -189,7 +233,16 @@ int Loop::ended(int status) {
 }  // namespace
 
 int play(GameRun& run, Display& display, const PlayOptions& options) {
-    Loop loop(run, display, options);
+    auto ui = gl::UiRenderer::create(display.gles());
+    if (const std::string* why = std::get_if<std::string>(&ui)) {
+        std::cerr << "busgame play: cannot draw the screens: " << *why << "\n";
+        return 2;
+    }
+    gl::UiRenderer& renderer = *std::get<std::unique_ptr<gl::UiRenderer>>(ui);
+    if (!renderer.text_error().empty()) {
+        std::cerr << "busgame play: the screens are drawn without their text: " << renderer.text_error() << "\n";
+    }
+    Loop loop(run, display, renderer, options);
     return run.script() ? loop.scripted() : loop.live();
 }
 

@@ -40,7 +40,9 @@ void Overlay::draw() {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const auto banners = banner_boxes(snapshot, display.x, display.y);
     const FreeBand band = free_band(banners, display.y);
-    panels_.draw(world_, band, drawn_, uses);
+    if (panels_shown_) {
+        panels_.draw(world_, band, drawn_, uses);
+    }
     const float subtitles_top = draw_subtitles(world_, band, drawn_);
     driving_.draw(world_, subtitles_top, drawn_);
     if (!ads.full_screen_ad_on_screen()) {

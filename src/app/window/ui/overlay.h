@@ -40,6 +40,10 @@ public:
     // The window gained (true) or lost the focus: the app comes to the foreground or goes to the
     // background, as on a phone.
     void set_focus(bool focused);
+    // The panels drawn as ImGui windows, object by object: a developer's view of the screens, which
+    // the window shows only when asked (its own renderer draws the screens a player sees).
+    void set_panels_shown(bool shown) { panels_shown_ = shown; }
+    [[nodiscard]] bool panels_shown() const { return panels_shown_; }
 
     // Where the last draw() put what.
     [[nodiscard]] const DrawnLayout& drawn() const { return drawn_; }
@@ -50,6 +54,7 @@ private:
     engine::World& world_;
     bool person_here_ = false;
     bool person_at_window_ = true;
+    bool panels_shown_ = true;
     PanelView panels_;
     DrivingControls driving_;
     // Two keys drive each control (an arrow and a letter): one let go while the other is held
