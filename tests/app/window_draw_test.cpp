@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/window/draw/icon_atlas.h"
@@ -15,6 +16,7 @@
 #include "app/window/draw/picture_atlas.h"
 #include "app/window/draw/text_placer.h"
 #include "app/window/draw/ui_batch.h"
+#include "app/window/view/window_size.h"
 #include "engine/ui/icons.h"
 
 namespace window_draw_test {
@@ -261,4 +263,28 @@ TEST(WindowDraw, TextRunsAreGlyphsInTheirBoxInTheirReadingOrder) {
     EXPECT_GT(mirrored[1], 490.0F);
     EXPECT_GT(mirrored[4], 0.0F);
     EXPECT_EQ(extent("", false, 0)[4], 0.0F);
+}
+
+TEST(WindowDraw, AWindowSizeIsWidthByHeightInPixelsWithinRange) {
+    struct Case {
+        const char* text;
+        int width;  // 0: refused
+        int height;
+    };
+    const Case cases[] = {
+        {"2400x1080", 2400, 1080}, {"1280x720", 1280, 720}, {"240x240", 240, 240}, {"8192x8192", 8192, 8192},
+        {"239x720", 0, 0},         {"1280x8193", 0, 0},     {"1280", 0, 0},        {"1280x", 0, 0},
+        {"x720", 0, 0},            {"1280X720", 0, 0},      {"+1280x720", 0, 0},   {"1280x720x2", 0, 0},
+        {" 1280x720", 0, 0},       {"0x10x720", 0, 0},      {"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = app::window::parse_window_size(c.text);
+        if (c.width == 0) {
+            EXPECT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<app::window::WindowSize>(parsed)) << c.text;
+        EXPECT_EQ(std::get<app::window::WindowSize>(parsed).width, c.width) << c.text;
+        EXPECT_EQ(std::get<app::window::WindowSize>(parsed).height, c.height) << c.text;
+    }
 }

@@ -17,11 +17,9 @@
 #include "app/window/display.h"
 #include "app/window/play_loop.h"
 #include "app/window/view/screenshot_plan.h"
+#include "app/window/view/window_size.h"
 
 namespace {
-
-constexpr int window_width = 1280;
-constexpr int window_height = 720;
 
 bool set(const char* name) {
     const char* value = std::getenv(name);
@@ -34,8 +32,8 @@ bool set(const char* name) {
 // running out) is said in one line with its own exit status, the run's progress saved first when
 // there is a run (`GameRun::play_to_end`).
 int main(int argc, char** argv) try {
-    CLI::App cli{"busgame play: the bus-driving game in a window (arrows or WASD drive, Q and E tilt, F3 shows "
-                 "the trigger volumes, Escape quits)"};
+    CLI::App cli{"busgame play: the bus-driving game in a window (a click or a finger taps the screens, arrows or "
+                 "WASD drive, Q and E tilt, F1 shows the developer's panels, F3 the trigger volumes, Escape quits)"};
     cli.set_version_flag("--version", std::string("busgame ") + BUSGAME_VERSION);
     cli.footer(
         "Exit status:\n"
@@ -57,6 +55,20 @@ int main(int argc, char** argv) try {
                 return why != nullptr ? *why : std::string{};
             },
             "SECONDS:FILE.png"));
+    app::window::WindowSize window_size;
+    cli.add_option_function<std::string>(
+           "--window-size",
+           [&window_size](const std::string& text) {
+               window_size = std::get<app::window::WindowSize>(app::window::parse_window_size(text));
+           },
+           "WIDTHxHEIGHT: the window's size in pixels (default 1280x720; a phone's 2400x1080 too)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                auto parsed = app::window::parse_window_size(text);
+                const std::string* why = std::get_if<std::string>(&parsed);
+                return why != nullptr ? *why : std::string{};
+            },
+            "WIDTHxHEIGHT"));
     app::window::PlayOptions play;
     cli.add_flag("--frame-report", play.frame_report, "At the end, the CPU time frames took, on standard error");
     try {
@@ -96,7 +108,7 @@ int main(int argc, char** argv) try {
     // Caught before the display opens, so SDL, which leaves a signal alone that already has a
     // handler, does not turn them into a plain quit.
     const app::StopSignals stop_signals;
-    auto display = app::window::Display::open("Bus game", window_width, window_height);
+    auto display = app::window::Display::open("Bus game", window_size.width, window_size.height);
     if (const std::string* why = std::get_if<std::string>(&display)) {
         std::cerr << "busgame play: " << *why << "; busgame run plays the game headless\n";
         return 2;
