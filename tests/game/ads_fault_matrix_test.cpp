@@ -410,10 +410,20 @@ struct FaultTally {
     int on_screen = 0;
     int earned = 0;
     std::deque<int> paid;  // per request that has a reward; a deque, so each counter stays put
+    // Summed as they are paid, so that a frame's checks do not walk every request of the chain.
+    int paid_sum = 0;
+    bool paid_twice = false;
     bool close_to_check = false;
     std::string problems;
 
-    [[nodiscard]] int paid_total() const { return std::accumulate(paid.begin(), paid.end(), 0); }
+    [[nodiscard]] int paid_total() const { return paid_sum; }
+    // The reward callback of one more request that has a reward.
+    [[nodiscard]] auto payer() {
+        return [this, &count = paid.emplace_back(0)] {
+            ++paid_sum;
+            paid_twice |= ++count > 1;
+        };
+    }
 };
 
 class FaultChain {
@@ -425,8 +435,9 @@ public:
         w_.step();
         const auto& all = w_.log.recorded();
         for (; t_.seen < all.size(); ++t_.seen) {
-            const engine::Json& e = all[t_.seen];
-            const auto& ev = e["ev"];
+            // Read as the string it is: a comparison with the JSON value would make a JSON value of
+            // each name it is compared with.
+            const std::string& ev = all[t_.seen]["ev"].get_ref<const std::string&>();
             if (ev == "ads_opened") {
                 if (++t_.on_screen > 1) {
                     problem("two full-screen ads on screen");
@@ -443,10 +454,8 @@ public:
         if (t_.paid_total() > t_.earned) {
             problem("a reward paid that the viewer never earned");
         }
-        for (const int paid : t_.paid) {
-            if (paid > 1) {
-                problem("a reward paid twice");
-            }
+        if (t_.paid_twice) {
+            problem("a reward paid twice");
         }
         if (w_.showing_flags() > 1) {
             problem(fmt::format("{} full-screen flags set", w_.showing_flags()));
@@ -521,10 +530,10 @@ private:
     void act(FaultEvent event, Frames& frames) {
         switch (event) {
             case FaultEvent::rewarded:
-                w_.facade().ShowRewardedAd_Admob([&paid = t_.paid.emplace_back(0)] { ++paid; });
+                w_.facade().ShowRewardedAd_Admob(t_.payer());
                 break;
             case FaultEvent::rewarded_interstitial:
-                w_.facade().ShowRewardedInterstitialAd_Admob([&paid = t_.paid.emplace_back(0)] { ++paid; });
+                w_.facade().ShowRewardedInterstitialAd_Admob(t_.payer());
                 break;
             case FaultEvent::interstitial: w_.facade().ShowInterstitialAd_Admob(); break;
             case FaultEvent::away_and_back:
