@@ -203,10 +203,11 @@ private:
         return id;
     }
 
-    bool swapped_pair(NodeId a, NodeId b) const {
+    // Sibling controls that code shows one at a time: the data hides at least one of them itself.
+    bool swapped(NodeId a, NodeId b) const {
         const Node& x = scene_.nodes[a];
         const Node& y = scene_.nodes[b];
-        return x.parent == y.parent && x.active != y.active;
+        return x.parent == y.parent && (!x.active || !y.active);
     }
 
     void overlaps(const std::vector<Placed>& placed, const NamedSurface& s) {
@@ -220,7 +221,7 @@ private:
             for (std::size_t j = i + 1; j < controls.size(); ++j) {
                 const NodeId a = controls[i];
                 const NodeId b = controls[j];
-                if (screen_of(a) != screen_of(b) || scene_data::is_below(scene_, b, a) || swapped_pair(a, b)) {
+                if (screen_of(a) != screen_of(b) || scene_data::is_below(scene_, b, a) || swapped(a, b)) {
                     continue;
                 }
                 const Box& p = placed[a].box;

@@ -7,8 +7,8 @@
 //
 // A screen is what a player sees at once: the panel a control stands in below its canvas root, or
 // the nearest dialog above it (an object that is no control and whose Image stops taps: a
-// backdrop). Two sibling controls of which the data shows one and hides the other are a pair code
-// swaps (a banner's on and off), and may share their place.
+// backdrop). Sibling controls of which the data hides at least one itself are ones code shows one
+// at a time (a banner's on and off, the skip button of each cut-scene), and may share their place.
 
 namespace engine::scene_data {
 class Errors;

@@ -79,6 +79,9 @@ TEST(LayoutRules, EachRuleNamesTheObjectWhereItsLayoutIsWritten) {
          {"scene0.json:4:50: /objects/0/children/0/children/1/components/0: /Canvas/Panel/Again overlaps "
           "/Canvas/Panel/Play on a 16:9 (1920 by 1080) screen (x 16 to 216, y 16 to 116 and x 16 to 216, y 16 to 116)"}},
         {"a pair code swaps, one shown and one hidden", {button("On", top_left), button("Off", top_left, "", false)}, {}},
+        {"alternatives code shows one at a time, all hidden",
+         {button("Skip_1", top_left, "", false), button("Skip_2", top_left, "", false)},
+         {}},
         {"a label wider than its button",
          {button("Play", top_left, "Play the whole grand tour now")},
          {"scene0.json:3:273: /objects/0/children/0/children/0/children/0/components/0: /Canvas/Panel/Play/Label: the "
