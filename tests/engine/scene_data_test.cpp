@@ -480,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "strings.json:1:50: /languages/ar/right_to_left: expected a bool, found 1",
                     "strings.json:1:71: /languages/ar/texts/Play: expected a string, found 3",
                     "strings.json:1:78: /languages/ar/texts/: a text and its translation may not be empty",
-                    "strings.json:1:95: /languages/ar/texts/Level {}: a pattern has one blank \"{}\", in the text and in its translation alike"}},
+                    "strings.json:1:95: /languages/ar/texts/Level {}: a pattern's translation has as many blanks \"{}\" as its text"}},
         BrokenCase{"a text outside the set its field names",
                    {{"scene0.json", scene_with(R"([{"name": "A", "components": [{"type": "Look", "fields": {"kind": "bsu"}}]}])")}},
                    {"scene0.json:1:91: /objects/0/components/0/fields/kind: expected one of road, route_arrows, parking, "

@@ -12,9 +12,12 @@ namespace {
 
 constexpr const char* languages_file = "strings.json";
 
-bool has_one_blank(const std::string& text) {
-    const auto first = text.find("{}");
-    return first != std::string::npos && text.find("{}", first + 2) == std::string::npos;
+std::size_t blanks(const std::string& text) {
+    std::size_t count = 0;
+    for (auto at = text.find("{}"); at != std::string::npos; at = text.find("{}", at + 2)) {
+        ++count;
+    }
+    return count;
 }
 
 void read_texts(const Json& texts, const Where& at, Errors& errors, ui::Localization::Table& table) {
@@ -32,8 +35,8 @@ void read_texts(const Json& texts, const Where& at, Errors& errors, ui::Localiza
             continue;
         }
         const bool pattern = english.find("{}") != std::string::npos;
-        if (pattern && !(has_one_blank(english) && has_one_blank(translation))) {
-            errors.add(at / english, "a pattern has one blank \"{}\", in the text and in its translation alike");
+        if (pattern && blanks(english) != blanks(translation)) {
+            errors.add(at / english, "a pattern's translation has as many blanks \"{}\" as its text");
             continue;
         }
         if (pattern) {

@@ -1,7 +1,9 @@
 #include "engine/ui/localization.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace engine::ui {
 
@@ -9,21 +11,52 @@ namespace {
 
 constexpr std::string_view blank = "{}";
 
-// The translation of `english` by a pattern with one blank, when the text fits it.
+// The parts of a text between its blanks: "{} done, {} left" is "", " done, ", " left".
+std::vector<std::string_view> parts_of(std::string_view pattern) {
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    for (auto at = pattern.find(blank); at != std::string_view::npos; at = pattern.find(blank, from)) {
+        parts.push_back(pattern.substr(from, at - from));
+        from = at + blank.size();
+    }
+    parts.push_back(pattern.substr(from));
+    return parts;
+}
+
+// The translation of `english` by a pattern with blanks, when the text fits it: each blank takes
+// what stands between the pattern's fixed parts (the first place the next part is found), and the
+// translation's blanks are filled in the same order.
 std::optional<std::string> by_pattern(const std::string& english, const std::string& pattern,
                                       const std::string& translation) {
-    const auto at = pattern.find(blank);
-    const auto to = translation.find(blank);
-    if (at == std::string::npos || to == std::string::npos) {
+    const std::vector<std::string_view> parts = parts_of(pattern);
+    const std::vector<std::string_view> into = parts_of(translation);
+    if (parts.size() < 2 || parts.size() != into.size()) {
         return std::nullopt;
     }
-    const std::string_view before(pattern.data(), at);
-    const std::string_view after(pattern.data() + at + blank.size(), pattern.size() - at - blank.size());
-    if (english.size() <= before.size() + after.size() || !english.starts_with(before) || !english.ends_with(after)) {
+    const std::string_view text(english);
+    if (!text.starts_with(parts.front())) {
         return std::nullopt;
     }
-    const std::string filled = english.substr(before.size(), english.size() - before.size() - after.size());
-    return translation.substr(0, to) + filled + translation.substr(to + blank.size());
+    std::vector<std::string_view> filled;
+    std::size_t at = parts.front().size();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        const std::size_t next = last ? (text.ends_with(parts[i]) && text.size() >= at + parts[i].size()
+                                             ? text.size() - parts[i].size()
+                                             : std::string_view::npos)
+                                      : text.find(parts[i], at + 1);
+        if (next == std::string_view::npos || next <= at) {
+            return std::nullopt;
+        }
+        filled.push_back(text.substr(at, next - at));
+        at = next + parts[i].size();
+    }
+    std::string out(into.front());
+    for (std::size_t i = 0; i < filled.size(); ++i) {
+        out += filled[i];
+        out += into[i + 1];
+    }
+    return out;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The language the screens are shown in. The game's texts are written in English, and stay so in
 // its state and its event log; a screen shows each through the table of its language, where an
-// entry is either a whole text ("Play") or a pattern with one blank ("Level {}"), and a text the
+// entry is either a whole text ("Play") or a pattern with blanks ("{} done, {} left"), and a text the
 // table lacks (a name, a figure) as it is. A language written right to left mirrors its screens.
 // One per world (`World::service<Localization>()`); English until told otherwise.
 

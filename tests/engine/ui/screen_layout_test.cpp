@@ -175,7 +175,9 @@ TEST(ScreenLayout, AScreenInALanguageReadRightToLeftIsMirroredAndShowsItsTextsTh
     words.set_text("Level 3");
     words.alignment = -1;
     auto& language = w.world.service<ui::Localization>();
-    language.add_language("ar", ui::Localization::Table{true, {{"Play", "العب"}}, {{"Level {}", "المستوى {}"}}});
+    language.add_language("ar", ui::Localization::Table{true,
+                                                        {{"Play", "العب"}},
+                                                        {{"Level {}", "المستوى {}"}, {"{} done, {} left", "{} تمت، {} متبقية"}}});
     EXPECT_FALSE(language.set_language("fr")) << "a language without a table";
     ASSERT_TRUE(language.set_language("ar"));
 
@@ -183,7 +185,13 @@ TEST(ScreenLayout, AScreenInALanguageReadRightToLeftIsMirroredAndShowsItsTextsTh
         std::string english;
         std::string shown;
     };
-    for (const Case& c : std::vector<Case>{{"Play", "العب"}, {"Level 3", "المستوى 3"}, {"Driver", "Driver"}, {"", ""}}) {
+    for (const Case& c : std::vector<Case>{{"Play", "العب"},
+                                           {"Level 3", "المستوى 3"},
+                                           {"1 done, 12 left", "1 تمت، 12 متبقية"},
+                                           {"done, 2 left", "done, 2 left"},
+                                           {"Level ", "Level "},
+                                           {"Driver", "Driver"},
+                                           {"", ""}}) {
         EXPECT_EQ(language.translate(c.english), c.shown) << c.english;
     }
 
