@@ -19,6 +19,7 @@
 #include "game/level/camera_shake.h"
 #include "game/level/driving_hud.h"
 #include "game/level/game_play.h"
+#include "game/level/cut_scene_caption.h"
 #include "game/level/loading_progress.h"
 #include "game/level/player.h"
 #include "game/services/empty_services.h"
@@ -70,6 +71,7 @@ void register_game_types(engine::Registry& registry) {
     registry.add<Camera_Shake>();
     registry.add<DrivingHud>();
     registry.add<LoadingProgress>();
+    registry.add<CutSceneCaption>();
     registry.add<WPC_Waypoint>();
     registry.add<WPC>();
     registry.add<WaypointWalker>();

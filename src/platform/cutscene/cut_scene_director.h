@@ -18,12 +18,15 @@ public:
             .about("the name of the prepared timeline it plays")
             .field("length", &CutSceneDirector::length)
             .about("how long the timeline plays; 0 holds the last frame for ever", "s")
+            .field("title", &CutSceneDirector::title)
+            .about("its caption as a player reads it while it plays (\"Dubai Marina\"); empty: none")
             .property<float>("time", [](const CutSceneDirector& d) { return d.time(); })
             .property<bool>("playing", [](const CutSceneDirector& d) { return d.playing(); });
     }
 
     std::string timeline;
     float length = 0.0F;  // seconds of game time; 0 holds the last frame for ever
+    std::string title;
 
     [[nodiscard]] float time() const { return time_; }
     [[nodiscard]] bool playing() const { return playing_; }
