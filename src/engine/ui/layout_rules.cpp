@@ -17,6 +17,7 @@
 #include "engine/scene_data/scene_library.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/hold_control.h"
 #include "engine/ui/image.h"
 #include "engine/ui/localization.h"
 #include "engine/ui/ui_layout.h"
@@ -53,7 +54,7 @@ constexpr float slack = 0.5F;
 
 // The components of one object that its screen's layout reads, made from the data alone.
 struct Parts {
-    std::shared_ptr<Component> rect, canvas, image, text, text_layout;
+    std::shared_ptr<Component> rect, canvas, image, text, text_layout, hold;
     bool safe_area = false;
     bool control = false;
     Where where;  // where the object's layout is written
@@ -83,13 +84,14 @@ Parts parts_of(const SceneModel& scene, const Node& node) {
                                            : type == Image::type_name       ? &parts.image
                                            : type == Text::type_name        ? &parts.text
                                            : type == TextLayout::type_name  ? &parts.text_layout
+                                           : type == HoldControl::type_name ? &parts.hold
                                                                             : nullptr;
         if (slot != nullptr) {
             *slot = made(c);
         }
         parts.safe_area = parts.safe_area || type == SafeArea::type_name;
         parts.control = parts.control || type == Button::type_name || type == Slider::type_name ||
-                        type == InputField::type_name;
+                        type == InputField::type_name || type == HoldControl::type_name;
         if (!placed && (type == RectTransform::type_name || !c.fields.empty())) {
             parts.where = scene_data::place_of(scene, c);
             placed = type == RectTransform::type_name;
@@ -204,10 +206,18 @@ private:
     }
 
     // Sibling controls that code shows one at a time: the data hides at least one of them itself.
+    // Held controls of two input modes are never shown together either.
     bool swapped(NodeId a, NodeId b) const {
         const Node& x = scene_.nodes[a];
         const Node& y = scene_.nodes[b];
-        return x.parent == y.parent && (!x.active || !y.active);
+        return (x.parent == y.parent && (!x.active || !y.active)) || other_modes(parts_[a], parts_[b]);
+    }
+
+    static bool other_modes(const Parts& a, const Parts& b) {
+        const auto* x = static_cast<const HoldControl*>(a.hold.get());
+        const auto* y = static_cast<const HoldControl*>(b.hold.get());
+        return x != nullptr && y != nullptr && !x->input_mode.empty() && !y->input_mode.empty() &&
+               x->input_mode != y->input_mode;
     }
 
     void overlaps(const std::vector<Placed>& placed, const NamedSurface& s) {
@@ -261,7 +271,10 @@ private:
         text::TextStyle style;
         style.size = label.font_size * placed.scale;
         style.weight = label.bold ? text::Weight::bold : text::Weight::regular;
-        style.direction = right_to_left ? text::Direction::right_to_left : text::Direction::left_to_right;
+        style.direction = text::Direction::from_text;
+        style.align = label.alignment == 0 ? text::Align::centre
+                      : (label.alignment < 0) != right_to_left ? text::Align::left
+                                                                : text::Align::right;
         style.wrap = wrap;
         const text::TextBlock block = text::layout_text(*fonts_, shown, {placed.box.width, placed.box.height}, style);
         if (!block.fits) {

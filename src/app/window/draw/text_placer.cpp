@@ -10,11 +10,13 @@ namespace {
 // it without end.
 constexpr std::size_t kept_layouts = 4096;
 
-engine::text::Align align_of(int alignment) {
-    if (alignment < 0) {
-        return engine::text::Align::start;
+// The start and end of the screen's reading direction, whatever the text's own: a name written in
+// Latin letters on an Arabic screen still starts at the right.
+engine::text::Align align_of(int alignment, bool right_to_left) {
+    if (alignment == 0) {
+        return engine::text::Align::centre;
     }
-    return alignment > 0 ? engine::text::Align::end : engine::text::Align::centre;
+    return (alignment < 0) != right_to_left ? engine::text::Align::left : engine::text::Align::right;
 }
 
 }  // namespace
@@ -33,8 +35,10 @@ const engine::text::TextBlock& TextPlacer::layout(const engine::render::UiTextRu
     const engine::text::TextStyle style{
         .size = run.size,
         .weight = run.bold ? engine::text::Weight::bold : engine::text::Weight::regular,
-        .direction = run.right_to_left ? engine::text::Direction::right_to_left : engine::text::Direction::left_to_right,
-        .align = align_of(run.alignment),
+        // Each paragraph's own order from its first strong letter: an English word on an Arabic
+        // screen reads left to right, and "0 done" stays "0 done".
+        .direction = engine::text::Direction::from_text,
+        .align = align_of(run.alignment, run.right_to_left),
         .wrap = run.word_wrap,
     };
     auto block = engine::text::layout_text(fonts_, run.text, {run.rect.width, run.rect.height}, style);
