@@ -55,7 +55,7 @@ TEST(Validate, AMisspeltPickupTagFailsWithTheTagItWasMeantToBe) {
     std::ostringstream out;
     const int status = app::validate_scenes(data.path(), game::registry(), out);
     EXPECT_EQ(status, 1);
-    EXPECT_NE(out.str().find(R"(levels/level_5.json:71:18: /children/7/children/0/tag)"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(R"(levels/level_5.json:88:18: /children/7/children/0/tag)"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find(R"(unknown tag "Pick_Pont"; did you mean "Pick_Point"?)"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("2 error(s)\n"), std::string::npos) << out.str();
 }

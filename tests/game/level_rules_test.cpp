@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RulesCase{"misspelt_pickup",
                   {{"levels/level_3.json", {{R"("tag": "Pick_Point")", R"("tag": "Pick_Pont")"}}}},
-                  {R"(levels/level_3.json:72:18: /children/7/children/0/tag: unknown tag "Pick_Pont"; did you mean "Pick_Point"?)",
+                  {R"(levels/level_3.json:89:18: /children/7/children/0/tag: unknown tag "Pick_Pont"; did you mean "Pick_Point"?)",
                    R"(scene2.json:41:15: /objects/0/components/0/fields/Levels/2: level 3 (/Levels/Level_3) has 0 trigger volumes tagged "Pick_Point"; it needs exactly one)"}},
         RulesCase{"tag_without_its_trailing_blank",
                   {{"levels/level_7.json", {{R"("tag": "Air_port_Door ")", R"("tag": "Air_port_Door")"}}}},
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Ten copies of the template, one line: at the template.
         RulesCase{"a_misspelt_tag_in_the_ambience_template",
                   {{"ambience/templates.json", {{R"("name": "Billboard",)", R"("name": "Billboard", "tag": "Wtaer",)"}}}},
-                  {R"(ambience/templates.json:161:37: /0/children/7/tag: unknown tag "Wtaer"; did you mean "Water"?)"}}),
+                  {R"(ambience/templates.json:170:37: /0/children/7/tag: unknown tag "Wtaer"; did you mean "Water"?)"}}),
     [](const ::testing::TestParamInfo<RulesCase>& param) { return param.param.name; });
 
 }  // namespace level_rules_test
