@@ -29,6 +29,7 @@
 #include "app/window/view/view_bus.h"
 #include "app/window/view/view_figure.h"
 #include "app/window/view/view_frame.h"
+#include "app/window/view/view_world.h"
 #include "common/temp_dir.h"
 #include "engine/components/rendering.h"
 #include "engine/components/subtitle.h"
@@ -150,27 +151,24 @@ struct ScreenshotModel {
 };
 
 std::vector<ScreenshotModel> screenshot_models(const engine::World& world) {
-    const app::window::ViewFrame frame =
-        app::window::follow_camera(world, {static_cast<float>(window_width), static_cast<float>(window_height)});
+    const app::window::ViewFrame frame = app::window::follow_camera(
+        world, app::window::world_frame(world), {static_cast<float>(window_width), static_cast<float>(window_height)});
     std::vector<ScreenshotModel> models;
-    for (const auto& o : world.objects()) {
-        if (!o->active_in_hierarchy() || !app::window::is_model_on_show(*o)) {
-            continue;
-        }
+    for (const auto& instances : app::window::models_on_show(world)) {
+        const app::window::BusLook bus = app::window::bus_look(instances);
         ScreenshotModel model;
-        model.path = o->path();
-        if (const engine::Renderer* body = app::window::bus_body(*o)) {
-            model.paint = app::window::paint_of(*body);
-        }
-        const engine::Vec3 along = o->forward();
+        model.path = bus.path;
+        model.paint = bus.paint;
+        const engine::Vec3 at = bus.placement.position;
+        const engine::Vec3 along = bus.placement.heading;
         const engine::Vec3 across{along.z, 0.0F, -along.x};
         for (float l = -5.0F; l <= 5.0F; l += 1.0F) {
             for (float w = -1.0F; w <= 1.0F; w += 0.5F) {
-                model.body.push_back({frame.to_screen(o->position() + along * l + across * w), model.paint, "body"});
+                model.body.push_back({frame.to_screen(at + along * l + across * w), model.paint, "body"});
             }
         }
-        for (const app::window::BusPart& part : app::window::bus_parts(*o)) {
-            model.parts.push_back({frame.to_screen(part.position), part.colour, part.object->path()});
+        for (const app::window::BusPart& part : bus.parts) {
+            model.parts.push_back({frame.to_screen(part.position), part.colour, part.path});
         }
         models.push_back(std::move(model));
     }

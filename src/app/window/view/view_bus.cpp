@@ -6,14 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/window/view/view_figure.h"
-#include "engine/components/animator.h"
-#include "engine/components/rendering.h"
-#include "engine/core/scene_object.h"
-
 namespace app::window {
 
 namespace {
+
+using engine::render::Instance;
 
 ImU32 rgba(const engine::Color& c) {
     auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
@@ -32,54 +29,77 @@ ImU32 colour_of_name(std::string_view name) {
     return palette[hash % palette.size()];
 }
 
-// Someone on board, or the door: they move on their own and are not the bus's paint or parts.
-bool moves_on_its_own(const engine::SceneObject& o) {
-    return o.get_component<engine::Animator>() != nullptr || is_figure(o);
+bool below(const std::string& path, const std::string& above) {
+    return path.size() > above.size() && path.starts_with(above) && path[above.size()] == '/';
 }
 
-void collect_parts(const engine::SceneObject& o, const engine::Renderer* body, std::vector<BusPart>& parts) {
-    for (const engine::SceneObject* child : o.children()) {
-        if (!child->active_in_hierarchy() || child->is_destroyed() || moves_on_its_own(*child)) {
-            continue;
-        }
-        const auto* renderer = child->get_component<engine::Renderer>();
-        if (renderer != nullptr && renderer != body && renderer->enabled()) {
-            const engine::Vec3 scale = glm::abs(child->lossy_scale());
-            parts.push_back({.object = child,
-                             .position = child->position(),
-                             .heading = child->forward(),
-                             .length = scale.z,
-                             .width = scale.x,
-                             .colour = paint_of(*renderer)});
-        }
-        collect_parts(*child, body, parts);
-    }
-}
+// Someone on board: they move on their own and are not the bus's paint or parts.
+bool moves_on_its_own(const Instance& instance) { return instance.mesh == "figure" || instance.mesh == "passenger"; }
 
 }  // namespace
 
-ImU32 paint_of(const engine::Renderer& renderer) {
-    const engine::Color c = renderer.color();
-    if (c != engine::Color{} || renderer.materials.empty() || !renderer.materials.front()) {
+Placement placement_of(const Instance& instance) {
+    const glm::mat4& m = instance.world_matrix;
+    const engine::Vec3 forward{m[2]};
+    const float depth = glm::length(forward);
+    return {.position = engine::Vec3{m[3]},
+            .heading = depth > 1e-6F ? forward / depth : engine::Vec3{0.0F, 0.0F, 1.0F},
+            .scale = {glm::length(engine::Vec3{m[0]}), glm::length(engine::Vec3{m[1]}), depth}};
+}
+
+ImU32 paint_of(const std::vector<engine::render::MaterialLook>& materials) {
+    const engine::Color c = materials.empty() ? engine::Color{} : materials.front().color;
+    if (c != engine::Color{} || materials.empty()) {
         return rgba(c);
     }
-    const engine::Material& material = *renderer.materials.front();
+    const engine::render::MaterialLook& material = materials.front();
     if (!material.texture.empty()) {
         return colour_of_name(material.texture);
     }
     return material.name.empty() ? rgba(c) : colour_of_name(material.name);
 }
 
-const engine::Renderer* bus_body(const engine::SceneObject& bus) {
-    return bus.get_component_in_children<engine::Renderer>();
+std::size_t count_below(std::span<const Instance> instances, std::size_t first) {
+    std::size_t n = 0;
+    while (first + 1 + n < instances.size() && below(instances[first + 1 + n].path, instances[first].path)) {
+        ++n;
+    }
+    return n;
 }
 
-std::vector<BusPart> bus_parts(const engine::SceneObject& bus) {
-    std::vector<BusPart> parts;
-    if (bus.active_in_hierarchy()) {
-        collect_parts(bus, bus_body(bus), parts);
+BusLook bus_look(std::span<const Instance> list) {
+    BusLook bus;
+    if (list.empty()) {
+        return bus;
     }
-    return parts;
+    const Instance& self = list.front();
+    bus.path = self.path;
+    bus.placement = placement_of(self);
+    bus.paint = rgba(self.color);
+    const Instance* body = nullptr;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Instance& item = list[i];
+        if (i > 0 && moves_on_its_own(item)) {
+            i += count_below(list, i);
+            continue;
+        }
+        if (item.materials.empty()) {
+            continue;
+        }
+        if (body == nullptr) {
+            body = &item;
+            bus.paint = paint_of(item.materials);
+            continue;
+        }
+        const Placement at = placement_of(item);
+        bus.parts.push_back({.path = item.path,
+                             .position = at.position,
+                             .heading = at.heading,
+                             .length = at.scale.z,
+                             .width = at.scale.x,
+                             .colour = paint_of(item.materials)});
+    }
+    return bus;
 }
 
 }  // namespace app::window

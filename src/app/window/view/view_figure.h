@@ -1,13 +1,19 @@
 #pragma once
-// A figure is an object with a renderer named "Body": out in the world, a walker or a rider; on a
-// screen (below a root named "...Canvas"), a model on show, such as the garage's bus, which the
-// view from above draws as a bus (its body's paint and its active parts) and the panels leave out
-// of their pictures. Both sides ask here, so a model is never a placeholder and a dot at once.
+// A figure is an object with a renderer named "Body". On a screen (below a root that holds
+// screens), it is a model on show, such as the garage's bus, which the view from above draws as a
+// bus (its body's paint and its active parts) and the panels leave out of their pictures. Both
+// sides ask here, so a model is never a placeholder and a dot at once. Out in the world, what a
+// thing is comes from its Look, not from here.
 
-#include <string_view>
+#include <vector>
 
 #include "engine/components/rendering.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/render_frame.h"
+
+namespace engine {
+class World;
+}
 
 namespace app::window {
 
@@ -16,14 +22,11 @@ namespace app::window {
     return body != nullptr && body->get_component<engine::Renderer>() != nullptr;
 }
 
-[[nodiscard]] inline bool on_screen(const engine::SceneObject& o) {
-    const engine::SceneObject* root = &o;
-    while (root->parent() != nullptr) {
-        root = root->parent();
-    }
-    return std::string_view(root->name()).ends_with("Canvas");
-}
+// Whether the object's root holds screens (a control or a screen rectangle at or below it).
+[[nodiscard]] bool on_screen(const engine::SceneObject& o);
 
-[[nodiscard]] inline bool is_model_on_show(const engine::SceneObject& o) { return is_figure(o) && on_screen(o); }
+// Each active model on show, as the frame would list it were it the world's: the model first,
+// then what is shown below it that has a renderer, in drawing order.
+[[nodiscard]] std::vector<std::vector<engine::render::Instance>> models_on_show(const engine::World& world);
 
 }  // namespace app::window

@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "app/window/view/view_figure.h"
-#include "engine/components/rendering.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
 namespace app::window {
@@ -17,26 +15,27 @@ constexpr float farthest_zoom = 2.0F;
 // A camera looking at the horizon is framed as if it looked this far ahead.
 constexpr float horizon_distance = 30.0F;
 
-// A screen's own camera while the screen shows (the garage's, on the bus it shows off), else the
-// main one, else the first active one.
-const engine::Camera* active_camera(const engine::World& world) {
-    const engine::TypeInfo* type = world.registry().find<engine::Camera>();
-    const engine::Camera* first = nullptr;
-    if (type != nullptr) {
-        for (const engine::Component* c : world.components_of(*type)) {
-            if (!c->enabled() || !c->object().active_in_hierarchy()) {
-                continue;
-            }
-            if (on_screen(c->object())) {
-                return static_cast<const engine::Camera*>(c);
-            }
-            first = first == nullptr ? static_cast<const engine::Camera*>(c) : first;
+// Whether the camera stands on a screen (the garage's, on the bus it shows off): its root holds
+// screens.
+bool screen_camera(const engine::World& world, const engine::render::CameraView& camera) {
+    const std::string_view path = camera.path;
+    const std::size_t end = path.find('/', 1);
+    const engine::SceneObject* root = world.find_path(path.substr(0, end));
+    return root != nullptr && on_screen(*root);
+}
+
+const engine::render::CameraView* active_camera(const engine::World& world, const engine::render::RenderFrame& frame) {
+    const auto& cameras = frame.cameras;
+    for (const auto& camera : cameras) {
+        if (screen_camera(world, camera)) {
+            return &camera;
         }
     }
-    if (const engine::Camera* main = engine::Camera::main(world)) {
-        return main;
+    const auto main = std::find_if(cameras.begin(), cameras.end(), [](const auto& c) { return c.main; });
+    if (main != cameras.end()) {
+        return &*main;
     }
-    return first;
+    return cameras.empty() ? nullptr : &cameras.front();
 }
 
 }  // namespace
@@ -46,27 +45,28 @@ ImVec2 ViewFrame::to_screen(const engine::Vec3& world) const {
             size.y * 0.5F - (world.z - centre.z) * pixels_per_metre};
 }
 
-ViewFrame follow_camera(const engine::World& world, ImVec2 size) {
-    ViewFrame frame{size};
-    const engine::Camera* camera = active_camera(world);
+ViewFrame follow_camera(const engine::World& world, const engine::render::RenderFrame& frame, ImVec2 size) {
+    ViewFrame view{size};
+    const engine::render::CameraView* camera = active_camera(world, frame);
     if (camera == nullptr) {
-        return frame;
+        return view;
     }
-    const engine::SceneObject& o = camera->object();
-    const engine::Vec3 eye = o.position();
-    const engine::Vec3 forward = o.forward();
+    const glm::mat4& m = camera->world_matrix;
+    const engine::Vec3 eye{m[3]};
+    const engine::Vec3 ahead{m[2]};
+    const engine::Vec3 forward = glm::length(ahead) > 1e-6F ? glm::normalize(ahead) : engine::Vec3{0.0F, 0.0F, 1.0F};
     // Where its line of sight meets the ground, or a point ahead when it looks up or level.
     float distance = horizon_distance;
     if (forward.y < -0.05F && eye.y > 0.0F) {
         distance = std::min(eye.y / -forward.y, 200.0F);
     }
-    frame.centre = eye + forward * distance;
-    frame.centre.y = 0.0F;
+    view.centre = eye + forward * distance;
+    view.centre.y = 0.0F;
     // The ground a camera's field of view spans at that distance fills the screen's height.
     const float half_angle = glm::radians(std::clamp(camera->field_of_view, 10.0F, 120.0F)) * 0.5F;
     const float spans = 2.0F * std::max(distance, 1.0F) * std::tan(half_angle);
-    frame.pixels_per_metre = std::clamp(size.y / std::max(spans, 1.0F), farthest_zoom, closest_zoom);
-    return frame;
+    view.pixels_per_metre = std::clamp(size.y / std::max(spans, 1.0F), farthest_zoom, closest_zoom);
+    return view;
 }
 
 }  // namespace app::window

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "engine/core/math.h"
+#include "engine/render/render_frame.h"
 
 namespace engine {
 class World;
@@ -27,8 +28,10 @@ struct ViewFrame {
     }
 };
 
-// The frame of the active camera: a screen's own (one below a "...Canvas" root, such as the
-// garage's) while it is active, else the main one, else the first; round the origin with none.
-[[nodiscard]] ViewFrame follow_camera(const engine::World& world, ImVec2 size);
+// The frame of the render frame's camera: a screen's own (one below a root that holds screens,
+// such as the garage's) while it is shown, else the main one, else the first; round the origin
+// with none. `world` answers which roots hold screens.
+[[nodiscard]] ViewFrame follow_camera(const engine::World& world, const engine::render::RenderFrame& frame,
+                                      ImVec2 size);
 
 }  // namespace app::window

@@ -1,6 +1,6 @@
-// The sky's mood over the view from above: the sky material's colour as a tint as deep as the
-// sun is weak (night), a grey tint and rain streaks while the rain object is shown, and a white
-// flash while a lightning's flash object is. The tints are folded into the colours drawn (see
+// The sky's mood over the view from above, as the render frame says it: the sky material's colour
+// as a tint as deep as the sun is weak (night), a grey tint and rain streaks as heavy as the rain,
+// and a white flash while a lightning flashes. The tints are folded into the colours drawn (see
 // view_tint.h), so a stormy night costs little more to draw than a clear day.
 
 #include <algorithm>
@@ -9,10 +9,6 @@
 
 #include "app/window/view/view_tint.h"
 #include "app/window/view/view_world.h"
-#include "engine/components/rendering.h"
-#include "engine/core/material.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 
 namespace app::window {
 
@@ -20,20 +16,10 @@ namespace {
 
 constexpr int rain_drops = 220;
 
-float sun_intensity(const engine::World& world) {
-    const engine::SceneObject* sun = world.find_active_by_name("Directional Light");
-    const engine::Light* light = sun != nullptr ? sun->get_component<engine::Light>() : nullptr;
-    return light != nullptr ? light->intensity : 1.0F;
-}
-
-bool flash_shown(const engine::World& world) {
-    for (const auto& o : world.objects()) {
-        if (o->name() == "Flash" && o->active_in_hierarchy() && o->parent() != nullptr &&
-            o->parent()->name() == "Lightning") {
-            return true;
-        }
-    }
-    return false;
+// The sun is the frame's first light: the scene's own, which comes before any a level adds (its
+// street lights, a lightning's flash).
+float sun_intensity(const engine::render::RenderFrame& frame) {
+    return frame.lights.empty() ? 1.0F : frame.lights.front().intensity;
 }
 
 // A drop's place from its number and the frame alone, so a screenshot of a frame is the same on
@@ -47,9 +33,10 @@ float scatter(std::uint32_t n) {
     return static_cast<float>(n % 10000U) / 10000.0F;
 }
 
-void draw_rain(ImDrawList& draw, ImVec2 size, std::int64_t frame) {
+void draw_rain(ImDrawList& draw, ImVec2 size, std::int64_t frame, float rain) {
     const float fall = static_cast<float>(frame % 60) / 60.0F;
-    for (int i = 0; i < rain_drops; ++i) {
+    const int drops = static_cast<int>(std::lround(static_cast<float>(rain_drops) * rain));
+    for (int i = 0; i < drops; ++i) {
         const auto n = static_cast<std::uint32_t>(i);
         const float x = scatter(n * 2U) * size.x;
         const float y = std::fmod(scatter(n * 2U + 1U) + fall * 1.5F, 1.0F) * size.y;
@@ -59,24 +46,25 @@ void draw_rain(ImDrawList& draw, ImVec2 size, std::int64_t frame) {
 
 }  // namespace
 
-ImU32 draw_weather(engine::World& world, ImDrawList& draw, ImVec2 size, int first_vertex, ImU32 ground) {
+ImU32 draw_weather(const engine::render::RenderFrame& frame, ImDrawList& draw, ImVec2 size, int first_vertex,
+                   ImU32 ground) {
     auto tint = [&](ImU32 colour) {
         const ViewTint over(colour);
         over.over_vertices(draw, first_vertex);
         ground = over.over(ground);
     };
-    const engine::EngineState& state = world.state();
-    const float darkness = std::clamp(1.0F - sun_intensity(world), 0.0F, 1.0F);
-    if (state.sky && darkness > 0.0F) {
-        const engine::Color& c = state.sky->color;
-        auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
+    auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
+    const float darkness = std::clamp(1.0F - sun_intensity(frame), 0.0F, 1.0F);
+    if (frame.sky.material && darkness > 0.0F) {
+        const engine::Color& c = frame.sky.material->color;
         tint(IM_COL32(channel(c.r), channel(c.g), channel(c.b), static_cast<int>(darkness * 170.0F)));
     }
-    if (world.find_active_by_name("Rain_particles") != nullptr) {
-        tint(IM_COL32(70, 80, 95, 60));
-        draw_rain(draw, size, world.clock().frame());
+    const float rain = std::clamp(frame.weather.rain, 0.0F, 1.0F);
+    if (rain > 0.0F) {
+        tint(IM_COL32(70, 80, 95, static_cast<int>(std::lround(rain * 60.0F))));
+        draw_rain(draw, size, frame.frame, rain);
     }
-    if (flash_shown(world)) {
+    if (frame.weather.flash) {
         tint(IM_COL32(255, 255, 255, 150));
     }
     return ground;

@@ -9,46 +9,26 @@
 
 #include "app/window/view/view_bus.h"
 #include "app/window/view/view_figure.h"
-#include "engine/components/animator.h"
-#include "engine/components/rendering.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
+#include "engine/render/extract_frame.h"
 
 namespace app::window {
 
 namespace {
 
 using engine::Vec3;
+using engine::render::Instance;
 
-constexpr float road_width = 12.0F;  // metres, as the level map draws it
-constexpr float bus_length = 12.0F;
-constexpr float bus_width = 3.0F;
-constexpr float person_radius = 0.6F;
-
-constexpr ImU32 road_colour = IM_COL32(88, 88, 92, 255);
 constexpr ImU32 lane_colour = IM_COL32(240, 240, 240, 200);
-constexpr ImU32 person_colour = IM_COL32(40, 80, 200, 255);
-constexpr ImU32 passenger_colour = IM_COL32(230, 110, 20, 255);
-constexpr ImU32 place_colour = IM_COL32(150, 40, 120, 255);
-constexpr ImU32 parking_colour = IM_COL32(30, 90, 200, 230);
-constexpr ImU32 arrow_colour = IM_COL32(250, 220, 40, 255);
-constexpr ImU32 check_point_colour = IM_COL32(40, 220, 90, 255);
 constexpr ImU32 trigger_fill = IM_COL32(255, 153, 0, 60);
 constexpr ImU32 trigger_line = IM_COL32(204, 85, 0, 220);
 constexpr ImU32 label_colour = IM_COL32(20, 20, 20, 255);
 
-// The volumes of the levels' sights, by tag.
-constexpr std::array<std::string_view, 5> landmark_tags{"Burj_Khalifa", "Burj_Al_Arab", "Atlantis",
-                                                        "Sheikh_zayd_mosque", "Eithad_tower"};
-
-std::string spoken(std::string_view name) {
-    std::string out(name);
-    std::replace(out.begin(), out.end(), '_', ' ');
-    while (!out.empty() && out.back() == ' ') {
-        out.pop_back();
-    }
-    return out;
+ImU32 rgba(const engine::Color& c) {
+    auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
+    return IM_COL32(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
 }
 
 void label(ImDrawList& draw, ImVec2 at, const std::string& text, ImU32 colour = label_colour) {
@@ -81,15 +61,6 @@ std::array<ImVec2, 4> oriented_box(const ViewFrame& frame, const Vec3& at, const
             frame.to_screen(at - l + w)};
 }
 
-bool under_tag(const engine::SceneObject& o, std::string_view tag) {
-    for (const engine::SceneObject* p = &o; p != nullptr; p = p->parent()) {
-        if (p->tag() == tag) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Whether the road goes on straight through `at`, so the segments either side already cover its
 // round joint.
 bool straight_through(ImVec2 from, ImVec2 at, ImVec2 to) {
@@ -106,22 +77,37 @@ bool shows_around(const ViewFrame& frame, ImVec2 a, ImVec2 b, float margin) {
                        {std::max(a.x, b.x) + margin, std::max(a.y, b.y) + margin});
 }
 
-void draw_road(ImDrawList& draw, const ViewFrame& frame, const engine::SceneObject& route) {
+// The active children of the object at `path`: the points of a road or a row of arrows.
+std::vector<Vec3> points_of(const engine::World& world, const std::string& path) {
+    std::vector<Vec3> points;
+    if (const engine::SceneObject* o = world.find_path(path)) {
+        for (const engine::SceneObject* child : o->children()) {
+            if (child->active_in_hierarchy() && !child->is_destroyed()) {
+                points.push_back(child->position());
+            }
+        }
+    }
+    return points;
+}
+
+void draw_road(ImDrawList& draw, const ViewFrame& frame, const Instance& road, const std::vector<Vec3>& at) {
     std::vector<ImVec2> points;
-    for (const engine::SceneObject* w : route.children()) {
-        points.push_back(frame.to_screen(w->position()));
+    points.reserve(at.size());
+    for (const Vec3& p : at) {
+        points.push_back(frame.to_screen(p));
     }
     if (points.size() < 2) {
         return;
     }
-    const float width = frame.pixels(road_width);
+    const ImU32 colour = rgba(road.color);
+    const float width = frame.pixels(road.size.x);
     const float half = width * 0.5F + 1.0F;  // with the anti-aliased edge
-    draw.AddPolyline(points.data(), static_cast<int>(points.size()), road_colour, ImDrawFlags_None, width);
+    draw.AddPolyline(points.data(), static_cast<int>(points.size()), colour, ImDrawFlags_None, width);
     for (std::size_t i = 0; i < points.size(); ++i) {
         const ImVec2 p = points[i];
         const bool end = i == 0 || i + 1 == points.size();
         if ((end || !straight_through(points[i - 1], p, points[i + 1])) && shows_around(frame, p, p, half)) {
-            draw.AddCircleFilled(p, width * 0.5F, road_colour);  // round joints
+            draw.AddCircleFilled(p, width * 0.5F, colour);  // round joints
         }
     }
     // The centre line, dashed every 4 m.
@@ -145,21 +131,15 @@ void draw_road(ImDrawList& draw, const ViewFrame& frame, const engine::SceneObje
     }
 }
 
-void draw_arrows(ImDrawList& draw, const ViewFrame& frame, const engine::SceneObject& arrows) {
-    const auto& list = arrows.children();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!list[i]->active_in_hierarchy()) {
-            continue;
-        }
-        const Vec3 at = list[i]->position();
-        const Vec3 towards = i + 1 < list.size() ? list[i + 1]->position() - at
-                             : i > 0             ? at - list[i - 1]->position()
-                                                 : list[i]->forward();
+void draw_arrows(ImDrawList& draw, const ViewFrame& frame, const Instance& arrows, const std::vector<Vec3>& at) {
+    const ImU32 colour = rgba(arrows.color);
+    const float size = std::max(arrows.size.x, arrows.size.z) * 0.5F;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const Vec3 towards = i + 1 < at.size() ? at[i + 1] - at[i] : i > 0 ? at[i] - at[i - 1] : Vec3{0.0F, 0.0F, 1.0F};
         const Vec3 dir = flat_direction(towards);
         const Vec3 side{dir.z, 0.0F, -dir.x};
-        const float size = 3.0F;
-        draw.AddTriangleFilled(frame.to_screen(at + dir * size), frame.to_screen(at - dir * size + side * size),
-                               frame.to_screen(at - dir * size - side * size), arrow_colour);
+        draw.AddTriangleFilled(frame.to_screen(at[i] + dir * size), frame.to_screen(at[i] - dir * size + side * size),
+                               frame.to_screen(at[i] - dir * size - side * size), colour);
     }
 }
 
@@ -180,42 +160,75 @@ void draw_trigger(ImDrawList& draw, const ViewFrame& frame, const engine::Collid
     label(draw, frame.to_screen(collider.world_center()), o.tag() == "Untagged" ? o.name() : o.tag(), trigger_line);
 }
 
-void draw_place(ImDrawList& draw, const ViewFrame& frame, const engine::SceneObject& o) {
-    const ImVec2 p = frame.to_screen(o.position());
-    const float r = std::max(6.0F, frame.pixels(2.0F));
-    draw.AddQuadFilled({p.x, p.y - r}, {p.x + r, p.y}, {p.x, p.y + r}, {p.x - r, p.y}, place_colour);
-    label(draw, {p.x + r + 3.0F, p.y - r}, spoken(o.name()), place_colour);
-}
-
-void draw_parking(ImDrawList& draw, const ViewFrame& frame, const engine::SceneObject& o) {
-    const auto box = oriented_box(frame, o.position(), o.forward(), 14.0F, 5.0F);
-    draw.AddPolyline(box.data(), 4, parking_colour, ImDrawFlags_Closed, std::max(2.0F, frame.pixels(0.4F)));
-    const ImVec2 p = frame.to_screen(o.position());
-    draw.AddText({p.x - 4.0F, p.y - 7.0F}, parking_colour, "P");
-}
-
-void draw_person(ImDrawList& draw, const ViewFrame& frame, const engine::SceneObject& o, bool passenger) {
-    draw.AddCircleFilled(frame.to_screen(o.position()), std::max(3.0F, frame.pixels(person_radius)),
-                         passenger ? passenger_colour : person_colour);
-}
-
-void draw_bus(ImDrawList& draw, const ViewFrame& frame, const engine::SceneObject& bus) {
-    ImU32 paint = IM_COL32(242, 200, 15, 255);
-    if (const engine::Renderer* body = bus_body(bus)) {
-        paint = paint_of(*body);
+void draw_trigger_volumes(const engine::World& world, ImDrawList& draw, const ViewFrame& frame) {
+    for (const auto& o : world.objects()) {
+        if (!o->active_in_hierarchy() || o->is_destroyed()) {
+            continue;
+        }
+        for (const auto& c : o->components()) {
+            const auto* collider = dynamic_cast<const engine::Collider*>(c.get());
+            if (collider != nullptr && collider->is_trigger && collider->enabled() && !c->is_destroyed()) {
+                draw_trigger(draw, frame, *collider);
+            }
+        }
     }
-    const Vec3 at = bus.position();
-    const Vec3 heading = flat_direction(bus.forward());
-    const auto box = oriented_box(frame, at, heading, bus_length, bus_width);
-    draw.AddConvexPolyFilled(box.data(), 4, paint);
+}
+
+// A stop or a landmark: a diamond as wide as its Look, and its label.
+void draw_place(ImDrawList& draw, const ViewFrame& frame, const Instance& place) {
+    const ImU32 colour = rgba(place.color);
+    const ImVec2 p = frame.to_screen(placement_of(place).position);
+    const float r = std::max(6.0F, frame.pixels(place.size.x * 0.5F));
+    draw.AddQuadFilled({p.x, p.y - r}, {p.x + r, p.y}, {p.x, p.y + r}, {p.x - r, p.y}, colour);
+    if (!place.label.empty()) {
+        label(draw, {p.x + r + 3.0F, p.y - r}, place.label, colour);
+    }
+}
+
+void draw_parking(ImDrawList& draw, const ViewFrame& frame, const Instance& bay) {
+    const ImU32 colour = rgba(bay.color);
+    const Placement at = placement_of(bay);
+    const auto box = oriented_box(frame, at.position, at.heading, bay.size.z, bay.size.x);
+    draw.AddPolyline(box.data(), 4, colour, ImDrawFlags_Closed, std::max(2.0F, frame.pixels(0.4F)));
+    const ImVec2 p = frame.to_screen(at.position);
+    draw.AddText({p.x - 4.0F, p.y - 7.0F}, colour, "P");
+}
+
+// The toll plaza: a bar across the road as long as its Look is wide, and its label.
+void draw_toll(ImDrawList& draw, const ViewFrame& frame, const Instance& toll) {
+    const ImU32 colour = rgba(toll.color);
+    const Placement at = placement_of(toll);
+    const auto bar = oriented_box(frame, at.position, at.heading, std::max(toll.size.z * 0.25F, 0.5F), toll.size.x);
+    draw.AddConvexPolyFilled(bar.data(), 4, colour);
+    if (!toll.label.empty()) {
+        const ImVec2 p = frame.to_screen(at.position);
+        label(draw, {p.x + frame.pixels(toll.size.x * 0.5F) + 3.0F, p.y - 8.0F}, toll.label, colour);
+    }
+}
+
+void draw_check_point(ImDrawList& draw, const ViewFrame& frame, const Instance& mark) {
+    draw.AddCircle(frame.to_screen(placement_of(mark).position), std::max(8.0F, frame.pixels(mark.size.x * 0.5F)),
+                   rgba(mark.color), 0, 4.0F);
+}
+
+void draw_person(ImDrawList& draw, const ViewFrame& frame, const Instance& person) {
+    draw.AddCircleFilled(frame.to_screen(placement_of(person).position),
+                         std::max(3.0F, frame.pixels(person.size.x * 0.5F)), rgba(person.color));
+}
+
+void draw_bus(ImDrawList& draw, const ViewFrame& frame, const BusLook& bus, Vec3 size) {
+    const Vec3 at = bus.placement.position;
+    const Vec3 heading = flat_direction(bus.placement.heading);
+    const auto box = oriented_box(frame, at, heading, size.z, size.x);
+    draw.AddConvexPolyFilled(box.data(), 4, bus.paint);
     draw.AddPolyline(box.data(), 4, IM_COL32(40, 30, 0, 255), ImDrawFlags_Closed, 2.0F);
     // The windscreen marks the front.
-    const auto glass = oriented_box(frame, at + heading * (bus_length * 0.5F - 0.8F), heading, 1.2F, bus_width * 0.85F);
+    const auto glass = oriented_box(frame, at + heading * (size.z * 0.5F - 0.8F), heading, 1.2F, size.x * 0.85F);
     draw.AddConvexPolyFilled(glass.data(), 4, IM_COL32(150, 210, 240, 255));
     // The garage's parts on top of the body, never smaller than a few pixels, so a part of a
     // metre still shows when the camera stands far off.
     const float least = 3.0F / frame.pixels_per_metre;
-    for (const BusPart& part : bus_parts(bus)) {
+    for (const BusPart& part : bus.parts) {
         const auto shape = oriented_box(frame, part.position, part.heading, std::max(part.length, least),
                                         std::max(part.width, least));
         draw.AddConvexPolyFilled(shape.data(), 4, part.colour);
@@ -223,80 +236,69 @@ void draw_bus(ImDrawList& draw, const ViewFrame& frame, const engine::SceneObjec
     }
 }
 
-bool is_landmark(const engine::SceneObject& o) {
-    return std::find(landmark_tags.begin(), landmark_tags.end(), o.tag()) != landmark_tags.end();
-}
+// The size a model on show is drawn at: a bus's, as the scene data gives the gameplay bus.
+constexpr Vec3 model_size{3.0F, 3.3F, 12.0F};
 
 }  // namespace
 
-void draw_world(const engine::World& world, ImDrawList& draw, const ViewFrame& frame, const WorldViewOptions& options) {
-    std::vector<const engine::SceneObject*> live;
-    for (const auto& o : world.objects()) {
-        if (o->active_in_hierarchy() && !o->is_destroyed()) {
-            live.push_back(o.get());
+engine::render::RenderFrame world_frame(const engine::World& world) {
+    engine::render::RenderFrame frame;
+    frame.frame = world.clock().frame();
+    frame.time = world.clock().real_time();
+    frame.scene = world.active_scene();
+    engine::render::extract_world_part(world, frame);
+    return frame;
+}
+
+void draw_world(const engine::World& world, const engine::render::RenderFrame& frame, ImDrawList& draw,
+                const ViewFrame& view, const WorldViewOptions& options) {
+    const std::vector<Instance>& items = frame.instances;
+    // Ground marks first, then what stands on them, then the buses on top.
+    for (const Instance& item : items) {
+        if (item.mesh == "road") {
+            draw_road(draw, view, item, points_of(world, item.path));
         }
     }
-    // Ground marks first, then what stands on them, then the bus on top.
-    for (const engine::SceneObject* o : live) {
-        if (o->name() == "Route") {
-            draw_road(draw, frame, *o);
-        }
-    }
-    for (const engine::SceneObject* o : live) {
-        if (std::string_view(o->name()).ends_with("Parking_Point")) {
-            draw_parking(draw, frame, *o);
-        } else if (o->name() == "Arrows") {
-            draw_arrows(draw, frame, *o);
-        } else if (o->tag() == "Check_Point") {
-            const ImVec2 p = frame.to_screen(o->position());
-            draw.AddCircle(p, std::max(8.0F, frame.pixels(4.0F)), check_point_colour, 0, 4.0F);
+    for (const Instance& item : items) {
+        if (item.mesh == "parking") {
+            draw_parking(draw, view, item);
+        } else if (item.mesh == "route_arrows") {
+            draw_arrows(draw, view, item, points_of(world, item.path));
+        } else if (item.mesh == "check_point") {
+            draw_check_point(draw, view, item);
+        } else if (item.mesh == "toll") {
+            draw_toll(draw, view, item);
         }
     }
     if (options.trigger_volumes) {
-        for (const engine::SceneObject* o : live) {
-            for (const auto& c : o->components()) {
-                const auto* collider = dynamic_cast<const engine::Collider*>(c.get());
-                if (collider != nullptr && collider->is_trigger && collider->enabled() && !c->is_destroyed()) {
-                    draw_trigger(draw, frame, *collider);
-                }
-            }
+        draw_trigger_volumes(world, draw, view);
+    }
+    std::vector<std::size_t> buses;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Instance& item = items[i];
+        if (item.mesh == "bus") {
+            buses.push_back(i);
+            i += count_below(items, i);  // riders and the bus's own parts move with the bus
+        } else if (item.mesh == "stop" || item.mesh == "landmark") {
+            draw_place(draw, view, item);
+        } else if (item.mesh == "figure" || item.mesh == "passenger") {
+            draw_person(draw, view, item);
         }
     }
-    const engine::SceneObject* bus = nullptr;
-    std::vector<const engine::SceneObject*> models;
-    for (const engine::SceneObject* o : live) {
-        if (o->tag() == "Player") {
-            bus = bus == nullptr ? o : bus;
-            continue;
-        }
-        if (is_model_on_show(*o)) {
-            models.push_back(o);
-            continue;
-        }
-        if (std::string_view(o->name()).ends_with("_Station") || is_landmark(*o)) {
-            draw_place(draw, frame, *o);
-        }
-        if (under_tag(*o, "Player")) {
-            continue;  // riders and the bus's own parts move with the bus
-        }
-        const bool animated = o->get_component<engine::Animator>() != nullptr && o->name() != "Door";
-        if (animated || is_figure(*o)) {
-            draw_person(draw, frame, *o, o->name().find("enger") != std::string::npos);
-        }
-    }
-    if (bus != nullptr) {
-        draw_bus(draw, frame, *bus);
+    for (const std::size_t i : buses) {
+        draw_bus(draw, view, bus_look(std::span(items).subspan(i, count_below(items, i) + 1)), items[i].size);
     }
     // A screen's model on show (the garage's bus) where it stands, as the screen's camera frames it.
-    for (const engine::SceneObject* model : models) {
-        draw_bus(draw, frame, *model);
+    for (const std::vector<Instance>& model : models_on_show(world)) {
+        draw_bus(draw, view, bus_look(model), model_size);
     }
 }
 
 ImU32 draw_scene(engine::World& world, ImDrawList& draw, ImVec2 size, const WorldViewOptions& options) {
     const int first_vertex = draw.VtxBuffer.Size;
-    draw_world(world, draw, follow_camera(world, size), options);
-    const ImU32 ground = draw_weather(world, draw, size, first_vertex, ground_colour);
+    const engine::render::RenderFrame frame = world_frame(world);
+    draw_world(world, frame, draw, follow_camera(world, frame, size), options);
+    const ImU32 ground = draw_weather(frame, draw, size, first_vertex, ground_colour);
     draw_cut_scene(world, draw, size);
     return ground;
 }

@@ -1,22 +1,21 @@
 #pragma once
-// The world from above, drawn from the engine's state alone (names, tags, components; no game
-// class), so a designer who adds an object to a scene file sees it here:
-// - the road: the polyline through the children of an active object named "Route", 12 m wide;
-// - the bus: the active object tagged "Player", a 12 m by 3 m body pointing along its heading, in
-//   the paint of its first renderer (the material's colour, or a colour of its texture's name),
-//   with the active parts below it that have a renderer (view_bus.h); a screen's model on show
-//   (an active figure below a "...Canvas" root, view_figure.h: the garage's bus) likewise;
-// - people: active objects with an animator (passengers, station characters; not doors) and the
-//   walkers' figures (an object with a "Body" renderer), each a dot;
-// - stations and landmarks: trigger volumes named "..._Station" and the level's landmark volumes,
-//   each with its name;
-// - parking points ("..._Parking_Point"), route arrows (children of "Arrows", pointing to the
-//   next one) and check points (tagged "Check_Point"), while active;
+// The world from above, drawn from the render frame: what each thing is comes from its Look, so a
+// designer who gives an object one in a scene file sees it here, whatever the object is called:
+// - a road: the polyline through its object's children, as wide as its Look, with a dashed
+//   centre line;
+// - route arrows: one on each active child of its object, pointing to the next one;
+// - parking bays, check points and a toll plaza where their objects stand, as big as their Looks;
+// - stops and landmarks, each with the label a player reads;
+// - figures and passengers, each a dot in its Look's colour;
+// - a bus: a body of its Look's size pointing along its heading, in the paint of the first
+//   renderer at or below it, with the parts below it that have a renderer (view_bus.h); a
+//   screen's model on show (view_figure.h: the garage's bus) likewise;
 // - every trigger volume with its tag, when the designer toggle (F3) is on.
 
 #include <imgui.h>
 
 #include "app/window/view/view_frame.h"
+#include "engine/render/render_frame.h"
 
 namespace engine {
 class World;
@@ -31,17 +30,24 @@ struct WorldViewOptions {
 // The sand the world stands on.
 inline constexpr ImU32 ground_colour = IM_COL32(222, 204, 160, 255);
 
+// The world's part of the render frame, all the view reads of a frame (its draw list is the
+// screens', which cost more to read).
+[[nodiscard]] engine::render::RenderFrame world_frame(const engine::World& world);
+
 // Everything the view from above shows, in layers: world, weather, cut-scene framing; returns the
 // colour of the ground under them (the sand as the weather shows it). The caller clears the frame
 // to it rather than have it painted: a rectangle over the whole window is a full-screen blend for
 // a software rasteriser, which cost more than the rest of the frame together.
 [[nodiscard]] ImU32 draw_scene(engine::World& world, ImDrawList& draw, ImVec2 size, const WorldViewOptions& options);
 
-// The layers on their own.
-void draw_world(const engine::World& world, ImDrawList& draw, const ViewFrame& frame, const WorldViewOptions& options);
+// The layers on their own. `world` is asked only what a frame does not carry: the points of a
+// road or a row of arrows (its object's children), the models on a screen and the trigger volumes.
+void draw_world(const engine::World& world, const engine::render::RenderFrame& frame, ImDrawList& draw,
+                const ViewFrame& view, const WorldViewOptions& options);
 // The weather tints what was drawn from `first_vertex` on and `ground`, the ground's colour under
 // it, which it returns as the weather shows it.
-[[nodiscard]] ImU32 draw_weather(engine::World& world, ImDrawList& draw, ImVec2 size, int first_vertex, ImU32 ground);
+[[nodiscard]] ImU32 draw_weather(const engine::render::RenderFrame& frame, ImDrawList& draw, ImVec2 size,
+                                 int first_vertex, ImU32 ground);
 void draw_cut_scene(const engine::World& world, ImDrawList& draw, ImVec2 size);
 
 }  // namespace app::window
