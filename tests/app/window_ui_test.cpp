@@ -435,90 +435,26 @@ TEST_F(WindowUi, TheOtherKeyOfAControlKeepsItOnWhenOneIsLetGo) {
     EXPECT_EQ(bus.throttle, 0.0F);
 }
 
-TEST_F(WindowUi, EachControlModeDrawsItsOwnOnScreenControls) {
-    t.object("Bus").add_component<platform::VehicleController>();
-    t.step();
-    struct ModeCase {
-        platform::MobileInputMode mode;
-        const char* control;
-    };
-    for (const auto c : {ModeCase{platform::MobileInputMode::steering_wheel, "driving:wheel"},
-                         ModeCase{platform::MobileInputMode::buttons, "driving:left"},
-                         ModeCase{platform::MobileInputMode::tilt, "driving:tilt"}}) {
-        SCOPED_TRACE(c.control);
-        platform::set_mobile_input_mode(t.world, c.mode);
-        frame();
-        int controls = 0;
-        for (const char* name : {"driving:wheel", "driving:left", "driving:tilt"}) {
-            controls += overlay.drawn().find(name) != nullptr ? 1 : 0;
-        }
-        EXPECT_EQ(controls, 1);
-        EXPECT_NE(overlay.drawn().find(c.control), nullptr);
-        EXPECT_NE(overlay.drawn().find("driving:gas"), nullptr);
-    }
-}
-
-TEST_F(WindowUi, TheGasPedalHeldWithTheMouseDrivesTheBus) {
-    auto& bus = t.object("Bus").add_component<platform::VehicleController>();
-    t.step();
-    frame();
-    frame();  // the controls' window finds its size, then its place
-    const app::window::DrawnItem* gas = overlay.drawn().find("driving:gas");
-    ASSERT_NE(gas, nullptr);
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = ImVec2(gas->rect.center_x(), gas->rect.center_y());
-    frame();
-    io.MouseDown[0] = true;
-    frame();
-    frame();
-    EXPECT_EQ(bus.throttle, 1.0F);
-    io.MouseDown[0] = false;
-    frame();
-    EXPECT_EQ(bus.throttle, 0.0F);
-}
-
-TEST_F(WindowUi, TheOnScreenWheelTurnsAsTheMouseDragsItAndSpringsBack) {
-    auto& bus = t.object("Bus").add_component<platform::VehicleController>();
-    t.step();
-    frame();
-    frame();
-    const app::window::DrawnItem* wheel = overlay.drawn().find("driving:wheel");
-    ASSERT_NE(wheel, nullptr);
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = ImVec2(wheel->rect.center_x(), wheel->rect.center_y());
-    frame();
-    io.MouseDown[0] = true;
-    frame();
-    io.MousePos.x -= 40.0F;  // half the travel to full lock, to the left
-    frame();
-    EXPECT_FLOAT_EQ(bus.steer, -0.5F);
-    io.MouseDown[0] = false;
-    frame();
-    EXPECT_EQ(bus.steer, 0.0F);
-}
-
-TEST(WindowUiDriving, TheScreensHandsCountOnlyInTheirModeAndTheKeysInEvery) {
+TEST(WindowUiDriving, TheSteeringKeysCountInEveryModeAndTheTiltOnlyInItsOwn) {
     using Mode = platform::MobileInputMode;
     app::window::DrivingInput input;
-    const app::window::ScreenHands wheel_right{.wheel = 0.5F};
-    EXPECT_EQ(input.step(0.0F, wheel_right, Mode::steering_wheel).steer, 0.5F);
-    EXPECT_EQ(input.step(0.0F, wheel_right, Mode::buttons).steer, 0.0F);
-    const app::window::ScreenHands touch_left{.left = true};
-    EXPECT_EQ(input.step(0.0F, touch_left, Mode::buttons).steer, -1.0F);
-    EXPECT_EQ(input.step(0.0F, touch_left, Mode::tilt).steer, 0.0F);
+    input.hold(app::window::DrivingInput::Control::tilt_right, true);
+    EXPECT_EQ(input.step(1.0F, Mode::steering_wheel).steer, 0.0F);
+    EXPECT_EQ(input.step(0.0F, Mode::tilt).steer, 1.0F);
+    input.hold(app::window::DrivingInput::Control::tilt_right, false);
     input.hold(app::window::DrivingInput::Control::right, true);
-    EXPECT_EQ(input.step(0.0F, wheel_right, Mode::steering_wheel).steer, 1.0F) << "clamped at full lock";
-    EXPECT_EQ(input.step(0.0F, {}, Mode::tilt).steer, 1.0F);
+    EXPECT_EQ(input.step(0.0F, Mode::buttons).steer, 1.0F);
+    EXPECT_EQ(input.step(0.0F, Mode::tilt).steer, 1.0F) << "clamped at full lock";
 }
 
 TEST(WindowUiDriving, TiltFollowsQAndEAtAHandsPaceAndLevelsOutToCoast) {
     using Mode = platform::MobileInputMode;
     app::window::DrivingInput input;
     input.hold(app::window::DrivingInput::Control::tilt_left, true);
-    EXPECT_FLOAT_EQ(input.step(0.1F, {}, Mode::tilt).steer, -0.3F);
-    EXPECT_FLOAT_EQ(input.step(1.0F, {}, Mode::tilt).steer, -1.0F);
+    EXPECT_FLOAT_EQ(input.step(0.1F, Mode::tilt).steer, -0.3F);
+    EXPECT_FLOAT_EQ(input.step(1.0F, Mode::tilt).steer, -1.0F);
     input.hold(app::window::DrivingInput::Control::tilt_left, false);
-    const auto levelled = input.step(1.0F, {}, Mode::tilt);
+    const auto levelled = input.step(1.0F, Mode::tilt);
     EXPECT_TRUE(levelled.idle()) << "level: no steer, no throttle, no brake";
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/extract_frame.h"
+#include "engine/ui/hold_fingers.h"
 #include "engine/ui/tap.h"
 #include "platform/autopilot/autopilot.h"
 
@@ -146,6 +147,28 @@ Verdict tap(const Tap& t, engine::World& world) {
     const engine::ui::TapOutcome outcome = engine::ui::tap(world, frame, t.x, t.y);
     if (outcome.refusal) {
         return refused(expected, *outcome.refusal);
+    }
+    return done();
+}
+
+Verdict press_finger(const PressFinger& p, engine::World& world) {
+    const std::string expected = fmt::format("to press finger {} at {} {}", p.finger, engine::describe(Value(p.x)),
+                                             engine::describe(Value(p.y)));
+    const auto frame = engine::render::extract_frame(world);
+    const engine::ui::TapOutcome outcome = world.service<engine::ui::Fingers>().press(frame, p.finger, p.x, p.y);
+    return outcome.refusal ? refused(expected, *outcome.refusal) : done();
+}
+
+Verdict move_finger(const MoveFinger& m, engine::World& world) {
+    if (!world.service<engine::ui::Fingers>().move(m.finger, m.x, m.y)) {
+        return refused(fmt::format("finger {} down, to move it", m.finger), "it up");
+    }
+    return done();
+}
+
+Verdict release_finger(const ReleaseFinger& r, engine::World& world) {
+    if (!world.service<engine::ui::Fingers>().release(r.finger)) {
+        return refused(fmt::format("finger {} down, to release it", r.finger), "it up");
     }
     return done();
 }
@@ -321,6 +344,12 @@ Verdict perform(const Action& action, engine::World& world) {
                 return click(a, world);
             } else if constexpr (std::is_same_v<T, Tap>) {
                 return tap(a, world);
+            } else if constexpr (std::is_same_v<T, PressFinger>) {
+                return press_finger(a, world);
+            } else if constexpr (std::is_same_v<T, MoveFinger>) {
+                return move_finger(a, world);
+            } else if constexpr (std::is_same_v<T, ReleaseFinger>) {
+                return release_finger(a, world);
             } else if constexpr (std::is_same_v<T, Slide>) {
                 return slide(a, world);
             } else if constexpr (std::is_same_v<T, TypeText>) {

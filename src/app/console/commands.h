@@ -98,6 +98,21 @@ struct Tap {
     float x = 0.0F;
     float y = 0.0F;
 };
+// press F X Y / move F X Y / release F: finger F (0 to 9) goes down, slides, lifts; several can be
+// down at once, each holding the control (a pedal, a steering wheel) it went down on.
+struct PressFinger {
+    std::int32_t finger = 0;
+    float x = 0.0F;
+    float y = 0.0F;
+};
+struct MoveFinger {
+    std::int32_t finger = 0;
+    float x = 0.0F;
+    float y = 0.0F;
+};
+struct ReleaseFinger {
+    std::int32_t finger = 0;
+};
 struct Slide {
     Target target;
     float value = 0.0F;
@@ -171,7 +186,7 @@ struct List {
     std::optional<Target> parent;  // for objects: whose children; empty for the roots
 };
 
-using Action = std::variant<RunFrames, Until, Call, Click, Tap, Slide, TypeText, SpawnTrigger, SendTrigger, Collide, Set,
+using Action = std::variant<RunFrames, Until, Call, Click, Tap, PressFinger, MoveFinger, ReleaseFinger, Slide, TypeText, SpawnTrigger, SendTrigger, Collide, Set,
                             WriteSetting, Expect, AppState, Quit, SwitchAutopilot, Help, List, AdNetwork, AdViewer,
                             MoveClock>;
 

@@ -23,6 +23,7 @@ constexpr const char* help_text =
     "Commands (docs/console.md describes each):\n"
     "  wait S | frames N | until EXPECTATION [within S]\n"
     "  click TARGET | tap X Y | slide TARGET VALUE | type TARGET \"TEXT\" | call TYPE[#N] OPERATION [ARG]\n"
+    "  press FINGER X Y | move FINGER X Y | release FINGER\n"
     "  spawn-trigger NAME \"TAG\" | enter TARGET | stay TARGET | exit TARGET | collide TARGET\n"
     "  set TARGET VALUE | setting KEY int|float|string VALUE | app background|foreground\n"
     "  autopilot on|off | quit\n"

@@ -21,6 +21,8 @@ namespace app::console {
 namespace {
 
 constexpr double frames_per_second = 60.0;
+// Ten fingers, 0 to 9: a hand's worth twice over.
+constexpr std::int64_t most_finger = 9;
 
 std::int64_t seconds_to_frames(double seconds) { return std::llround(seconds * frames_per_second); }
 
@@ -414,6 +416,19 @@ std::optional<Action> parse_action(LineParser& p) {
         }
         return done(Tap{*x, *y});
     }
+    if (cmd == "press" || cmd == "move") {
+        const auto finger = p.count("finger", most_finger);
+        const auto x = finger ? p.number("x") : std::nullopt;
+        const auto y = x ? p.number("y") : std::nullopt;
+        if (!y) {
+            return std::nullopt;
+        }
+        return cmd == "press" ? done(PressFinger{*finger, *x, *y}) : done(MoveFinger{*finger, *x, *y});
+    }
+    if (cmd == "release") {
+        const auto finger = p.count("finger", most_finger);
+        return finger ? done(ReleaseFinger{*finger}) : std::nullopt;
+    }
     if (cmd == "slide") {
         auto t = p.target();
         if (!t) {
@@ -551,7 +566,8 @@ std::variant<std::optional<Command>, ParseError> parse_line(std::string_view lin
         return std::nullopt;
     }
     LineParser p(split->words, error);
-    static const char* const known[] = {"wait", "frames", "until", "call", "click", "tap", "slide", "type",
+    static const char* const known[] = {"wait", "frames", "until", "call", "click", "tap", "press", "move",
+                                        "release", "slide", "type",
                                         "spawn-trigger", "enter", "stay", "exit", "collide", "set", "setting",
                                         "expect", "app", "quit", "autopilot", "help", "list", "adnet", "ad", "clock"};
     if (std::find(std::begin(known), std::end(known), p.command()) == std::end(known)) {

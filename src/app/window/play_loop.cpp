@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include <SDL.h>
@@ -26,7 +27,7 @@
 #include "app/window/view/view_world.h"
 #include "engine/core/world.h"
 #include "engine/render/extract_frame.h"
-#include "engine/ui/tap.h"
+#include "engine/ui/hold_fingers.h"
 
 namespace app::window {
 
@@ -34,6 +35,10 @@ namespace {
 
 // Live play draws at most this often; there is nothing new to show between engine steps.
 constexpr double shortest_live_frame = 1.0 / 120.0;
+
+// The mouse is finger 0; a touch screen's fingers follow it, so the two never share an id.
+constexpr std::int64_t mouse_finger = 0;
+std::int64_t touch_finger(SDL_FingerID id) { return static_cast<std::int64_t>(id) + 1; }
 
 double seconds_now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -54,9 +59,13 @@ public:
 private:
     // Reads the window's events; with `live`, the keys, the mouse and the focus play the game.
     void handle_events(bool live);
-    // A tap where a mouse button or a finger went down (pixels of the surface), on what the last
-    // frame drew there.
-    void tap(float x, float y);
+    // A finger (the mouse is finger 0) goes down, slides or lifts at a point (pixels of the
+    // surface), on what the last frame drew there: it holds a pedal or the wheel, or taps.
+    void finger_down(std::int64_t id, float x, float y);
+    void finger_moved(std::int64_t id, float x, float y);
+    void finger_up(std::int64_t id);
+    [[nodiscard]] std::pair<float, float> mouse_at(int x, int y) const;
+    [[nodiscard]] std::pair<float, float> touch_at(float x, float y) const;
     // One drawn frame, and the screenshots due at it.
     void draw();
     // What the window says once the run is over: screenshots never due, the frame report.
@@ -108,24 +117,49 @@ void Loop::handle_events(bool live) {
             }
             case SDL_MOUSEBUTTONDOWN:
                 // A finger's touch comes as its own event too; taken once, as a finger. ImGui's
-                // windows (the ads, the banners, the driving controls, the developer's panels) lie
-                // over the screens: a press on one of them is theirs.
+                // windows (the ads, the banners, the developer's panels) lie over the screens: a
+                // press on one of them is theirs.
                 if (live && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
                     !ImGui::GetIO().WantCaptureMouse) {
-                    const float scale = display_.pixels_per_point();
-                    tap(static_cast<float>(event.button.x) * scale, static_cast<float>(event.button.y) * scale);
+                    const auto [x, y] = mouse_at(event.button.x, event.button.y);
+                    finger_down(mouse_finger, x, y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (live && event.motion.which != SDL_TOUCH_MOUSEID) {
+                    const auto [x, y] = mouse_at(event.motion.x, event.motion.y);
+                    finger_moved(mouse_finger, x, y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                // Let go always counts, over an ImGui window or not: a pedal must never stay down.
+                if (live && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                    finger_up(mouse_finger);
                 }
                 break;
             case SDL_FINGERDOWN:
-                // Each finger is its own tap, so several can land at once.
+                // Each finger is its own, so several hold and tap at once: a pedal and the wheel.
                 if (live) {
-                    const SurfaceSize size = display_.surface();
-                    tap(event.tfinger.x * static_cast<float>(size.width), event.tfinger.y * static_cast<float>(size.height));
+                    const auto [x, y] = touch_at(event.tfinger.x, event.tfinger.y);
+                    finger_down(touch_finger(event.tfinger.fingerId), x, y);
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (live) {
+                    const auto [x, y] = touch_at(event.tfinger.x, event.tfinger.y);
+                    finger_moved(touch_finger(event.tfinger.fingerId), x, y);
+                }
+                break;
+            case SDL_FINGERUP:
+                if (live) {
+                    finger_up(touch_finger(event.tfinger.fingerId));
                 }
                 break;
             case SDL_WINDOWEVENT:
                 // A player who switches away sends the game to the background, as a phone does.
                 if (live && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    // Fingers lifted while away are never heard of: nothing stays held.
+                    run_.world().service<engine::ui::Fingers>().release_all();
                     overlay_.set_focus(false);
                 } else if (live && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     overlay_.set_focus(true);
@@ -139,12 +173,28 @@ void Loop::handle_events(bool live) {
     }
 }
 
-void Loop::tap(float x, float y) {
-    // Before the first frame is drawn there is nothing to tap.
+void Loop::finger_down(std::int64_t id, float x, float y) {
+    // Before the first frame is drawn there is nothing to touch.
     if (frame_.ui.empty()) {
         return;
     }
-    (void)engine::ui::tap(run_.world(), frame_, x, y);
+    (void)run_.world().service<engine::ui::Fingers>().press(frame_, id, x, y);
+}
+
+void Loop::finger_moved(std::int64_t id, float x, float y) {
+    (void)run_.world().service<engine::ui::Fingers>().move(id, x, y);
+}
+
+void Loop::finger_up(std::int64_t id) { (void)run_.world().service<engine::ui::Fingers>().release(id); }
+
+std::pair<float, float> Loop::mouse_at(int x, int y) const {
+    const float scale = display_.pixels_per_point();
+    return {static_cast<float>(x) * scale, static_cast<float>(y) * scale};
+}
+
+std::pair<float, float> Loop::touch_at(float x, float y) const {
+    const SurfaceSize size = display_.surface();
+    return {x * static_cast<float>(size.width), y * static_cast<float>(size.height)};
 }
 
 void Loop::draw() {

@@ -11,6 +11,7 @@
 #include "engine/physics/plane_collider.h"
 #include "engine/render/look.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/hold_control.h"
 #include "engine/ui/image.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ void register_engine_types(Registry& registry) {
     registry.add<Canvas>(true);
     registry.add<SafeArea>(true);
     registry.add<Image>(true);
+    registry.add<HoldControl>(true);
     registry.add<Look>(true);
     registry.add<Weather>(true);
     registry.add<Subtitle>(true);

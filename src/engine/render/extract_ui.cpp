@@ -12,6 +12,7 @@
 #include "engine/render/frame_walk.h"
 #include "engine/render/material_look.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/hold_control.h"
 #include "engine/ui/image.h"
 #include "engine/ui/localization.h"
 #include "engine/ui/ui_layout.h"
@@ -24,6 +25,8 @@ namespace {
 // still shows where its controls are.
 constexpr Color undressed_face{0.22F, 0.24F, 0.3F, 1.0F};
 constexpr float undressed_radius = 12.0F;
+// How much of its colour a held control keeps: a pedal pressed down reads darker.
+constexpr float held_shade = 0.75F;
 
 UiRect rect_of(const ui::Box& box) { return UiRect{box.x, box.y, box.width, box.height}; }
 
@@ -40,7 +43,8 @@ std::optional<UiRect> intersect(const std::optional<UiRect>& clip, const UiRect&
 
 bool is_control(const SceneObject& object) {
     return object.get_component<Button>() != nullptr || object.get_component<Slider>() != nullptr ||
-           object.get_component<InputField>() != nullptr || object.get_component<PointerClickRelay>() != nullptr;
+           object.get_component<InputField>() != nullptr || object.get_component<PointerClickRelay>() != nullptr ||
+           object.get_component<HoldControl>() != nullptr;
 }
 
 // What a walk down one screen root carries from an object to its children.
@@ -48,19 +52,27 @@ struct Context {
     ui::Placed placed;
     std::optional<UiRect> clip;
     std::string control;  // the nearest control's path on the object or above it
+    float turn = 0.0F;    // degrees clockwise: a steering wheel turns with what is drawn on it
 };
 
 class ScreenDrawer {
 public:
-    ScreenDrawer(const ui::Surface& surface, const ui::Localization* language, std::vector<UiItem>& ui)
-        : surface_(surface), language_(language), ui_(ui) {}
+    ScreenDrawer(const World& world, const ui::Surface& surface, const ui::Localization* language, std::vector<UiItem>& ui)
+        : world_(world), surface_(surface), language_(language), ui_(ui) {}
 
     void draw(const SceneObject& object, const Context& parent) {
+        // The controls of another input mode than the player's are not there to see or touch.
+        if (const auto* hold = object.get_component<HoldControl>(); hold != nullptr && !hold->in_mode(world_)) {
+            return;
+        }
         Context here = parent;
         here.placed = object.parent() == nullptr ? ui::place_root(object, surface_)
                                                  : ui::place_child(object, parent.placed, surface_);
         if (is_control(object)) {
             here.control = object.path();
+        }
+        if (const auto* hold = shown_hold(object, world_); hold != nullptr && hold->is_wheel()) {
+            here.turn += hold->value() * hold->lock_angle;
         }
         const UiRect rect = rect_of(here.placed.box);
         if (const auto* layout = shown<TextLayout>(object); layout != nullptr && !layout->overflow) {
@@ -136,7 +148,7 @@ private:
             quad.color = image->color;
             quad.corner_radius = image->corner_radius * scale;
             quad.icon = image->icon;
-            quad.rotation = image->rotation;
+            quad.rotation = image->rotation + here.turn;
             quad.blocks_taps = image->blocks_taps;
         } else if (quad.material) {
             quad.color = quad.material->color;
@@ -146,6 +158,13 @@ private:
         }
         if (const auto* b = shown<Button>(object)) {
             quad.answers_back = b->answers_back;
+        }
+        if (const auto* hold = shown_hold(object, world_)) {
+            quad.hold = hold->kind;
+            quad.held = hold->held();
+            if (!hold->is_wheel() && hold->held()) {
+                quad.color = Color{quad.color.r * held_shade, quad.color.g * held_shade, quad.color.b * held_shade, quad.color.a};
+            }
         }
         if (const auto* slider = shown<Slider>(object)) {
             quad.value = slider->value();
@@ -183,6 +202,7 @@ private:
         }
     }
 
+    const World& world_;
     const ui::Surface& surface_;
     const ui::Localization* language_;
     std::vector<UiItem>& ui_;
@@ -207,7 +227,7 @@ void extract_ui_part(const World& world, RenderFrame& frame, const ui::Insets& s
     const auto* language = world.find_service<ui::Localization>();
     const ui::Surface surface{static_cast<float>(frame.viewport.width), static_cast<float>(frame.viewport.height),
                               safe, language != nullptr && language->right_to_left()};
-    ScreenDrawer drawer(surface, language, frame.ui);
+    ScreenDrawer drawer(world, surface, language, frame.ui);
     for (const SceneObject* root : screens) {
         drawer.draw(*root, Context{});
     }

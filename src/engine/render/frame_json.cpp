@@ -85,7 +85,7 @@ Json ui_json(const UiItem& item) {
         [](const auto& i) -> Json {
             using T = std::decay_t<decltype(i)>;
             if constexpr (std::is_same_v<T, UiQuad>) {
-                return Json{{"kind", "quad"},
+                Json quad{{"kind", "quad"},
                             {"path", i.path},
                             {"widget", i.widget},
                             {"rect", rect_json(i.rect)},
@@ -101,6 +101,12 @@ Json ui_json(const UiItem& item) {
                             {"blocks_taps", i.blocks_taps},
                             {"clip", optional_rect_json(i.clip)},
                             {"answers_back", i.answers_back}};
+                // Only on the controls a finger holds, so the dumps of every other screen read as before.
+                if (!i.hold.empty()) {
+                    quad["hold"] = i.hold;
+                    quad["held"] = i.held;
+                }
+                return quad;
             } else if constexpr (std::is_same_v<T, UiNineSlice>) {
                 return Json{{"kind", "nine_slice"},
                             {"path", i.path},

@@ -104,6 +104,8 @@ struct UiQuad {
     bool blocks_taps = true;
     std::optional<UiRect> clip;  // where what it draws is cut off, when an object above clips
     bool answers_back = false;   // a button that Escape or a phone's Back presses while it is shown
+    std::string hold;            // a control a finger holds: "pedal" or "wheel" (turned by `rotation`); empty: none
+    bool held = false;           // a finger holds it now
 };
 
 // A picture stretched from its borders: its corners keep their size, its edges stretch one way.

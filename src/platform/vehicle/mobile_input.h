@@ -19,4 +19,13 @@ enum class MobileInputMode { steering_wheel, buttons, tilt };
 
 void set_mobile_input_mode(engine::World& world, MobileInputMode mode);
 
+// What the fingers hold on the screen's driving controls (HoldControl) shown in the current mode:
+// each axis is there only while a finger holds a control of it, and then it rules that axis.
+struct TouchAxes {
+    std::optional<float> throttle;  // 0 .. 1
+    std::optional<float> brake;     // 0 .. 1
+    std::optional<float> steer;     // -1 (left) .. 1 (right)
+};
+[[nodiscard]] TouchAxes touch_axes(const engine::World& world);
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
+#include "platform/vehicle/mobile_input.h"
 
 namespace platform {
 
@@ -40,9 +41,11 @@ void VehicleController::update() {
         return;
     }
     const bool driven = has_control();
-    const float gas = driven ? std::clamp(throttle, 0.0F, 1.0F) : 0.0F;
-    const float stop = driven ? std::clamp(brake, 0.0F, 1.0F) : 0.0F;
-    const float wheel = driven ? std::clamp(steer, -1.0F, 1.0F) : 0.0F;
+    // A finger on an on-screen control rules its axis; the others keep what was set (keys, a script, the autopilot).
+    const TouchAxes touch = driven ? touch_axes(world()) : TouchAxes{};
+    const float gas = driven ? std::clamp(touch.throttle.value_or(throttle), 0.0F, 1.0F) : 0.0F;
+    const float stop = driven ? std::clamp(touch.brake.value_or(brake), 0.0F, 1.0F) : 0.0F;
+    const float wheel = driven ? std::clamp(touch.steer.value_or(steer), -1.0F, 1.0F) : 0.0F;
 
     // The body's velocity is the one truth: whatever set it last (a script, a collision) counts.
     const engine::Vec3 forward = bus.forward();

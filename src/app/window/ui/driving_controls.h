@@ -1,10 +1,9 @@
 #pragma once
-// The driving controls of the window: the keys (arrows or WASD, Q / E to tilt) and the on-screen
-// controls of the mode the game chose, drawn while the bus's own controls are shown; their command
-// goes to the bus's VehicleController.
+// The window's keyboard driving: the keys (arrows or WASD, Q / E to tilt) held while the bus's own
+// controls are shown, whose command goes to the bus's VehicleController. The on-screen pedals and
+// wheel are the level's screen, held through the engine's fingers.
 
 #include "app/window/ui/driving_input.h"
-#include "app/window/ui/ui_drawn.h"
 
 namespace engine {
 class World;
@@ -15,9 +14,9 @@ namespace app::window {
 class DrivingControls {
 public:
     void hold(DrivingInput::Control control, bool held) { input_.hold(control, held); }
-    // Draws the controls with their bottom at `bottom` and hands the frame's command to the bus. A bus left alone by the driver
-    // hears nothing, so whatever else drives it (a script, the autopilot) keeps it.
-    void draw(engine::World& world, float bottom, DrawnLayout& drawn);
+    // Hands a frame `seconds` long of the keys' command to the bus. A bus left alone by the keys
+    // hears nothing, so whatever else drives it (a finger, a script, the autopilot) keeps it.
+    void step(engine::World& world, float seconds);
 
 private:
     DrivingInput input_;

@@ -27,18 +27,15 @@ void DrivingInput::hold(Control control, bool held) {
     }
 }
 
-DriverCommand DrivingInput::step(float seconds, const ScreenHands& hands, platform::MobileInputMode mode) {
-    using Mode = platform::MobileInputMode;
+DriverCommand DrivingInput::step(float seconds, platform::MobileInputMode mode) {
     tilt_ = approach(tilt_, direction(tilt_left_, tilt_right_), tilt_rate * std::max(seconds, 0.0F));
     float steer = direction(left_, right_);
-    switch (mode) {
-        case Mode::steering_wheel: steer += hands.wheel; break;
-        case Mode::buttons: steer += direction(hands.left, hands.right); break;
-        case Mode::tilt: steer += tilt_; break;
+    if (mode == platform::MobileInputMode::tilt) {
+        steer += tilt_;
     }
     DriverCommand command;
-    command.throttle = throttle_ || hands.gas ? 1.0F : 0.0F;
-    command.brake = brake_ || hands.brake ? 1.0F : 0.0F;
+    command.throttle = throttle_ ? 1.0F : 0.0F;
+    command.brake = brake_ ? 1.0F : 0.0F;
     command.steer = std::clamp(steer, -1.0F, 1.0F);
     return command;
 }

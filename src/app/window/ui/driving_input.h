@@ -1,20 +1,11 @@
 #pragma once
-// The driver's hands on a desktop: the keys held, the on-screen pedals and steering of the mode the
-// game chose (a wheel dragged with the mouse, touch buttons, or the phone tilted with Q / E), and
-// the throttle, brake and steer they add up to. Knows nothing of drawing, so it is tested alone.
+// The driver's hands on a keyboard: the keys held (arrows or WASD in every mode, and in the tilt
+// mode the phone tilted with Q / E), and the throttle, brake and steer they add up to. The screen's
+// own driving controls are the engine's (fingers on HoldControls), not these.
 
 #include "platform/vehicle/mobile_input.h"
 
 namespace app::window {
-
-// What the on-screen controls hold this frame.
-struct ScreenHands {
-    bool gas = false;
-    bool brake = false;
-    bool left = false;   // the touch buttons
-    bool right = false;
-    float wheel = 0.0F;  // the wheel's turn, -1 (full left) .. 1 (full right)
-};
 
 struct DriverCommand {
     float throttle = 0.0F;
@@ -30,10 +21,10 @@ public:
     enum class Control { throttle, brake, left, right, tilt_left, tilt_right };
 
     void hold(Control control, bool held);
-    // The command for a frame `seconds` long: the keys count in every mode, the screen's hands
-    // only in theirs. The phone's tilt follows Q / E at a hand's pace and levels out when neither
-    // is held, so the bus coasts straight on.
-    [[nodiscard]] DriverCommand step(float seconds, const ScreenHands& hands, platform::MobileInputMode mode);
+    // The command for a frame `seconds` long: the steering keys count in every mode, the tilt only
+    // in its own. The phone's tilt follows Q / E at a hand's pace and levels out when neither is
+    // held, so the bus coasts straight on.
+    [[nodiscard]] DriverCommand step(float seconds, platform::MobileInputMode mode);
     [[nodiscard]] float tilt() const { return tilt_; }
 
     static constexpr float tilt_rate = 3.0F;  // full tilt from level in a third of a second

@@ -43,8 +43,8 @@ void Overlay::draw() {
     if (panels_shown_) {
         panels_.draw(world_, band, drawn_, uses);
     }
-    const float subtitles_top = draw_subtitles(world_, band, drawn_);
-    driving_.draw(world_, subtitles_top, drawn_);
+    draw_subtitles(world_, band, drawn_);
+    driving_.step(world_, ImGui::GetIO().DeltaTime);
     if (!ads.full_screen_ad_on_screen()) {
         draw_banners(banners, drawn_);
     }

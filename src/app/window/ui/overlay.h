@@ -1,7 +1,7 @@
 #pragma once
 // What the window draws over the world with Dear ImGui: the active panels and their widgets, the
-// on-screen driving controls, the banner views, the subtitles, the consent form and a full-screen
-// ad on top of everything. It reads the engine's state each frame and knows no game class, so
+// banner views, the subtitles, the consent form and a full-screen ad on top of everything; and the
+// keyboard's driving. It reads the engine's state each frame and knows no game class, so
 // scene data alone decides what is on screen. The person at the window answers the consent form
 // and watches full-screen ads, so from its first frame the overlay takes the place of the stand-ins'
 // simulated person.
