@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/window/draw/atlas_image.h"
 #include "app/window/draw/text_placer.h"
 #include "engine/render/render_frame.h"
 
@@ -49,6 +50,9 @@ struct ScissorBox {
 
 struct UiDraw {
     QuadKind kind = QuadKind::rect;
+    // Every pixel it draws is opaque, so it needs no blending. Its rects are then plain: square
+    // corners on whole pixels, unturned, which need no edge of their own either.
+    bool opaque = false;
     int page = 0;  // the glyph page, for text
     std::optional<ScissorBox> scissor;
     std::uint32_t first_index = 0;
@@ -74,25 +78,42 @@ public:
     UiBatcher(const IconAtlas& icons, PictureAtlas& pictures, TextPlacer* text)
         : icons_(icons), pictures_(pictures), text_(text) {}
 
-    // The frame's draw list, in its order, into `batch` (cleared first).
+    // The frame's draw list, in its order, into `batch` (cleared first). A quad that an opaque
+    // quad later in the list covers whole is left out: nothing of it would be seen.
     void build(const engine::render::RenderFrame& frame, UiBatch& batch);
 
     // Share of a picture's side its nine-slice borders take.
     static constexpr float nine_slice_share = 0.25F;
 
 private:
-    struct Quad;
-    void add(UiBatch& batch, const Quad& quad);
-    void add_quad(UiBatch& batch, const engine::render::UiQuad& quad, const std::optional<ScissorBox>& scissor);
-    void add_slider(UiBatch& batch, const engine::render::UiQuad& quad, const std::optional<ScissorBox>& scissor);
-    void add_nine_slice(UiBatch& batch, const engine::render::UiNineSlice& slice,
-                        const std::optional<ScissorBox>& scissor);
-    void add_text(UiBatch& batch, const engine::render::UiTextRun& run, const std::optional<ScissorBox>& scissor);
+    // One quad as its four corners will be: the rectangle, its turn, and what each corner carries.
+    struct Quad {
+        QuadKind kind = QuadKind::rect;
+        bool opaque = false;
+        int page = 0;
+        std::optional<ScissorBox> scissor;
+        engine::render::UiRect rect;
+        float rotation = 0.0F;  // degrees clockwise about the centre
+        engine::Color color;
+        UvRect uv;  // at the top left and bottom right corners
+        std::array<float, 4> a{};
+        std::array<float, 4> b{};
+        // Where every pixel it draws is opaque (clip included), when it hides what lies below.
+        std::optional<engine::render::UiRect> cover;
+    };
+    void add(Quad quad);
+    static void emit(UiBatch& batch, const Quad& quad);
+    void add_quad(const engine::render::UiQuad& quad, const std::optional<ScissorBox>& scissor);
+    void add_slider(const engine::render::UiQuad& quad, const std::optional<ScissorBox>& scissor);
+    void add_nine_slice(const engine::render::UiNineSlice& slice, const std::optional<ScissorBox>& scissor);
+    void add_text(const engine::render::UiTextRun& run, const std::optional<ScissorBox>& scissor);
 
     const IconAtlas& icons_;
     PictureAtlas& pictures_;
     TextPlacer* text_;
     std::vector<PlacedGlyph> glyphs_;
+    std::vector<Quad> quads_;
+    std::vector<engine::render::UiRect> covers_;
 };
 
 // The scissor of a clip (its pixels rounded outward); none when there is no clip. A clip of no area

@@ -13,7 +13,9 @@ namespace app::window::gl {
 
 namespace {
 
-constexpr std::array<std::string_view, quad_kind_count> kind_names{"rect", "picture", "nine-slice", "icon", "text"};
+constexpr std::size_t solid_program = quad_kind_count;
+constexpr std::array<std::string_view, quad_kind_count + 1> kind_names{"rect",  "picture", "nine-slice",
+                                                                       "icon",  "text",    "solid rect"};
 
 std::string info_log(GLuint object, bool program) {
     GLint length = 0;
@@ -100,9 +102,10 @@ std::string UiRenderer::load(bool gles) {
     if (const std::string* why = std::get_if<std::string>(&vertex)) {
         return fmt::format("the UI's vertex shader does not compile: {}", *why);
     }
-    for (std::size_t k = 0; k < quad_kind_count; ++k) {
-        const auto kind = static_cast<QuadKind>(k);
-        auto fragment = compile(GL_FRAGMENT_SHADER, ui_fragment_shader(kind), gles);
+    for (std::size_t k = 0; k < program_count; ++k) {
+        const std::string source =
+            k == solid_program ? ui_solid_fragment_shader() : ui_fragment_shader(static_cast<QuadKind>(k));
+        auto fragment = compile(GL_FRAGMENT_SHADER, source, gles);
         if (const std::string* why = std::get_if<std::string>(&fragment)) {
             return fmt::format("the UI's {} shader does not compile: {}", kind_names[k], *why);
         }
@@ -193,6 +196,9 @@ void UiRenderer::draw(const engine::render::RenderFrame& frame, int width, int h
     }
     upload_textures();
     glViewport(0, 0, width, height);
+    // Blending is switched on and off draw by draw: an opaque draw would blend to what it writes
+    // anyway, and a software rasteriser pays for reading every pixel back.
+    bool blending = true;
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -207,7 +213,15 @@ void UiRenderer::draw(const engine::render::RenderFrame& frame, int width, int h
                  batch_.indices.data(), GL_STREAM_DRAW);
     int current = -1;
     for (const UiDraw& d : batch_.draws) {
-        const auto k = static_cast<std::size_t>(d.kind);
+        const std::size_t k = d.opaque && d.kind == QuadKind::rect ? solid_program : static_cast<std::size_t>(d.kind);
+        if (blending == d.opaque) {
+            blending = !d.opaque;
+            if (blending) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
+        }
         if (static_cast<int>(k) != current) {
             glUseProgram(programs_[k].get());
             glUniform2f(surface_uniforms_[k], static_cast<float>(width), static_cast<float>(height));

@@ -47,8 +47,10 @@ private:
         int height = 0;
     };
 
-    std::array<Program, quad_kind_count> programs_;
-    std::array<GLint, quad_kind_count> surface_uniforms_{};
+    // One for each kind, and the plain opaque rectangles' last.
+    static constexpr std::size_t program_count = quad_kind_count + 1;
+    std::array<Program, program_count> programs_;
+    std::array<GLint, program_count> surface_uniforms_{};
     VertexArray vertex_array_;
     Buffer vertices_;
     Buffer indices_;

@@ -34,6 +34,11 @@ constexpr std::string_view rect = R"(void main() {
 }
 )";
 
+constexpr std::string_view solid = R"(void main() {
+    o_color = v_color;
+}
+)";
+
 constexpr std::string_view picture = R"(void main() {
     o_color = texture(u_texture, clamp(v_uv, v_b.xy, v_b.zw)) * v_color;
 }
@@ -101,6 +106,8 @@ std::string_view fragment_body(QuadKind kind) {
 std::string_view ui_vertex_shader() { return vertex; }
 
 std::string ui_fragment_shader(QuadKind kind) { return std::string(fragment_head) + std::string(fragment_body(kind)); }
+
+std::string ui_solid_fragment_shader() { return std::string(fragment_head) + std::string(solid); }
 
 std::string for_context(std::string_view source, bool gles) {
     if (gles) {

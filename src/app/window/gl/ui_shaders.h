@@ -12,6 +12,9 @@ namespace app::window::gl {
 
 [[nodiscard]] std::string_view ui_vertex_shader();
 [[nodiscard]] std::string ui_fragment_shader(QuadKind kind);
+// Plain opaque rectangles: their colour and nothing else, for a software rasteriser's sake (a
+// screen's backdrop is most of its pixels).
+[[nodiscard]] std::string ui_solid_fragment_shader();
 
 // The source with its first line (`#version 300 es`) as `gles` wants it: kept, or the desktop one.
 [[nodiscard]] std::string for_context(std::string_view source, bool gles);
