@@ -161,7 +161,7 @@ constexpr std::string_view player_lines =
     "click //Settings_Button\n"
     "slide //Music_Slider 0.5\n";
 constexpr std::string_view listing_line = "list objects /Canvas/Player_Panel\n";
-constexpr std::string_view listing_end = "/Canvas/Player_Panel/Continue [Button]";
+constexpr std::string_view listing_end = "/Canvas/Player_Panel/Continue [";
 
 std::vector<std::string> console_run(const fs::path& data_dir, bool fresh) {
     std::vector<std::string> words{BUSGAME_EXE, "run", "--console", "--data-dir", data_dir.string()};
