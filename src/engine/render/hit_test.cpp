@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <variant>
 
 #include "engine/render/render_frame.h"
@@ -20,11 +21,14 @@ std::optional<UiHit> face_hit(const Face& face, float x, float y) {
 }  // namespace
 
 std::optional<UiHit> hit_at(const RenderFrame& frame, float x, float y) {
-    for (auto item = frame.ui.rbegin(); item != frame.ui.rend(); ++item) {
+    // Topmost first: the list is in drawing order. (An index, as clang's checks cannot read the
+    // standard library's reversed views.)
+    for (std::size_t i = frame.ui.size(); i-- > 0;) {
+        const UiItem& item = frame.ui[i];
         std::optional<UiHit> hit;
-        if (const auto* quad = std::get_if<UiQuad>(&*item)) {
+        if (const auto* quad = std::get_if<UiQuad>(&item)) {
             hit = face_hit(*quad, x, y);
-        } else if (const auto* slice = std::get_if<UiNineSlice>(&*item)) {
+        } else if (const auto* slice = std::get_if<UiNineSlice>(&item)) {
             hit = face_hit(*slice, x, y);
         }
         if (hit) {

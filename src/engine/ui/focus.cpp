@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstddef>
 #include <variant>
 
 namespace engine::ui {
@@ -97,8 +98,9 @@ std::optional<std::pair<float, float>> middle_of(const render::RenderFrame& fram
 }
 
 std::optional<std::string> back_control(const render::RenderFrame& frame) {
-    for (auto item = frame.ui.rbegin(); item != frame.ui.rend(); ++item) {
-        if (const auto* quad = std::get_if<render::UiQuad>(&*item); quad != nullptr && quad->answers_back) {
+    for (std::size_t i = frame.ui.size(); i-- > 0;) {  // topmost first
+        const render::UiItem& item = frame.ui[i];
+        if (const auto* quad = std::get_if<render::UiQuad>(&item); quad != nullptr && quad->answers_back) {
             return quad->control;
         }
     }
