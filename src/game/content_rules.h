@@ -1,6 +1,7 @@
 #pragma once
-// Every rule the game's content must keep beyond the scene-data format: the levels' and the
-// shell's. `busgame validate` and the content tests ask this one function.
+// Every rule the game's content must keep beyond the scene-data format: the levels', the shell's
+// and the screens' layout. `busgame validate`, `busgame run` and the content tests ask this one
+// function.
 
 #include "engine/scene_data/diagnostics.h"
 #include "engine/scene_data/scene_library.h"
