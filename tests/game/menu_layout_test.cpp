@@ -1,7 +1,7 @@
 // The menu scene's screens as a player's thumb meets them, on a 16:9 screen, a 20:9 phone with
 // camera cut-outs at its sides and a 4:3 tablet: every control of the screen in front is at least
 // 48 reference pixels each way, inside the safe area, clear of every other control it can be seen
-// with, and reached by a tap at its middle.
+// with, and reached by a tap at its middle; on the wide screens, clear of the menu's banners too.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include "engine/render/extract_frame.h"
 #include "engine/render/render_frame.h"
 #include "engine/ui/ui_layout.h"
+#include "platform/ads/ad_types.h"
+#include "platform/ads/network.h"
 #include "shell_world.h"
 
 namespace menu_layout_test {
@@ -39,6 +41,7 @@ struct Screen {
     const char* name;
     std::vector<std::pair<std::string, bool>> shown;
     std::string root;
+    bool under_banners = true;  // the menu's top and bottom banners show over it
 };
 
 const std::string menu = game_test::main_panel;
@@ -58,7 +61,7 @@ const std::vector<Screen>& screens() {
          {{"/Canvas/Control_Panel", false}, {menu, true}, {garage, true}, {garage + "/Not_Enough_Msg", true}},
          garage + "/Not_Enough_Msg"},
         {"the ad test panel", {{"/Canvas/Control_Panel", false}, {menu, true}, {"/Canvas/Ad_Test_Panel", true}},
-         "/Canvas/Ad_Test_Panel"},
+         "/Canvas/Ad_Test_Panel", false},
         {"the alert", {{"/Alert_Canvas/AlertMessage/AlertPanel", true}}, "/Alert_Canvas/AlertMessage/AlertPanel"},
     };
     return all;
@@ -127,6 +130,17 @@ void check(const engine::render::RenderFrame& frame, const Device& device, const
     }
 }
 
+// Where the menu's two banners (slot 0 at the top, 1 at the bottom) stand: a standard banner,
+// centred, in the pixels the ads stand-in's screen density gives it.
+std::vector<UiRect> banners(const engine::render::Viewport& viewport) {
+    const platform::ads::AdSize size = platform::ads::AdSize::banner();
+    const auto density = static_cast<float>(platform::ads::NetworkConfig{}.screen_density);
+    const float width = static_cast<float>(size.width) * density;
+    const float height = static_cast<float>(size.height) * density;
+    const float x = (static_cast<float>(viewport.width) - width) / 2.0F;
+    return {UiRect{x, 0.0F, width, height}, UiRect{x, static_cast<float>(viewport.height) - height, width, height}};
+}
+
 }  // namespace
 
 TEST(MenuLayout, EveryScreenKeepsItsControlsApartInsideTheSafeAreaAndInReach) {
@@ -140,6 +154,35 @@ TEST(MenuLayout, EveryScreenKeepsItsControlsApartInsideTheSafeAreaAndInReach) {
         for (const Device& device : devices()) {
             SCOPED_TRACE(std::string(screen.name) + " on " + device.name);
             check(engine::render::extract_frame(w.world, device.viewport, device.safe), device, screen);
+        }
+    }
+}
+
+// On a screen as wide as 16:9 or wider the banners cover no control; on a 4:3 tablet a banner
+// takes most of the width, and a phone's banner is what the layout is made for.
+TEST(MenuLayout, TheBannersCoverNoControlOnAWideScreen) {
+    for (const Screen& screen : screens()) {
+        if (!screen.under_banners) {
+            continue;
+        }
+        game_test::ShellWorld w;
+        w.start_scene(game::scene_index::menu);
+        for (const auto& [path, active] : screen.shown) {
+            w.at(path).set_active(active);
+        }
+        w.step();
+        for (const Device& device : devices()) {
+            if (device.viewport.width * 9 < device.viewport.height * 16) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(screen.name) + " on " + device.name);
+            const auto frame = engine::render::extract_frame(w.world, device.viewport, device.safe);
+            for (const UiQuad& quad : controls(frame)) {
+                for (const UiRect& banner : banners(device.viewport)) {
+                    EXPECT_FALSE(in_reach(frame, quad) && overlap(quad.rect, banner))
+                        << quad.path << " " << describe(quad.rect) << " is under a banner " << describe(banner);
+                }
+            }
         }
     }
 }
