@@ -130,6 +130,15 @@ void check(const engine::render::RenderFrame& frame, const Device& device, const
     }
 }
 
+// The menu scene from a first launch, with the screen's objects shown or hidden and a frame run.
+void show(game_test::ShellWorld& w, const Screen& screen) {
+    w.start_scene(game::scene_index::menu);
+    for (const auto& [path, active] : screen.shown) {
+        w.at(path).set_active(active);
+    }
+    w.step();
+}
+
 // Where the menu's two banners (slot 0 at the top, 1 at the bottom) stand: a standard banner,
 // centred, in the pixels the ads stand-in's screen density gives it.
 std::vector<UiRect> banners(const engine::render::Viewport& viewport) {
@@ -146,11 +155,7 @@ std::vector<UiRect> banners(const engine::render::Viewport& viewport) {
 TEST(MenuLayout, EveryScreenKeepsItsControlsApartInsideTheSafeAreaAndInReach) {
     for (const Screen& screen : screens()) {
         game_test::ShellWorld w;
-        w.start_scene(game::scene_index::menu);
-        for (const auto& [path, active] : screen.shown) {
-            w.at(path).set_active(active);
-        }
-        w.step();
+        show(w, screen);
         for (const Device& device : devices()) {
             SCOPED_TRACE(std::string(screen.name) + " on " + device.name);
             check(engine::render::extract_frame(w.world, device.viewport, device.safe), device, screen);
@@ -166,11 +171,7 @@ TEST(MenuLayout, TheBannersCoverNoControlOnAWideScreen) {
             continue;
         }
         game_test::ShellWorld w;
-        w.start_scene(game::scene_index::menu);
-        for (const auto& [path, active] : screen.shown) {
-            w.at(path).set_active(active);
-        }
-        w.step();
+        show(w, screen);
         for (const Device& device : devices()) {
             if (device.viewport.width * 9 < device.viewport.height * 16) {
                 continue;
