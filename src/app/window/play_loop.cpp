@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -23,6 +24,7 @@
 #include "app/window/gl/ui_renderer.h"
 #include "app/window/view/frame_pacer.h"
 #include "app/window/key_map.h"
+#include "app/window/ui/key_focus.h"
 #include "app/window/ui/overlay.h"
 #include "app/window/view/view_world.h"
 #include "engine/core/world.h"
@@ -64,6 +66,9 @@ private:
     void finger_down(std::int64_t id, float x, float y);
     void finger_moved(std::int64_t id, float x, float y);
     void finger_up(std::int64_t id);
+    // A key the screens use (Tab, the arrows off the road, Enter, Escape or Back); false leaves it
+    // to the bus and the window.
+    bool screens_take(const SDL_Keysym& key);
     [[nodiscard]] std::pair<float, float> mouse_at(int x, int y) const;
     [[nodiscard]] std::pair<float, float> touch_at(float x, float y) const;
     // One drawn frame, and the screenshots due at it.
@@ -77,6 +82,7 @@ private:
     // The frame last drawn, which taps are found on.
     engine::render::RenderFrame frame_;
     Overlay overlay_;
+    KeyFocus focus_;
     // Heard only in live play: a scripted run is for pictures and tests, which want no device.
     audio::Mixer mixer_;
     std::unique_ptr<audio::AudioDevice> audio_;
@@ -102,6 +108,9 @@ void Loop::handle_events(bool live) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const bool down = event.type == SDL_KEYDOWN;
+                if (down && live && !ImGui::GetIO().WantCaptureKeyboard && screens_take(event.key.keysym)) {
+                    break;
+                }
                 if (down && event.key.keysym.sym == SDLK_ESCAPE) {
                     closed_ = true;
                 } else if (down && event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) {
@@ -173,6 +182,24 @@ void Loop::handle_events(bool live) {
     }
 }
 
+bool Loop::screens_take(const SDL_Keysym& key) {
+    std::optional<NavKey> nav;
+    switch (key.sym) {
+        case SDLK_TAB: nav = (key.mod & KMOD_SHIFT) != 0 ? NavKey::previous : NavKey::next; break;
+        case SDLK_UP: nav = NavKey::up; break;
+        case SDLK_DOWN: nav = NavKey::down; break;
+        case SDLK_LEFT: nav = NavKey::left; break;
+        case SDLK_RIGHT: nav = NavKey::right; break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE: nav = NavKey::use; break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: nav = NavKey::back; break;
+        default: break;
+    }
+    return nav && !frame_.ui.empty() && focus_.key_down(run_.world(), frame_, *nav);
+}
+
 void Loop::finger_down(std::int64_t id, float x, float y) {
     // Before the first frame is drawn there is nothing to touch.
     if (frame_.ui.empty()) {
@@ -205,6 +232,7 @@ void Loop::draw() {
     display_.draw_imgui_background();
     const SurfaceSize size = display_.surface();
     frame_ = engine::render::extract_frame(run_.world(), {size.width, size.height});
+    focus_.decorate(frame_);
     ui_.draw(frame_, size.width, size.height);
     display_.draw_imgui_windows();
     // A frame's CPU time: its engine steps and its drawing, since the last frame was drawn (time
