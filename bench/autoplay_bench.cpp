@@ -30,18 +30,12 @@
 #include "game/shell/level_selection.h"
 #include "platform/autopilot/autopilot.h"
 
+#include "game_statics.h"
+
 namespace {
 
 constexpr int gameplay_scene = 2;
 constexpr int menu_scene = 1;
-
-void reset_statics() {
-    game::Level_Selection::Level_No = 0;
-    game::GamePlay::coin = 0;
-    game::GamePlay::clickCounter = 0;
-    game::GamePlay::instance = {};
-    game::AdsController::Instance = {};
-}
 
 // ru_maxrss is in kilobytes on Linux.
 double peak_resident_mb() {
@@ -69,7 +63,7 @@ void WholeSessionOnAutoplay(benchmark::State& state) {
     options.scenes = BUSGAME_SOURCE_DATA;
     double simulated = 0.0;
     for (auto _ : state) {
-        reset_statics();
+        bench::reset_game_statics();
         auto opened = app::GameRun::open(options);
         if (std::holds_alternative<int>(opened)) {
             state.SkipWithError("the run could not be set up");
@@ -89,7 +83,7 @@ void WholeSessionOnAutoplay(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(simulated);
     }
-    reset_statics();
+    bench::reset_game_statics();
     std::error_code ec;
     fs::remove_all(data_dir, ec);
     report_pace(state, simulated);
@@ -105,7 +99,7 @@ void TenLevelsOnAutoplay(benchmark::State& state) {
     const auto library = loaded.library;
     double simulated = 0.0;
     for (auto _ : state) {
-        reset_statics();
+        bench::reset_game_statics();
         engine::EventLog log;
         auto store = engine::make_memory_store();
         engine::World world(game::registry(), log, *store);
@@ -124,7 +118,7 @@ void TenLevelsOnAutoplay(benchmark::State& state) {
         simulated = world.clock().real_time();
         benchmark::DoNotOptimize(simulated);
     }
-    reset_statics();
+    bench::reset_game_statics();
     report_pace(state, simulated);
 }
 BENCHMARK(TenLevelsOnAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -19,15 +19,9 @@
 #include "game/shell/level_selection.h"
 #include "platform/autopilot/autopilot.h"
 
-namespace {
+#include "game_statics.h"
 
-void reset_statics() {
-    game::Level_Selection::Level_No = 0;
-    game::GamePlay::coin = 0;
-    game::GamePlay::clickCounter = 0;
-    game::GamePlay::instance = {};
-    game::AdsController::Instance = {};
-}
+namespace {
 
 void OverlayFrame(benchmark::State& state, int scene, double settle_seconds) {
     auto loaded = engine::scene_data::load(BUSGAME_SOURCE_DATA, game::registry());
@@ -36,7 +30,7 @@ void OverlayFrame(benchmark::State& state, int scene, double settle_seconds) {
         return;
     }
     const auto library = loaded.library;
-    reset_statics();
+    bench::reset_game_statics();
     engine::EventLog log;
     auto store = engine::make_memory_store();
     engine::World world(game::registry(), log, *store);
@@ -66,7 +60,7 @@ void OverlayFrame(benchmark::State& state, int scene, double settle_seconds) {
         state.counters["drawn"] = static_cast<double>(overlay.drawn().items().size());
     }
     ImGui::DestroyContext(context);
-    reset_statics();
+    bench::reset_game_statics();
 }
 
 void MenuOverlay(benchmark::State& state) { OverlayFrame(state, 1, 10.0); }

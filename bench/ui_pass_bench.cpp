@@ -44,15 +44,9 @@
 #include "game/shell/level_selection.h"
 #include "platform/autopilot/autopilot.h"
 
-namespace {
+#include "game_statics.h"
 
-void reset_statics() {
-    game::Level_Selection::Level_No = 0;
-    game::GamePlay::coin = 0;
-    game::GamePlay::clickCounter = 0;
-    game::GamePlay::instance = {};
-    game::AdsController::Instance = {};
-}
+namespace {
 
 double cpu_seconds() {
     timespec t{};
@@ -101,7 +95,7 @@ struct Session {
             return;
         }
         library = loaded.library;
-        reset_statics();
+        bench::reset_game_statics();
         world = std::make_unique<engine::World>(game::registry(), log, *store);
         world->set_scene_builder([this](engine::World& w, int index) { return library->build(w, index); });
         world->service<platform::AutopilotSwitch>().set(true);
