@@ -52,10 +52,12 @@ std::string Display::open_context(const std::string& title, int width, int heigh
 
 std::variant<std::unique_ptr<Display>, std::string> Display::open(const std::string& title, int width, int height) {
     std::unique_ptr<Display> d(new Display());
+    // A gamepad walks the screens as the keys do; one that cannot be opened is simply not heard.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         return fmt::format("cannot open a window: {}", SDL_GetError());
     }
     d->sdl_.emplace();
+    (void)SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // With no display it can reach, SDL falls back to drawing off screen without a word: the game
     // would play where nobody sees it. Only a driver asked for by name may be one of those.
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr &&

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include <SDL.h>
 #include <imgui.h>
@@ -41,6 +42,24 @@ constexpr double shortest_live_frame = 1.0 / 120.0;
 // The mouse is finger 0; a touch screen's fingers follow it, so the two never share an id.
 constexpr std::int64_t mouse_finger = 0;
 std::int64_t touch_finger(SDL_FingerID id) { return static_cast<std::int64_t>(id) + 1; }
+
+// A gamepad's buttons as the screens' keys: the pad's arrows move, A uses, B and Back go back.
+std::optional<NavKey> pad_nav(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return NavKey::up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return NavKey::down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return NavKey::left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return NavKey::right;
+        case SDL_CONTROLLER_BUTTON_A: return NavKey::use;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK: return NavKey::back;
+        default: return std::nullopt;
+    }
+}
+
+struct PadClose {
+    void operator()(SDL_GameController* pad) const { SDL_GameControllerClose(pad); }
+};
 
 double seconds_now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -83,6 +102,7 @@ private:
     engine::render::RenderFrame frame_;
     Overlay overlay_;
     KeyFocus focus_;
+    std::vector<std::unique_ptr<SDL_GameController, PadClose>> pads_;
     // Heard only in live play: a scripted run is for pictures and tests, which want no device.
     audio::Mixer mixer_;
     std::unique_ptr<audio::AudioDevice> audio_;
@@ -162,6 +182,18 @@ void Loop::handle_events(bool live) {
             case SDL_FINGERUP:
                 if (live) {
                     finger_up(touch_finger(event.tfinger.fingerId));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+                    pads_.emplace_back(pad);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (live) {
+                    if (const auto nav = pad_nav(event.cbutton.button); nav && !frame_.ui.empty()) {
+                        (void)focus_.key_down(run_.world(), frame_, *nav);
+                    }
                 }
                 break;
             case SDL_WINDOWEVENT:
