@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <cstddef>
+#include <utility>
 #include <variant>
 
 namespace engine::ui {
@@ -98,13 +99,31 @@ std::optional<std::pair<float, float>> middle_of(const render::RenderFrame& fram
 }
 
 std::optional<std::string> back_control(const render::RenderFrame& frame) {
-    for (std::size_t i = frame.ui.size(); i-- > 0;) {  // topmost first
-        const render::UiItem& item = frame.ui[i];
-        if (const auto* quad = std::get_if<render::UiQuad>(&item); quad != nullptr && quad->answers_back) {
-            return quad->control;
+    // The button of the screen on top: each answering button belongs to the last backdrop drawn
+    // above it in the hierarchy (a panel's or a dialog's face that stops taps), and the one whose
+    // backdrop was drawn last wins, ties to the one drawn last. A settings sheet's Close thus
+    // answers before the menu's Exit, though the menu draws its Exit after the sheet.
+    std::optional<std::string> best;
+    std::pair<std::ptrdiff_t, std::size_t> best_rank{-2, 0};
+    for (std::size_t i = 0; i < frame.ui.size(); ++i) {
+        const auto* quad = std::get_if<render::UiQuad>(&frame.ui[i]);
+        if (quad == nullptr || !quad->answers_back) {
+            continue;
+        }
+        std::ptrdiff_t screen = -1;
+        for (std::size_t j = 0; j < i; ++j) {
+            const auto* backdrop = std::get_if<render::UiQuad>(&frame.ui[j]);
+            if (backdrop != nullptr && backdrop->control.empty() && backdrop->blocks_taps &&
+                quad->path.starts_with(backdrop->path + "/")) {
+                screen = static_cast<std::ptrdiff_t>(j);
+            }
+        }
+        if (const std::pair rank{screen, i}; rank >= best_rank) {
+            best_rank = rank;
+            best = quad->control;
         }
     }
-    return std::nullopt;
+    return best;
 }
 
 }  // namespace engine::ui

@@ -33,7 +33,8 @@ struct Focusable {
 [[nodiscard]] std::optional<std::pair<float, float>> middle_of(const render::RenderFrame& frame,
                                                                const std::string& control);
 
-// The button Escape or Back presses now: the topmost shown one marked for it.
+// The button Escape or Back presses now: of the shown ones marked for it, the one of the screen on
+// top (the last drawn backdrop above it), the last drawn of those.
 [[nodiscard]] std::optional<std::string> back_control(const render::RenderFrame& frame);
 
 }  // namespace engine::ui

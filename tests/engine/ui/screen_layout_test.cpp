@@ -246,7 +246,26 @@ TEST(ScreenLayout, KeysMoveFocusToTheNearestControlThatWayAndBackPressesTheTopmo
     w.world.find_path("/Canvas/A")->get_component<Button>()->answers_back = true;
     w.step();
     frame = render::extract_frame(w.world);
-    EXPECT_EQ(ui::back_control(frame), "/Canvas/No") << "the topmost of the two";
+    EXPECT_EQ(ui::back_control(frame), "/Canvas/No") << "the last drawn of the two";
+
+    // A sheet with its own Close, drawn before a later sibling that also answers Back: the sheet
+    // is the screen on top, so its Close answers.
+    SceneObject& sheet = w.object("Sheet", &canvas);
+    rect(sheet, {800, 400, 0}, {0.5F, 0.5F, 0}, {0.5F, 0.5F, 0}, {0.5F, 0.5F, 0}, {0, 0, 0});
+    sheet.add_component<Image>();
+    SceneObject& close = w.object("Close", &sheet);
+    rect(close, {100, 100, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0});
+    close.add_component<Button>().answers_back = true;
+    SceneObject& exit = w.object("Exit", &canvas);
+    rect(exit, {200, 100, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, 0});
+    exit.add_component<Button>().answers_back = true;
+    w.step();
+    frame = render::extract_frame(w.world);
+    EXPECT_EQ(ui::back_control(frame), "/Canvas/Sheet/Close");
+    sheet.set_active(false);
+    w.step();
+    frame = render::extract_frame(w.world);
+    EXPECT_EQ(ui::back_control(frame), "/Canvas/Exit") << "the sheet closed";
 }
 
 }  // namespace engine::screen_layout_test
