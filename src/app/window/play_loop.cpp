@@ -25,6 +25,7 @@
 #include "app/window/gl/ui_renderer.h"
 #include "app/window/view/frame_pacer.h"
 #include "app/window/key_map.h"
+#include "app/window/ui/ads_banners.h"
 #include "app/window/ui/key_focus.h"
 #include "app/window/ui/overlay.h"
 #include "app/window/view/view_world.h"
@@ -265,6 +266,7 @@ void Loop::draw() {
     const SurfaceSize size = display_.surface();
     frame_ = engine::render::extract_frame(run_.world(), {size.width, size.height});
     focus_.decorate(frame_);
+    add_banners(overlay_.banners(), frame_);
     ui_.draw(frame_, size.width, size.height);
     display_.draw_imgui_windows();
     // A frame's CPU time: its engine steps and its drawing, since the last frame was drawn (time

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <fmt/format.h>
-#include <imgui.h>
 
 #include "platform/ads/unit_ids.h"
 
@@ -80,17 +79,33 @@ FreeBand free_band(const std::vector<BannerBox>& boxes, float height) {
     return band;
 }
 
-void draw_banners(const std::vector<BannerBox>& boxes, DrawnLayout& drawn) {
-    auto* list = ImGui::GetForegroundDrawList();
+void note_banners(const std::vector<BannerBox>& boxes, DrawnLayout& drawn) {
     for (const auto& box : boxes) {
-        const ImVec2 min(box.rect.x, box.rect.y);
-        const ImVec2 max(box.rect.x + box.rect.width, box.rect.y + box.rect.height);
-        list->AddRectFilled(min, max, IM_COL32(245, 245, 245, 255));
-        list->AddRect(min, max, IM_COL32(66, 133, 244, 255), 0.0F, 0, 2.0F);
-        const ImVec2 text = ImGui::CalcTextSize(box.label.c_str());
-        list->AddText(ImVec2(box.rect.center_x() - text.x / 2.0F, box.rect.center_y() - text.y / 2.0F),
-                      IM_COL32(30, 30, 30, 255), box.label.c_str());
         drawn.add(fmt::format("banner:{}", box.serial), box.rect, box.label);
+    }
+}
+
+void add_banners(const std::vector<BannerBox>& boxes, engine::render::RenderFrame& frame) {
+    constexpr float edge = 2.0F;
+    for (const auto& box : boxes) {
+        const std::string path = fmt::format("banner:{}", box.serial);
+        engine::render::UiQuad border;
+        border.path = path;
+        border.widget = "Image";
+        border.rect = {box.rect.x, box.rect.y, box.rect.width, box.rect.height};
+        border.color = engine::Color{66.0F / 255.0F, 133.0F / 255.0F, 244.0F / 255.0F, 1.0F};
+        frame.ui.emplace_back(border);
+        engine::render::UiQuad face = border;
+        face.rect = {box.rect.x + edge, box.rect.y + edge, box.rect.width - 2.0F * edge, box.rect.height - 2.0F * edge};
+        face.color = engine::Color{245.0F / 255.0F, 245.0F / 255.0F, 245.0F / 255.0F, 1.0F};
+        frame.ui.emplace_back(face);
+        engine::render::UiTextRun label;
+        label.path = path;
+        label.rect = face.rect;
+        label.text = box.label;
+        label.size = std::clamp(box.rect.height * 0.16F, 12.0F, 40.0F);  // small print, as a test ad writes it
+        label.color = engine::Color{30.0F / 255.0F, 30.0F / 255.0F, 30.0F / 255.0F, 1.0F};
+        frame.ui.emplace_back(label);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/window/ui/ui_drawn.h"
 #include "app/window/ui/ui_panels.h"
 #include "engine/core/event_log.h"
+#include "engine/render/render_frame.h"
 
 namespace app::window {
 
@@ -30,7 +31,11 @@ struct BannerBox {
 // The rows between the banners anchored at the top and those at the bottom.
 [[nodiscard]] FreeBand free_band(const std::vector<BannerBox>& boxes, float height);
 
-// Draws them over everything but a full-screen ad and notes them as "banner:<serial>".
-void draw_banners(const std::vector<BannerBox>& boxes, DrawnLayout& drawn);
+// Notes them as "banner:<serial>" where they stand.
+void note_banners(const std::vector<BannerBox>& boxes, DrawnLayout& drawn);
+
+// Puts them at the end of the frame's draw list, over the screens, as the phone's own views stand
+// over the app: a light box with a blue edge and its label. A tap on one stops there.
+void add_banners(const std::vector<BannerBox>& boxes, engine::render::RenderFrame& frame);
 
 }  // namespace app::window

@@ -45,8 +45,11 @@ void Overlay::draw() {
     }
     draw_subtitles(world_, band, drawn_);
     driving_.step(world_, ImGui::GetIO().DeltaTime);
+    // Drawn by the window's renderer over the screens (`banners()`), not here.
+    banners_.clear();
     if (!ads.full_screen_ad_on_screen()) {
-        draw_banners(banners, drawn_);
+        banners_ = banners;
+        note_banners(banners_, drawn_);
     }
     draw_consent_form(world_, drawn_, uses);
     const bool person_views =

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
+#include "app/window/ui/ads_banners.h"
 #include "app/window/ui/ads_full_screen.h"
 #include "app/window/ui/driving_controls.h"
 #include "app/window/ui/ui_drawn.h"
@@ -47,6 +49,9 @@ public:
 
     // Where the last draw() put what.
     [[nodiscard]] const DrawnLayout& drawn() const { return drawn_; }
+    // The banners on screen at the last draw() (none while a full-screen ad covers them), for the
+    // window's renderer to draw over the screens.
+    [[nodiscard]] const std::vector<BannerBox>& banners() const { return banners_; }
 
 private:
     void take_over_the_person();
@@ -56,6 +61,7 @@ private:
     bool person_at_window_ = true;
     bool panels_shown_ = true;
     PanelView panels_;
+    std::vector<BannerBox> banners_;
     DrivingControls driving_;
     // Two keys drive each control (an arrow and a letter): one let go while the other is held
     // leaves the control on.
