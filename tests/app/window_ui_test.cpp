@@ -479,7 +479,9 @@ TEST_F(WindowUi, SubtitlesShowInABandAtTheBottomAtTheStoredSize) {
         ASSERT_NE(band, nullptr);
         EXPECT_EQ(band->label, "Passenger: Please, some water!");
         EXPECT_EQ(band->rect.y + band->rect.height, window_ui_height);
-        EXPECT_EQ(band->rect.width, window_ui_width);
+        // The middle of the width: the level's wheel and pedals stand in the bottom corners.
+        EXPECT_FLOAT_EQ(band->rect.width, window_ui_width * 0.6F);
+        EXPECT_FLOAT_EQ(band->rect.x * 2.0F + band->rect.width, window_ui_width);
         EXPECT_GT(band->rect.height, previous_height);
         previous_height = band->rect.height;
     }

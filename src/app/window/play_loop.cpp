@@ -28,6 +28,7 @@
 #include "app/window/ui/ads_banners.h"
 #include "app/window/ui/key_focus.h"
 #include "app/window/ui/overlay.h"
+#include "app/window/ui/ui_subtitles.h"
 #include "app/window/view/view_world.h"
 #include "engine/core/world.h"
 #include "engine/render/extract_frame.h"
@@ -266,6 +267,7 @@ void Loop::draw() {
     const SurfaceSize size = display_.surface();
     frame_ = engine::render::extract_frame(run_.world(), {size.width, size.height});
     focus_.decorate(frame_);
+    add_subtitles(overlay_.subtitles(), frame_);
     add_banners(overlay_.banners(), frame_);
     ui_.draw(frame_, size.width, size.height);
     display_.draw_imgui_windows();

@@ -43,7 +43,7 @@ void Overlay::draw() {
     if (panels_shown_) {
         panels_.draw(world_, band, drawn_, uses);
     }
-    draw_subtitles(world_, band, drawn_);
+    subtitles_ = place_subtitles(world_, band, display.x, display.y, drawn_);
     driving_.step(world_, ImGui::GetIO().DeltaTime);
     // Drawn by the window's renderer over the screens (`banners()`), not here.
     banners_.clear();

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "app/window/ui/ads_banners.h"
@@ -15,6 +16,7 @@
 #include "app/window/ui/driving_controls.h"
 #include "app/window/ui/ui_drawn.h"
 #include "app/window/ui/ui_panels.h"
+#include "app/window/ui/ui_subtitles.h"
 
 namespace engine {
 class World;
@@ -52,6 +54,8 @@ public:
     // The banners on screen at the last draw() (none while a full-screen ad covers them), for the
     // window's renderer to draw over the screens.
     [[nodiscard]] const std::vector<BannerBox>& banners() const { return banners_; }
+    // The subtitles' band at the last draw(), none while no voice line plays.
+    [[nodiscard]] const std::optional<SubtitleBand>& subtitles() const { return subtitles_; }
 
 private:
     void take_over_the_person();
@@ -62,6 +66,7 @@ private:
     bool panels_shown_ = true;
     PanelView panels_;
     std::vector<BannerBox> banners_;
+    std::optional<SubtitleBand> subtitles_;
     DrivingControls driving_;
     // Two keys drive each control (an arrow and a letter): one let go while the other is held
     // leaves the control on.

@@ -1,9 +1,6 @@
 #include "app/window/ui/ui_subtitles.h"
 
 #include <algorithm>
-#include <string>
-
-#include <imgui.h>
 
 #include "engine/components/subtitle.h"
 #include "engine/core/world.h"
@@ -12,40 +9,55 @@
 namespace app::window {
 
 namespace {
-constexpr float readable_scale = 1.4F;
+// At the menu's medium size, on a screen 1080 pixels high: large enough to read over a moving scene.
+constexpr float reading_size = 40.0F;
+constexpr float line_spacing = 1.35F;
+constexpr float padding = 14.0F;
+constexpr float width_share = 0.6F;  // of the window's width, in its middle
 }  // namespace
 
-float draw_subtitles(engine::World& world, FreeBand band, DrawnLayout& drawn) {
-    const auto lines = engine::active_subtitles(world);
+std::optional<SubtitleBand> place_subtitles(engine::World& world, FreeBand band, float width, float height,
+                                            DrawnLayout& drawn) {
+    auto lines = engine::active_subtitles(world);
     if (lines.empty()) {
-        return band.bottom;
+        return std::nullopt;
     }
-    // The menu's sizes scale the window's text, which is small for reading over a moving scene.
-    const float scale = readable_scale * game::text_scale(game::saved_text_size(world.settings()));
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const float line_height = ImGui::GetFontSize() * scale + style.ItemSpacing.y;
-    const float height = static_cast<float>(lines.size()) * line_height + style.WindowPadding.y * 2.0F;
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
-    const float top = band.bottom - height;
-    ImGui::SetNextWindowPos(ImVec2(0.0F, top));
-    ImGui::SetNextWindowSize(ImVec2(display.x, height));
-    ImGui::SetNextWindowBgAlpha(0.85F);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 255));
-    ImGui::Begin("##subtitles", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
-    ImGui::SetWindowFontScale(scale);
+    const float size = reading_size * (height / 1080.0F) * game::text_scale(game::saved_text_size(world.settings()));
+    const float band_height = static_cast<float>(lines.size()) * size * line_spacing + 2.0F * padding;
+    const float band_width = width * width_share;
+    SubtitleBand placed{DrawnRect{(width - band_width) / 2.0F, band.bottom - band_height, band_width, band_height},
+                        std::move(lines), size};
     std::string all;
-    for (const auto& line : lines) {
-        const float width = ImGui::CalcTextSize(line.c_str()).x;
-        ImGui::SetCursorPosX(std::max(style.WindowPadding.x, (display.x - width) / 2.0F));
-        ImGui::TextUnformatted(line.c_str());
+    for (const auto& line : placed.lines) {
         all += (all.empty() ? "" : "\n") + line;
     }
-    drawn.add("subtitles", DrawnRect{0.0F, top, display.x, height}, all);
-    ImGui::End();
-    ImGui::PopStyleColor();
-    return top;
+    drawn.add("subtitles", placed.rect, all);
+    return placed;
+}
+
+void add_subtitles(const std::optional<SubtitleBand>& band, engine::render::RenderFrame& frame) {
+    if (!band) {
+        return;
+    }
+    const DrawnRect& r = band->rect;
+    engine::render::UiQuad background;
+    background.path = "subtitles";
+    background.widget = "Image";
+    background.rect = {r.x, r.y, r.width, r.height};
+    background.color = engine::Color{0.0F, 0.0F, 0.0F, 0.85F};
+    background.corner_radius = padding;
+    background.blocks_taps = false;
+    frame.ui.emplace_back(background);
+    const float line_height = band->size * line_spacing;
+    for (std::size_t i = 0; i < band->lines.size(); ++i) {
+        engine::render::UiTextRun line;
+        line.path = "subtitles";
+        line.rect = {r.x + padding, r.y + padding + static_cast<float>(i) * line_height, r.width - 2.0F * padding,
+                     line_height};
+        line.text = band->lines[i];
+        line.size = band->size;
+        frame.ui.emplace_back(line);
+    }
 }
 
 }  // namespace app::window
