@@ -20,6 +20,7 @@
 #include "game/level/driving_hud.h"
 #include "game/level/game_play.h"
 #include "game/level/cut_scene_caption.h"
+#include "game/level/level_time.h"
 #include "game/level/loading_progress.h"
 #include "game/level/player.h"
 #include "game/services/empty_services.h"
@@ -72,6 +73,7 @@ void register_game_types(engine::Registry& registry) {
     registry.add<DrivingHud>();
     registry.add<LoadingProgress>();
     registry.add<CutSceneCaption>();
+    registry.add<LevelTime>();
     registry.add<WPC_Waypoint>();
     registry.add<WPC>();
     registry.add<WaypointWalker>();
