@@ -21,6 +21,7 @@
 #include "game/level/game_play.h"
 #include "game/level/cut_scene_caption.h"
 #include "game/level/level_time.h"
+#include "game/level/route_minimap.h"
 #include "game/level/loading_progress.h"
 #include "game/level/player.h"
 #include "game/services/empty_services.h"
@@ -74,6 +75,7 @@ void register_game_types(engine::Registry& registry) {
     registry.add<LoadingProgress>();
     registry.add<CutSceneCaption>();
     registry.add<LevelTime>();
+    registry.add<RouteMinimap>();
     registry.add<WPC_Waypoint>();
     registry.add<WPC>();
     registry.add<WaypointWalker>();
