@@ -46,6 +46,7 @@ constexpr std::int64_t mouse_finger = 0;
 std::int64_t touch_finger(SDL_FingerID id) { return static_cast<std::int64_t>(id) + 1; }
 
 // A gamepad's buttons as the screens' keys: the pad's arrows move, A uses, B and Back go back.
+// (Its stick and triggers drive: `Loop::pad_axis`.)
 std::optional<NavKey> pad_nav(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP: return NavKey::up;
@@ -90,6 +91,8 @@ private:
     // A key the screens use (Tab, the arrows off the road, Enter, Escape or Back); false leaves it
     // to the bus and the window.
     bool screens_take(const SDL_Keysym& key);
+    // A gamepad's left stick steers, its right trigger is the gas and its left the brake.
+    void pad_axis(Uint8 axis, Sint16 value);
     [[nodiscard]] std::pair<float, float> mouse_at(int x, int y) const;
     [[nodiscard]] std::pair<float, float> touch_at(float x, float y) const;
     // One drawn frame, and the screenshots due at it.
@@ -105,6 +108,12 @@ private:
     Overlay overlay_;
     KeyFocus focus_;
     std::vector<std::unique_ptr<SDL_GameController, PadClose>> pads_;
+    struct PadHeld {
+        bool left = false;
+        bool right = false;
+        bool gas = false;
+        bool brake = false;
+    } pad_;
     // Heard only in live play: a scripted run is for pictures and tests, which want no device.
     audio::Mixer mixer_;
     std::unique_ptr<audio::AudioDevice> audio_;
@@ -198,6 +207,11 @@ void Loop::handle_events(bool live) {
                     }
                 }
                 break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (live) {
+                    pad_axis(event.caxis.axis, event.caxis.value);
+                }
+                break;
             case SDL_WINDOWEVENT:
                 // A player who switches away sends the game to the background, as a phone does.
                 if (live && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -213,6 +227,27 @@ void Loop::handle_events(bool live) {
     }
     if (closed_) {
         run_.world().request_quit();
+    }
+}
+
+void Loop::pad_axis(Uint8 axis, Sint16 value) {
+    // A stick or trigger past a third of its travel holds the control, as its key would; the
+    // letters' slots, so that the keyboard's arrows and the pad never let go of each other's hold.
+    constexpr Sint16 third = 32767 / 3;
+    const auto set = [this](OverlayInput::Key key, bool& held, bool now) {
+        if (held != now) {
+            held = now;
+            overlay_.handle_key(key, now);
+        }
+    };
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            set(OverlayInput::Key::a, pad_.left, value < -third);
+            set(OverlayInput::Key::d, pad_.right, value > third);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: set(OverlayInput::Key::w, pad_.gas, value > third); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: set(OverlayInput::Key::s, pad_.brake, value > third); break;
+        default: break;
     }
 }
 
