@@ -62,7 +62,6 @@ struct Parts {
     [[nodiscard]] const RectTransform* rect_transform() const { return static_cast<const RectTransform*>(rect.get()); }
 };
 
-
 std::shared_ptr<Component> made(const ComponentData& data) {
     auto component = data.type->create();
     for (const auto& f : data.fields) {
@@ -99,7 +98,6 @@ Parts parts_of(const SceneModel& scene, const Node& node) {
     }
     return parts;
 }
-
 
 NodeId root_of(const SceneModel& scene, NodeId id) {
     while (scene.nodes[id].parent != no_node) {
