@@ -28,17 +28,8 @@ constexpr float undressed_radius = 12.0F;
 // How much of its colour a held control keeps: a pedal pressed down reads darker.
 constexpr float held_shade = 0.75F;
 
-UiRect rect_of(const ui::Box& box) { return UiRect{box.x, box.y, box.width, box.height}; }
-
 std::optional<UiRect> intersect(const std::optional<UiRect>& clip, const UiRect& rect) {
-    if (!clip) {
-        return rect;
-    }
-    const float left = std::max(clip->x, rect.x);
-    const float top = std::max(clip->y, rect.y);
-    const float right = std::min(clip->x + clip->width, rect.x + rect.width);
-    const float bottom = std::min(clip->y + clip->height, rect.y + rect.height);
-    return UiRect{left, top, std::max(right - left, 0.0F), std::max(bottom - top, 0.0F)};
+    return clip ? clip->intersection(rect) : rect;
 }
 
 bool is_control(const SceneObject& object) {
@@ -74,7 +65,7 @@ public:
         if (const auto* hold = shown_hold(object, world_); hold != nullptr && hold->is_wheel()) {
             here.turn += hold->value() * hold->lock_angle;
         }
-        const UiRect rect = rect_of(here.placed.box);
+        const UiRect rect = here.placed.box;
         if (const auto* layout = shown<TextLayout>(object); layout != nullptr && !layout->overflow) {
             ui_.emplace_back(UiClipRect{object.path(), rect});
             here.clip = intersect(parent.clip, rect);

@@ -3,6 +3,7 @@
 // and weather look, and the UI's draw list. It is read from the world after a step and knows no
 // graphics library, so a window, a drawing or a test each draw or read the same frame.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -82,6 +83,14 @@ struct UiRect {
     float height = 0.0F;
     [[nodiscard]] bool contains(float px, float py) const {
         return px >= x && py >= y && px < x + width && py < y + height;
+    }
+    // The part both rectangles cover; empty (0 by 0) where they do not meet.
+    [[nodiscard]] UiRect intersection(const UiRect& other) const {
+        const float left = std::max(x, other.x);
+        const float top = std::max(y, other.y);
+        const float right = std::min(x + width, other.x + other.width);
+        const float bottom = std::min(y + height, other.y + other.height);
+        return UiRect{left, top, std::max(right - left, 0.0F), std::max(bottom - top, 0.0F)};
     }
 };
 

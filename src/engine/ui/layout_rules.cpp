@@ -20,6 +20,7 @@
 #include "engine/ui/hold_control.h"
 #include "engine/ui/image.h"
 #include "engine/ui/localization.h"
+#include "engine/ui/text_align.h"
 #include "engine/ui/ui_layout.h"
 
 namespace engine::ui {
@@ -270,9 +271,7 @@ private:
         style.size = label.font_size * placed.scale;
         style.weight = label.bold ? text::Weight::bold : text::Weight::regular;
         style.direction = text::Direction::from_text;
-        style.align = label.alignment == 0 ? text::Align::centre
-                      : (label.alignment < 0) != right_to_left ? text::Align::left
-                                                                : text::Align::right;
+        style.align = screen_align(label.alignment, right_to_left);
         style.wrap = wrap;
         const text::TextBlock block = text::layout_text(*fonts_, shown, {placed.box.width, placed.box.height}, style);
         if (!block.fits) {

@@ -10,11 +10,9 @@ namespace engine::ui {
 namespace {
 
 Box inside_safe_area(const Box& parent, const Surface& surface) {
-    const float left = std::max(parent.x, surface.safe.left);
-    const float top = std::max(parent.y, surface.safe.top);
-    const float right = std::min(parent.x + parent.width, surface.width - surface.safe.right);
-    const float bottom = std::min(parent.y + parent.height, surface.height - surface.safe.bottom);
-    return Box{left, top, std::max(right - left, 0.0F), std::max(bottom - top, 0.0F)};
+    const Box safe{surface.safe.left, surface.safe.top, surface.width - surface.safe.left - surface.safe.right,
+                   surface.height - surface.safe.top - surface.safe.bottom};
+    return parent.intersection(safe);
 }
 
 // One axis of a rectangle within its parent's: where it starts and how long it is.

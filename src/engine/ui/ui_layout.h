@@ -7,6 +7,7 @@
 // the device's cut-outs leave clear.
 
 #include "engine/core/scene_object.h"
+#include "engine/render/render_frame.h"
 
 namespace engine {
 class Canvas;
@@ -32,13 +33,8 @@ struct Surface {
     bool mirrored = false;
 };
 
-// A rectangle on the surface in pixels from its top left, y down.
-struct Box {
-    float x = 0.0F;
-    float y = 0.0F;
-    float width = 0.0F;
-    float height = 0.0F;
-};
+// A rectangle on the surface in pixels from its top left, y down: the render frame's own.
+using Box = render::UiRect;
 
 struct Placed {
     Box box;

@@ -62,7 +62,7 @@ struct Screen {
 ui::Box box_of(const render::RenderFrame& frame, const std::string& path) {
     for (const auto& item : frame.ui) {
         if (const auto* quad = std::get_if<render::UiQuad>(&item); quad != nullptr && quad->path == path) {
-            return ui::Box{quad->rect.x, quad->rect.y, quad->rect.width, quad->rect.height};
+            return quad->rect;
         }
     }
     ADD_FAILURE() << "nothing drawn for " << path;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/ui/text_align.h"
+
 namespace app::window {
 
 namespace {
@@ -9,15 +11,6 @@ namespace {
 // Enough for every text of a few screens; a readout that changes each frame would otherwise grow
 // it without end.
 constexpr std::size_t kept_layouts = 4096;
-
-// The start and end of the screen's reading direction, whatever the text's own: a name written in
-// Latin letters on an Arabic screen still starts at the right.
-engine::text::Align align_of(int alignment, bool right_to_left) {
-    if (alignment == 0) {
-        return engine::text::Align::centre;
-    }
-    return (alignment < 0) != right_to_left ? engine::text::Align::left : engine::text::Align::right;
-}
 
 }  // namespace
 
@@ -38,7 +31,7 @@ const engine::text::TextBlock& TextPlacer::layout(const engine::render::UiTextRu
         // Each paragraph's own order from its first strong letter: an English word on an Arabic
         // screen reads left to right, and "0 done" stays "0 done".
         .direction = engine::text::Direction::from_text,
-        .align = align_of(run.alignment, run.right_to_left),
+        .align = engine::ui::screen_align(run.alignment, run.right_to_left),
         .wrap = run.word_wrap,
     };
     auto block = engine::text::layout_text(fonts_, run.text, {run.rect.width, run.rect.height}, style);
