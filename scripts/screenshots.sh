@@ -5,12 +5,15 @@
 # once headless to find each mark's simulated second (where the next line that runs begins), then
 # in the window under a virtual display at a phone's 2400x1080 with 110-pixel camera cut-outs'
 # worth of room, writing NAME.png and NAME.json. The shots listed in ARABIC_SHOTS are taken again
-# with the screens in Arabic, as NAME_ar.png and NAME_ar.json.
+# with the screens in Arabic, as NAME_ar.png and NAME_ar.json. SCREENSHOT_SIZE (WIDTHxHEIGHT) and
+# SCREENSHOT_DIR take the pictures at another size, into another folder, to look at without
+# changing the README's.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${1:-$root/build}"
 busgame="$build_dir/src/app/busgame"
-out="$root/docs/screenshots"
+out="${SCREENSHOT_DIR:-$root/docs/screenshots}"
+size="${SCREENSHOT_SIZE:-2400x1080}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 ARABIC_SHOTS="main_menu player_panel driving"
@@ -46,7 +49,7 @@ take() {
   done < <(marks_of "$script" "$work/events.jsonl")
   [ ${#shots[@]} -gt 0 ] || return 0
   "$busgame" run --fresh --data-dir "$data-window" --script "$preset" > /dev/null
-  xvfb-run -a -s "-screen 0 2400x1080x24" "$busgame" play --data-dir "$data-window" --window-size 2400x1080 \
+  xvfb-run -a -s "-screen 0 ${size}x24" "$busgame" play --data-dir "$data-window" --window-size "$size" \
     --script "$script" "${options[@]}" "${shots[@]}" > /dev/null
 }
 
@@ -55,4 +58,4 @@ for script in "$root"/docs/screenshots/scenes/*.play; do
   take "$script" en "" ""
   take "$script" ar "_ar" "$ARABIC_SHOTS"
 done
-echo "screenshots: $(ls "$out"/*.png | wc -l) pictures in docs/screenshots"
+echo "screenshots: $(ls "$out"/*.png | wc -l) pictures in $out"
