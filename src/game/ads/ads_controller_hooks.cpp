@@ -6,13 +6,9 @@
 #include "engine/core/world.h"
 #include "game/ads/admob/admob_manager.h"
 #include "game/ads/ads_controller.h"
+#include "game/common/scene_numbers.h"
 
 namespace game {
-
-namespace {
-// The menu's build index (the scene indices live with the shell, which the facade may not see).
-constexpr int menu_scene = 1;
-}  // namespace
 
 // Added on every enable and never removed: after a re-enable each notification reaches the facade
 // once more, and hiding or showing twice is the same as once.

@@ -17,12 +17,12 @@
 #include "game/common/level_no.h"
 #include "game/common/refs.h"
 #include "game/common/saved_state.h"
+#include "game/common/scene_numbers.h"
 #include "platform/analytics/analytics.h"
 
 namespace game {
 
 namespace {
-constexpr int menu_scene = 1;
 constexpr std::int32_t win_bonus = 1000;
 // Music track 1 for even level indices, track 2 for odd ones: bits 0, 2, 4, 6 and 8.
 constexpr std::uint32_t even_level_mask = 0x155;

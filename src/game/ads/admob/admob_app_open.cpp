@@ -9,13 +9,11 @@
 #include "game/ads/admob/admob_manager.h"
 #include "game/ads/admob/full_screen_kinds.h"
 #include "game/ads/ads_controller.h"
+#include "game/common/scene_numbers.h"
 
 namespace game {
 
 namespace {
-
-// The splash scene's build index: only a load that completes there may show an ad at once.
-constexpr int app_open_splash_scene = 0;
 
 // The facade's black backdrop covers the game while an app-open ad is up.
 void set_backdrop(bool on) {
@@ -71,7 +69,8 @@ void AdmobManager::OnAppOpenAdLoaded(const Ad& ad, std::optional<platform::ads::
     _expireTime = engine::saturating_add(world().local_now(), TIMEOUT);
     RegisterEventHandlers(ad);
 
-    if (CanShowAppOpenAtStartup && world().active_scene() == app_open_splash_scene) {
+    // Only a load that completes on the splash screen may show its ad at once.
+    if (CanShowAppOpenAtStartup && world().active_scene() == splash_scene) {
         ShowAppOpenAdIfAvailable();
     }
     CanShowAppOpenAtStartup = false;
