@@ -1,17 +1,22 @@
 // The window's overlay, driven headless: Dear ImGui lays out and answers the mouse without a
-// display or a renderer, so a test clicks what the overlay drew and reads what the world did.
+// display or a renderer, so a test clicks what the overlay drew and reads what the world did; the
+// overlay's own screens (a full-screen ad, the consent form) are items of the frame's draw list,
+// which a test taps and walks with the keys as the window does.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include "app/window/ui/ads_banners.h"
 #include "app/window/ui/driving_input.h"
+#include "app/window/ui/key_focus.h"
 #include "app/window/ui/overlay.h"
 #include "common/test_world.h"
 #include "engine/components/audio_source.h"
@@ -20,6 +25,11 @@
 #include "engine/components/ui.h"
 #include "engine/core/binding.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/extract_frame.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/focus.h"
+#include "engine/ui/localization.h"
+#include "engine/ui/tap.h"
 #include "game/common/saved_state.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/ads/network.h"
@@ -43,6 +53,22 @@ engine::Binding window_ui_set_active(engine::SceneObject& target, bool active) {
     b.engine_operation = "set_active";
     b.arg = active;
     return b;
+}
+
+// The controls the overlay's own screen shows, in drawing order.
+std::vector<std::string> window_ui_controls(const app::window::Overlay& overlay) {
+    std::vector<std::string> names;
+    for (const auto& control : engine::ui::focusable(overlay.screen().frame())) {
+        names.push_back(control.control);
+    }
+    return names;
+}
+
+void window_ui_add_arabic(engine::World& world) {
+    engine::ui::Localization::Table table;
+    table.right_to_left = true;
+    table.texts = {{"Consent", "أوافق"}, {"Do not consent", "لا أوافق"}, {"Close", "إغلاق"}};
+    world.service<engine::ui::Localization>().add_language("ar", table);
 }
 
 }  // namespace
@@ -105,13 +131,37 @@ protected:
         io.MouseDown[0] = false;
         frame();
     }
+    // A finger's tap at the centre of what the overlay's own screen (an ad, the consent form) drew
+    // under `name`, as the window hands it on.
+    void tap(const std::string& name) {
+        frame();
+        const app::window::DrawnItem* item = overlay.drawn().find(name);
+        ASSERT_NE(item, nullptr) << name << " is not drawn";
+        EXPECT_TRUE(overlay.tap(item->rect.center_x(), item->rect.center_y()));
+        frame();
+    }
     void seconds(double s) { t.step(static_cast<int>(s * window_ui_frames_per_second + 0.5)); }
     platform::ads::MobileAds& ads() { return t.world.service<platform::ads::MobileAds>(); }
     void show_ad(WindowUiShownAd& shown, platform::ads::AdFormat format);
+    // The consent region's form, up and waiting for the person at the window; `answer` gets its answer.
+    void open_consent_form(std::optional<std::optional<std::string>>& answer);
+    // The world's screens as the window draws them, the overlay's own on top.
+    engine::render::RenderFrame window_frame() {
+        auto drawn = engine::render::extract_frame(
+            t.world, {static_cast<int>(window_ui_width), static_cast<int>(window_ui_height)});
+        const auto& over = overlay.screen().frame().ui;
+        drawn.ui.insert(drawn.ui.end(), over.begin(), over.end());
+        return drawn;
+    }
+    // A key of the screens while the overlay's own screen is up, as the window hands it on.
+    bool key(app::window::NavKey nav) {
+        return focus.key_down(overlay.screen().frame(), nav, [this](float x, float y) { (void)overlay.tap(x, y); });
+    }
 
     WindowUiImGui imgui;
     fixtures::TestWorld t;
     app::window::Overlay overlay{t.world};
+    app::window::KeyFocus focus;
 };
 
 TEST_F(WindowUi, AClickOnADrawnButtonRunsItsBindingsOnlyWhileItIsInteractable) {
@@ -299,7 +349,7 @@ TEST_F(WindowUi, AFullScreenAdCountsDownThenEarnsItsRewardAndItsCloseButtonClose
     ASSERT_NE(overlay.drawn().find("ad:reward"), nullptr);
     EXPECT_EQ(overlay.drawn().find("ad:reward")->label, "Reward earned");
 
-    click("ad:close");
+    tap("ad:close");
     t.step();
     EXPECT_TRUE(shown.closed);
     EXPECT_FALSE(ads().full_screen_ad_on_screen());
@@ -336,7 +386,7 @@ TEST_F(WindowUi, TheRewardedKindsPayAtTheCountdownsEndUnlessTheNetworkPaysNone) 
         t.step();
         frame();
         EXPECT_EQ(overlay.drawn().find("ad:reward") != nullptr, c.shown_before_close);
-        click("ad:close");
+        tap("ad:close");
         t.step();
         t.step();
         EXPECT_TRUE(shown.closed);
@@ -373,7 +423,7 @@ TEST(WindowUiCountdown, ShowsWholeSecondsRoundedUp) {
     EXPECT_EQ(app::window::countdown_seconds(5.0, 7.0), 0);
 }
 
-TEST_F(WindowUi, TheConsentFormIsADialogWhoseChoiceAnswersIt) {
+void WindowUi::open_consent_form(std::optional<std::optional<std::string>>& answer) {
     auto& consent = t.world.service<platform::consent::ConsentPlatform>();
     platform::consent::ConsentConfig config;
     config.region = platform::consent::Region::eea;
@@ -382,13 +432,19 @@ TEST_F(WindowUi, TheConsentFormIsADialogWhoseChoiceAnswersIt) {
     frame();  // the person at the window answers forms from now on
     consent.update({}, nullptr);
     t.step();
-    std::optional<std::optional<std::string>> answer;
     consent.load_and_show_form_if_required([&answer](std::optional<std::string> error) { answer = std::move(error); });
     seconds(1);
+    frame();
+}
+
+TEST_F(WindowUi, TheConsentFormIsADialogWhoseChoiceAnswersIt) {
+    auto& consent = t.world.service<platform::consent::ConsentPlatform>();
+    std::optional<std::optional<std::string>> answer;
+    open_consent_form(answer);
     EXPECT_FALSE(answer) << "the form waits for the person";
     EXPECT_TRUE(consent.form_waiting());
 
-    click("consent:Do not consent");
+    tap("consent:Do not consent");
     EXPECT_FALSE(answer) << "the answer comes through the main-thread queue";
     t.step();
     ASSERT_TRUE(answer);
@@ -396,6 +452,129 @@ TEST_F(WindowUi, TheConsentFormIsADialogWhoseChoiceAnswersIt) {
     EXPECT_EQ(consent.status(), platform::consent::ConsentStatus::obtained) << "a choice was made";
     frame();
     EXPECT_EQ(overlay.drawn().find("consent"), nullptr);
+}
+
+TEST_F(WindowUi, AFullScreenAdTakesEveryTapAndKeyAndOnlyItsCloseActsOnceItMayClose) {
+    using app::window::NavKey;
+    engine::SceneObject& canvas = t.object("Canvas");
+    canvas.add_component<engine::Canvas>();
+    engine::SceneObject& opened = t.object("Opened");
+    opened.set_active(false);
+    auto& under = t.object("Play", &canvas).add_component<engine::Button>();  // the whole screen
+    under.on_click.push_back(window_ui_set_active(opened, true));
+    t.step();
+    frame();
+    EXPECT_FALSE(overlay.tap(100.0F, 400.0F)) << "nothing of the overlay's is up";
+    EXPECT_EQ(engine::ui::tap(t.world, window_frame(), 100.0F, 400.0F).control, "/Canvas/Play");
+
+    for (const NavKey closes : {NavKey::use, NavKey::back}) {
+        SCOPED_TRACE(closes == NavKey::use ? "Enter" : "Escape");
+        opened.set_active(false);
+        WindowUiShownAd shown;
+        show_ad(shown, platform::ads::AdFormat::interstitial);
+        EXPECT_TRUE(window_ui_controls(overlay).empty()) << "nothing to press while it counts down";
+        for (const NavKey nav : {NavKey::back, NavKey::next, NavKey::use, NavKey::right}) {
+            EXPECT_FALSE(key(nav));
+        }
+        EXPECT_TRUE(overlay.tap(100.0F, 400.0F));
+        EXPECT_EQ(engine::ui::tap(t.world, window_frame(), 100.0F, 400.0F).control, "") << "the ad is over it";
+        t.step();
+        EXPECT_TRUE(ads().full_screen_ad_on_screen()) << "no key closes it before its countdown ends";
+
+        seconds(ads().network().config().watch_seconds);
+        frame();
+        EXPECT_EQ(window_ui_controls(overlay), std::vector<std::string>{"ad:close"});
+        EXPECT_EQ(engine::ui::tap(t.world, window_frame(), 100.0F, 400.0F).control, "");
+        focus.keep_within(overlay.screen().frame());
+        EXPECT_EQ(focus.focus(), "ad:close") << "the close button takes the focus as it comes";
+        EXPECT_TRUE(key(closes));
+        t.step();
+        EXPECT_TRUE(shown.closed);
+        EXPECT_FALSE(opened.active_self()) << "nothing under the ad was pressed";
+        frame();
+        EXPECT_FALSE(overlay.screen().shown());
+    }
+}
+
+TEST_F(WindowUi, TheConsentFormAnswersItsButtonsKeysButNotEscape) {
+    std::optional<std::optional<std::string>> answer;
+    open_consent_form(answer);
+    EXPECT_EQ(window_ui_controls(overlay), (std::vector<std::string>{"consent:Consent", "consent:Do not consent"}));
+    focus.keep_within(overlay.screen().frame());
+    EXPECT_EQ(focus.focus(), "consent:Consent");
+    EXPECT_FALSE(key(app::window::NavKey::back)) << "the form wants an answer";
+    EXPECT_TRUE(key(app::window::NavKey::right));
+    EXPECT_EQ(focus.focus(), "consent:Do not consent");
+    EXPECT_TRUE(overlay.tap(5.0F, 5.0F)) << "the dimmed backdrop takes a tap";
+    t.step();
+    EXPECT_FALSE(answer);
+    EXPECT_TRUE(key(app::window::NavKey::use));
+    t.step();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(t.world.service<platform::consent::ConsentPlatform>().status(),
+              platform::consent::ConsentStatus::obtained);
+}
+
+struct WindowUiSizeCase {
+    float width;
+    float height;
+    const char* language;
+    float cut_out;  // at each side: what stands in a corner keeps clear of it
+};
+
+TEST_F(WindowUi, TheAdAndTheConsentFormScaleWithTheWindowKeepClearOfTheCutOutsAndMirrorInArabic) {
+    const WindowUiSizeCase cases[] = {
+        {800.0F, 480.0F, "en", 0.0F},
+        {1920.0F, 1080.0F, "en", 0.0F},
+        {2400.0F, 1080.0F, "en", 110.0F},
+        {2400.0F, 1080.0F, "ar", 110.0F},
+        {1024.0F, 768.0F, "ar", 0.0F},
+    };
+    window_ui_add_arabic(t.world);
+    std::optional<std::optional<std::string>> answer;
+    open_consent_form(answer);
+    WindowUiShownAd shown;
+    show_ad(shown, platform::ads::AdFormat::interstitial);
+    seconds(ads().network().config().watch_seconds);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{}x{} {}", c.width, c.height, c.language));
+        ImGui::GetIO().DisplaySize = ImVec2(c.width, c.height);
+        ASSERT_TRUE(t.world.service<engine::ui::Localization>().set_language(c.language));
+        const bool arabic = std::string(c.language) == "ar";
+        frame();
+        const auto& drawn = overlay.drawn();
+        ASSERT_NE(drawn.find("ad:close"), nullptr);
+        const app::window::DrawnRect close = drawn.find("ad:close")->rect;
+        EXPECT_GE(close.width, 48.0F);
+        EXPECT_EQ(close.width, close.height) << "round";
+        EXPECT_LT(close.y + close.height, c.height * 0.2F) << "at the top";
+        EXPECT_EQ(close.center_x() < c.width / 2.0F, arabic) << "the corner a line ends at";
+        EXPECT_GE(close.x, c.cut_out);
+        EXPECT_LE(close.x + close.width, c.width - c.cut_out);
+        EXPECT_EQ(drawn.find("ad")->rect, (app::window::DrawnRect{0.0F, 0.0F, c.width, c.height}));
+        EXPECT_EQ(drawn.find("ad:close")->label, arabic ? "إغلاق" : "Close");
+
+        const app::window::DrawnRect card = drawn.find("consent")->rect;
+        EXPECT_GE(card.x, c.cut_out);
+        EXPECT_LE(card.x + card.width, c.width - c.cut_out);
+        EXPECT_GE(card.y, 0.0F);
+        EXPECT_LE(card.y + card.height, c.height);
+        EXPECT_FLOAT_EQ(card.center_x(), c.width / 2.0F);
+        const app::window::DrawnItem* yes = drawn.find("consent:Consent");
+        const app::window::DrawnItem* no = drawn.find("consent:Do not consent");
+        ASSERT_TRUE(yes != nullptr && no != nullptr);
+        EXPECT_EQ(yes->label, arabic ? "أوافق" : "Consent");
+        EXPECT_EQ(yes->rect.y, no->rect.y) << "side by side";
+        EXPECT_EQ(yes->rect.width, no->rect.width);
+        EXPECT_GE(yes->rect.height, 48.0F);
+        EXPECT_EQ(yes->rect.x < no->rect.x, !arabic) << "the first answer where a line starts";
+        const auto& left = yes->rect.x < no->rect.x ? yes->rect : no->rect;
+        const auto& right = yes->rect.x < no->rect.x ? no->rect : yes->rect;
+        EXPECT_LT(left.x + left.width, right.x) << "apart";
+        EXPECT_GE(left.x, card.x);
+        EXPECT_LE(right.x + right.width, card.x + card.width);
+        EXPECT_LE(yes->rect.y + yes->rect.height, card.y + card.height);
+    }
 }
 
 TEST_F(WindowUi, KeysDriveTheBusAndLetGoOfItWhenReleased) {

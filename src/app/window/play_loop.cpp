@@ -91,6 +91,8 @@ private:
     // A key the screens use (Tab, the arrows off the road, Enter, Escape or Back); false leaves it
     // to the bus and the window.
     bool screens_take(const SDL_Keysym& key);
+    // A key of the screens, from the keyboard or a gamepad: the overlay's while it is up.
+    bool navigate(NavKey key);
     // A gamepad's left stick steers, its right trigger is the gas and its left the brake.
     void pad_axis(Uint8 axis, Sint16 value);
     [[nodiscard]] std::pair<float, float> mouse_at(int x, int y) const;
@@ -156,9 +158,8 @@ void Loop::handle_events(bool live) {
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-                // A finger's touch comes as its own event too; taken once, as a finger. ImGui's
-                // windows (the ads, the banners, the developer's panels) lie over the screens: a
-                // press on one of them is theirs.
+                // A finger's touch comes as its own event too; taken once, as a finger. The
+                // developer's panels are ImGui windows over the screens: a press on one is theirs.
                 if (live && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
                     !ImGui::GetIO().WantCaptureMouse) {
                     const auto [x, y] = mouse_at(event.button.x, event.button.y);
@@ -202,8 +203,8 @@ void Loop::handle_events(bool live) {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
                 if (live) {
-                    if (const auto nav = pad_nav(event.cbutton.button); nav && !frame_.ui.empty()) {
-                        (void)focus_.key_down(run_.world(), frame_, *nav);
+                    if (const auto nav = pad_nav(event.cbutton.button)) {
+                        (void)navigate(*nav);
                     }
                 }
                 break;
@@ -266,12 +267,26 @@ bool Loop::screens_take(const SDL_Keysym& key) {
         case SDLK_AC_BACK: nav = NavKey::back; break;
         default: break;
     }
-    return nav && !frame_.ui.empty() && focus_.key_down(run_.world(), frame_, *nav);
+    return nav && navigate(*nav);
+}
+
+bool Loop::navigate(NavKey key) {
+    if (const OverlayScreen& over = overlay_.screen(); over.shown()) {
+        // Every key is the overlay's while it is up: Back presses an ad's close once it is shown,
+        // and before that (or on the consent form, which wants an answer) does nothing at all.
+        (void)focus_.key_down(over.frame(), key, [this](float x, float y) { (void)overlay_.tap(x, y); });
+        return true;
+    }
+    return !frame_.ui.empty() && focus_.key_down(run_.world(), frame_, key);
 }
 
 void Loop::finger_down(std::int64_t id, float x, float y) {
     // Before the first frame is drawn there is nothing to touch.
     if (frame_.ui.empty()) {
+        return;
+    }
+    // The consent form or an ad lies over everything: nothing under it is reached.
+    if (overlay_.tap(x, y)) {
         return;
     }
     (void)run_.world().service<engine::ui::Fingers>().press(frame_, id, x, y);
@@ -301,9 +316,15 @@ void Loop::draw() {
     display_.draw_imgui_background();
     const SurfaceSize size = display_.surface();
     frame_ = engine::render::extract_frame(run_.world(), {size.width, size.height});
-    focus_.decorate(frame_);
     add_subtitles(overlay_.subtitles(), frame_);
     add_banners(overlay_.banners(), frame_);
+    // The consent form and a full-screen ad go over everything, and hold the keys' focus while up.
+    const engine::render::RenderFrame& over = overlay_.screen().frame();
+    frame_.ui.insert(frame_.ui.end(), over.ui.begin(), over.ui.end());
+    if (overlay_.screen().shown()) {
+        focus_.keep_within(over);
+    }
+    focus_.decorate(frame_);
     ui_.draw(frame_, size.width, size.height);
     display_.draw_imgui_windows();
     // A frame's CPU time: its engine steps and its drawing, since the last frame was drawn (time

@@ -1,9 +1,10 @@
 #pragma once
-// The consent form as a dialog with the person's choices, while the consent stand-in waits for a
-// person's answer (ConsentPlatform::set_person_answers).
+// The consent form as the game's own dialog while the consent stand-in waits for a person's answer
+// (ConsentPlatform::set_person_answers): a card over a dimmed backdrop that takes every tap, its
+// title, its text wrapped, and the two answers side by side, as large as a thumb wants them.
 
+#include "app/window/ui/overlay_screen.h"
 #include "app/window/ui/ui_drawn.h"
-#include "app/window/ui/ui_panels.h"
 
 namespace engine {
 class World;
@@ -11,6 +12,6 @@ class World;
 
 namespace app::window {
 
-void draw_consent_form(engine::World& world, DrawnLayout& drawn, Uses& uses);
+void draw_consent_form(engine::World& world, const OverlayMetrics& metrics, OverlayScreen& screen, DrawnLayout& drawn);
 
 }  // namespace app::window

@@ -1,6 +1,8 @@
 #pragma once
-// A full-screen ad as a player meets it: it covers the game, counts down the viewer's watch time,
-// then offers a close button; a rewarded kind says "Reward earned" once the reward has come. The
+// A full-screen ad as a player meets it: it covers the game and takes every tap, shows its kind and
+// unit as a test creative does, counts down the viewer's watch time in a round badge in the top
+// corner, then offers a close button there; a rewarded kind says "Reward earned" on a chip once the
+// reward has come. It is drawn with the screens, as items of the frame's draw list. The
 // person at the window is the SDK stand-in's manual viewer: the end of the countdown earns the
 // reward (unless the network pays none), and the close button closes the ad, through the network's
 // viewer actions; those act on the ad on screen only, so the reward always comes before the close. Where nobody sits at the window the stand-in's own viewer
@@ -10,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/window/ui/overlay_screen.h"
 #include "app/window/ui/ui_drawn.h"
 #include "app/window/ui/ui_panels.h"
 #include "engine/core/event_log.h"
@@ -22,10 +25,10 @@ namespace app::window {
 
 class FullScreenAdView {
 public:
-    // Draws the ad on screen in the SDK's `snapshot`, if there is one, as the topmost window;
-    // `person_views`: the person at the window is the viewer.
-    void draw(engine::World& world, const engine::Json& snapshot, bool person_views, DrawnLayout& drawn,
-              Uses& uses);
+    // Lays out the ad on screen in the SDK's `snapshot`, if there is one, into `screen`;
+    // `person_views`: the person at the window is the viewer, whose close button it shows.
+    void draw(engine::World& world, const engine::Json& snapshot, bool person_views, const OverlayMetrics& metrics,
+              OverlayScreen& screen, DrawnLayout& drawn, Uses& uses);
 
 private:
     std::optional<std::uint64_t> serial_;  // the ad whose countdown runs

@@ -28,12 +28,12 @@ engine::ui::Move move_of(NavKey key) {
     return engine::ui::Move::right;
 }
 
-bool taps_middle(engine::World& world, const engine::render::RenderFrame& frame, const std::string& control) {
+bool taps_middle(const engine::render::RenderFrame& frame, const std::string& control, const KeyFocus::TapAt& tap_at) {
     const auto middle = engine::ui::middle_of(frame, control);
     if (!middle) {
         return false;
     }
-    (void)engine::ui::tap(world, frame, middle->first, middle->second);
+    tap_at(middle->first, middle->second);
     return true;
 }
 
@@ -47,12 +47,16 @@ bool shows_driving(const engine::render::RenderFrame& frame) {
 }
 
 bool KeyFocus::key_down(engine::World& world, const engine::render::RenderFrame& frame, NavKey key) {
+    return key_down(frame, key, [&world, &frame](float x, float y) { (void)engine::ui::tap(world, frame, x, y); });
+}
+
+bool KeyFocus::key_down(const engine::render::RenderFrame& frame, NavKey key, const TapAt& tap_at) {
     switch (key) {
         case NavKey::back: {
             const auto back = engine::ui::back_control(frame);
-            return back && taps_middle(world, frame, *back);
+            return back && taps_middle(frame, *back, tap_at);
         }
-        case NavKey::use: return !focus_.empty() && taps_middle(world, frame, focus_);
+        case NavKey::use: return !focus_.empty() && taps_middle(frame, focus_, tap_at);
         case NavKey::up:
         case NavKey::down:
         case NavKey::left:
@@ -70,6 +74,15 @@ bool KeyFocus::key_down(engine::World& world, const engine::render::RenderFrame&
             return false;
     }
     return false;
+}
+
+void KeyFocus::keep_within(const engine::render::RenderFrame& frame) {
+    const auto controls = engine::ui::focusable(frame);
+    const bool within = std::any_of(controls.begin(), controls.end(),
+                                    [this](const engine::ui::Focusable& f) { return f.control == focus_; });
+    if (!within && !controls.empty()) {
+        focus_ = controls.front().control;
+    }
 }
 
 void KeyFocus::decorate(engine::render::RenderFrame& frame) const {

@@ -5,6 +5,7 @@
 // the level's driving controls are on screen the arrows are the bus's, as are WASD always. The
 // control in focus wears a ring, drawn under its face.
 
+#include <functional>
 #include <string>
 
 #include "engine/render/render_frame.h"
@@ -22,6 +23,13 @@ public:
     // Whether the key was the screens' (the bus does not hear it). Back with no button to answer it
     // is not: the caller then leaves as the window's close does.
     bool key_down(engine::World& world, const engine::render::RenderFrame& frame, NavKey key);
+    // The same over controls that are not the world's (the overlay's own): a use or Back taps the
+    // control's middle through `tap_at`.
+    using TapAt = std::function<void(float x, float y)>;
+    bool key_down(const engine::render::RenderFrame& frame, NavKey key, const TapAt& tap_at);
+    // Where the focus is on no control of `frame`, its first control takes it: a dialog that comes
+    // up answers Enter at once, and shows which of its buttons will.
+    void keep_within(const engine::render::RenderFrame& frame);
     // Puts the focus ring into the draw list, just under the focused control's face; nothing when
     // no control has focus or it is no longer drawn.
     void decorate(engine::render::RenderFrame& frame) const;

@@ -51,10 +51,13 @@ void Overlay::draw() {
         banners_ = banners;
         note_banners(banners_, drawn_);
     }
-    draw_consent_form(world_, drawn_, uses);
+    screen_.clear();
+    const OverlayMetrics metrics = overlay_metrics(world_, display.x, display.y);
+    screen_.set_right_to_left(metrics.right_to_left);
+    draw_consent_form(world_, metrics, screen_, drawn_);
     const bool person_views =
         person_here_ && ads.network().config().viewer == platform::ads::ViewerMode::manual;
-    full_screen_.draw(world_, snapshot, person_views, drawn_, uses);
+    full_screen_.draw(world_, snapshot, person_views, metrics, screen_, drawn_, uses);
     for (const auto& use : uses) {
         use();
     }

@@ -1,7 +1,8 @@
 #pragma once
-// What the window draws over the world with Dear ImGui: the active panels and their widgets, the
-// banner views, the subtitles, the consent form and a full-screen ad on top of everything; and the
-// keyboard's driving. It reads the engine's state each frame and knows no game class, so
+// What the window puts over the world beside the screens: the banner views, the subtitles, and the
+// consent form and a full-screen ad on top of everything, for the window's renderer to draw; the
+// active panels and their widgets as Dear ImGui windows, for a developer; and the keyboard's
+// driving. It reads the engine's state each frame and knows no game class, so
 // scene data alone decides what is on screen. The person at the window answers the consent form
 // and watches full-screen ads, so from its first frame the overlay takes the place of the stand-ins'
 // simulated person.
@@ -14,6 +15,7 @@
 #include "app/window/ui/ads_banners.h"
 #include "app/window/ui/ads_full_screen.h"
 #include "app/window/ui/driving_controls.h"
+#include "app/window/ui/overlay_screen.h"
 #include "app/window/ui/ui_drawn.h"
 #include "app/window/ui/ui_panels.h"
 #include "app/window/ui/ui_subtitles.h"
@@ -37,7 +39,7 @@ public:
     explicit Overlay(engine::World& world, bool person_at_window = true);
 
     // Between ImGui::NewFrame and ImGui::Render, between two engine frames: what a hand did on a
-    // widget or an ad acts at the end of the call.
+    // developer's widget, and the reward a watched ad has earned, act at the end of the call.
     void draw();
     // A key went down (`pressed`) or up: arrows or WASD drive, Q / E tilt the phone.
     void handle_key(OverlayInput::Key key, bool pressed);
@@ -56,6 +58,11 @@ public:
     [[nodiscard]] const std::vector<BannerBox>& banners() const { return banners_; }
     // The subtitles' band at the last draw(), none while no voice line plays.
     [[nodiscard]] const std::optional<SubtitleBand>& subtitles() const { return subtitles_; }
+    // The consent form and a full-screen ad as the last draw() laid them out, to go on top of the
+    // frame's draw list; while it is shown, every tap and key is its own.
+    [[nodiscard]] const OverlayScreen& screen() const { return screen_; }
+    // A tap at a point of the window on what screen() shows; false when nothing is up there to take it.
+    bool tap(float x, float y) { return screen_.tap(x, y); }
 
 private:
     void take_over_the_person();
@@ -72,6 +79,7 @@ private:
     // leaves the control on.
     std::array<bool, OverlayInput::key_count> keys_down_{};
     FullScreenAdView full_screen_;
+    OverlayScreen screen_;
     DrawnLayout drawn_;
 };
 
