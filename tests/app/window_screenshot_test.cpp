@@ -181,6 +181,7 @@ struct ScreenshotState {
     std::vector<app::window::BannerBox> banners;  // empty while a full-screen ad covers them
     std::vector<std::string> subtitles;
     std::optional<app::window::DrawnRect> subtitle_band;
+    std::optional<app::window::DrawnRect> ad_countdown;  // a full-screen ad's round badge
     std::vector<ScreenshotModel> models;
     bool model_drawn_as_picture = false;  // by a panel, as a placeholder
     // Where the screens' UI lies opaque over the world, hiding what is below it.
@@ -222,6 +223,9 @@ std::map<std::string, ScreenshotState> screenshot_states(const fs::path& data_di
             state.subtitles = engine::active_subtitles(run.world());
             if (const app::window::DrawnItem* band = overlay.drawn().find("subtitles")) {
                 state.subtitle_band = band->rect;
+            }
+            if (const app::window::DrawnItem* badge = overlay.drawn().find("ad:countdown")) {
+                state.ad_countdown = badge->rect;
             }
             state.models = screenshot_models(run.world());
             for (const ScreenshotModel& model : state.models) {
@@ -277,6 +281,17 @@ void expect_banner_drawn(const ScreenshotPixels& shot, const app::window::Banner
     const std::string where = fmt::format("banner {} at {},{} {}x{}", banner.serial, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
     EXPECT_LT(inside.variance, 25.0) << where << ": its fill is not even";
     EXPECT_GT(std::abs(inside.mean - beyond.mean), 20.0) << where << ": no edge";
+}
+
+// The ad's countdown badge is a round grey face on the ad's near-black backdrop: lighter beside
+// its number than the backdrop just past its edge.
+void expect_countdown_drawn(const ScreenshotPixels& shot, const app::window::DrawnRect& badge) {
+    const ScreenshotBox b = screenshot_box(badge);
+    const int middle = (b.y0 + b.y1) / 2;
+    const int width = b.x1 - b.x0;
+    const auto face = shot.stats(b.x0 + width * 18 / 100, middle - 4, b.x0 + width * 30 / 100, middle + 4);
+    const auto past = shot.stats(b.x0 - 14, middle - 4, b.x0 - 4, middle + 4);
+    EXPECT_GT(face.mean, past.mean + 25.0) << fmt::format("the ad's countdown at {},{} is not drawn", b.x0, b.y0);
 }
 
 // The band is a dark background over the whole width: within it nearly every pixel is dark but
@@ -358,6 +373,9 @@ TEST(WindowScreenshots, FromLaunchToTheWinPanelEachShowsWhatTheStateSays) {
         if (state.subtitle_band && !state.full_screen_ad) {
             expect_subtitle_band_drawn(shot, *state.subtitle_band);
         }
+        if (state.ad_countdown) {
+            expect_countdown_drawn(shot, *state.ad_countdown);
+        }
         for (const ScreenshotModel& model : state.models) {
             expect_model_drawn(shot, model, state);
         }
@@ -368,6 +386,8 @@ TEST(WindowScreenshots, FromLaunchToTheWinPanelEachShowsWhatTheStateSays) {
     EXPECT_EQ(states.at("splash").banners.size(), 2U);
     EXPECT_TRUE(states.at("ad_overlay").banners.empty());
     EXPECT_TRUE(states.at("rewarded_ad").banners.empty());
+    EXPECT_TRUE(states.at("ad_overlay").ad_countdown || states.at("rewarded_ad").ad_countdown)
+        << "a full-screen ad counts down in a picture";
     EXPECT_EQ(states.at("subtitles").subtitles.size(), 2U);
     // The garage shows the one bus on show, in the red chosen there, with the hood chosen there.
     const auto& garage_models = states.at("garage").models;

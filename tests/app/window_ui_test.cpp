@@ -501,8 +501,11 @@ TEST_F(WindowUi, TheConsentFormAnswersItsButtonsKeysButNotEscape) {
     open_consent_form(answer);
     EXPECT_EQ(window_ui_controls(overlay), (std::vector<std::string>{"consent:Consent", "consent:Do not consent"}));
     focus.keep_within(overlay.screen().frame());
-    EXPECT_EQ(focus.focus(), "consent:Consent");
+    EXPECT_EQ(focus.focus(), "") << "neither answer is chosen for the player";
+    EXPECT_FALSE(key(app::window::NavKey::use));
     EXPECT_FALSE(key(app::window::NavKey::back)) << "the form wants an answer";
+    EXPECT_TRUE(key(app::window::NavKey::right));
+    EXPECT_EQ(focus.focus(), "consent:Consent");
     EXPECT_TRUE(key(app::window::NavKey::right));
     EXPECT_EQ(focus.focus(), "consent:Do not consent");
     EXPECT_TRUE(overlay.tap(5.0F, 5.0F)) << "the dimmed backdrop takes a tap";

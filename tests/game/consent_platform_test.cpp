@@ -99,6 +99,30 @@ TEST(ConsentPlatform, AnUpdateFindsRequiredInTheEeaUntilAChoiceIsStoredAndNotReq
     }
 }
 
+TEST(ConsentPlatform, AFormIsOnScreenWhileTheSimulatedPlayerAnswersItUnlessItFailsToLoad) {
+    struct Case {
+        Region region;
+        FormAnswer answer;
+        bool shown;
+    };
+    for (const Case& c : {Case{Region::eea, FormAnswer::choose, true}, Case{Region::eea, FormAnswer::error, false},
+                          Case{Region::other, FormAnswer::choose, false}}) {
+        SCOPED_TRACE(testing::Message() << to_string(c.region) << ", " << to_string(c.answer));
+        const auto store = engine::make_memory_store();
+        ConsentRun run(*store);
+        run.consent().configure(consent_config(c.region, c.answer));
+        run.consent().update({}, nullptr);
+        run.seconds(0.5);
+        ConsentAnswers answers;
+        run.consent().load_and_show_form_if_required(answers.take());
+        EXPECT_EQ(run.consent().form_shown(), c.shown);
+        EXPECT_FALSE(run.consent().form_waiting()) << "nobody waits for a person";
+        run.seconds(0.5);
+        ASSERT_EQ(answers.got.size(), 1U);
+        EXPECT_FALSE(run.consent().form_shown()) << "gone once answered";
+    }
+}
+
 TEST(ConsentPlatform, EveryAnswerComesThroughTheQueueAfterTheLatency) {
     const auto store = engine::make_memory_store();
     ConsentRun run(*store);

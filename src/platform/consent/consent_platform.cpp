@@ -102,7 +102,11 @@ void ConsentPlatform::load_and_show_form_if_required(Answer done) {
         waiting_form_ = done ? std::move(done) : Answer([](const std::optional<std::string>&) {});
         return;
     }
-    answer_later(std::move(done), [this, required]() -> std::optional<std::string> {
+    // A form that fails to load is never on screen; one the simulated player answers is, until then.
+    const bool on_screen = required && config_.answer != FormAnswer::error;
+    simulated_forms_ += on_screen ? 1 : 0;
+    answer_later(std::move(done), [this, required, on_screen]() -> std::optional<std::string> {
+        simulated_forms_ -= on_screen ? 1 : 0;
         if (required && config_.answer == FormAnswer::error) {
             world_.log().emit("consent_form_failed", engine::Json{{"message", form_error_message}});
             return std::string(form_error_message);

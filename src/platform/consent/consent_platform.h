@@ -55,6 +55,8 @@ public:
     void set_person_answers(bool on) { person_answers_ = on; }
     // A shown form waits for a person's choice.
     [[nodiscard]] bool form_waiting() const { return static_cast<bool>(waiting_form_); }
+    // A form is on screen: one waiting for a person, or one the simulated player is still answering.
+    [[nodiscard]] bool form_shown() const { return form_waiting() || simulated_forms_ > 0; }
     // The person's choice on the waiting form: either choice is a choice made, so consent reads as
     // obtained; the form's answer comes through the main-thread queue. False when no form waits.
     bool answer_form(bool consents);
@@ -73,6 +75,7 @@ private:
     int forms_ = 0;
     int pending_ = 0;
     bool person_answers_ = false;
+    int simulated_forms_ = 0;  // required forms shown to the simulated player, not yet answered
     Answer waiting_form_;
 };
 

@@ -24,7 +24,8 @@ constexpr std::array<ConsentChoice, 2> consent_choices{ConsentChoice{"Consent", 
 
 void draw_consent_form(engine::World& world, const OverlayMetrics& m, OverlayScreen& screen, DrawnLayout& drawn) {
     auto& consent = world.service<platform::consent::ConsentPlatform>();
-    if (!consent.form_waiting()) {
+    // Where nobody sits at the window, the form shows while the simulated player answers it.
+    if (!consent.form_shown()) {
         return;
     }
     screen.add_face("consent", {0.0F, 0.0F, m.width, m.height}, dimmed, 0.0F);

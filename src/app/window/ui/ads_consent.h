@@ -1,6 +1,6 @@
 #pragma once
-// The consent form as the game's own dialog while the consent stand-in waits for a person's answer
-// (ConsentPlatform::set_person_answers): a card over a dimmed backdrop that takes every tap, its
+// The consent form as the game's own dialog while the consent stand-in shows it, waiting for a
+// person's answer (ConsentPlatform::set_person_answers) or for its simulated player's: a card over a dimmed backdrop that takes every tap, its
 // title, its text wrapped, and the two answers side by side, as large as a thumb wants them.
 
 #include "app/window/ui/overlay_screen.h"

@@ -80,8 +80,8 @@ void KeyFocus::keep_within(const engine::render::RenderFrame& frame) {
     const auto controls = engine::ui::focusable(frame);
     const bool within = std::any_of(controls.begin(), controls.end(),
                                     [this](const engine::ui::Focusable& f) { return f.control == focus_; });
-    if (!within && !controls.empty()) {
-        focus_ = controls.front().control;
+    if (!within) {
+        focus_ = engine::ui::back_control(frame).value_or(std::string());
     }
 }
 

@@ -27,8 +27,9 @@ public:
     // control's middle through `tap_at`.
     using TapAt = std::function<void(float x, float y)>;
     bool key_down(const engine::render::RenderFrame& frame, NavKey key, const TapAt& tap_at);
-    // Where the focus is on no control of `frame`, its first control takes it: a dialog that comes
-    // up answers Enter at once, and shows which of its buttons will.
+    // Where the focus is on no control of `frame`, the button there that answers Back takes it (an
+    // ad's close, which Enter then presses), or none does: a question with no such button leans to
+    // no answer, and the first arrow or Tab picks its first control.
     void keep_within(const engine::render::RenderFrame& frame);
     // Puts the focus ring into the draw list, just under the focused control's face; nothing when
     // no control has focus or it is no longer drawn.
