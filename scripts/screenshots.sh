@@ -16,7 +16,7 @@ out="${SCREENSHOT_DIR:-$root/docs/screenshots}"
 size="${SCREENSHOT_SIZE:-2400x1080}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-ARABIC_SHOTS="main_menu player_panel driving"
+ARABIC_SHOTS="main_menu player_panel driving consent_form"
 export LP_NUM_THREADS="${LP_NUM_THREADS:-4}" SDL_AUDIODRIVER=dummy
 
 # The options a scene script's first line asks for ("# run: --start-scene 2 --level 1").
