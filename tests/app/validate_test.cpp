@@ -89,8 +89,8 @@ TEST(Validate, TheRunRefusesWhatTheCheckRefusesWithTheSameLines) {
         {"scene0.json", R"("_BannerAdUnit.adSize": [0, 6, 1])", R"("_BannerAdUnit.adSize": [-1, 6, 1])"},
         {"levels/level_5.json", R"("tag": "Pick_Point")", R"("tag": "Pick_Pont")"},
         // The screens' layout: a control too small for a thumb, a translation too long for its box.
-        {"scene1.json", R"("size": [112, 108, 0], "anchor_min": [1, 0, 0], "anchor_max": [1, 0, 0], "position": [-96, 80, 0])",
-         R"("size": [40, 108, 0], "anchor_min": [1, 0, 0], "anchor_max": [1, 0, 0], "position": [-96, 80, 0])"},
+        {"scene1.json", R"("size": [96, 96, 0], "anchor_min": [1, 0, 0], "anchor_max": [1, 0, 0], "position": [-60, 76, 0])",
+         R"("size": [40, 96, 0], "anchor_min": [1, 0, 0], "anchor_max": [1, 0, 0], "position": [-60, 76, 0])"},
         {"strings.json", R"("Exit": "خروج")", R"("Exit": "اخرج من اللعبة الآن وعد إلينا قريبا يا صديقي العزيز")"},
     };
     for (const Edit& edit : edits) {

@@ -1,7 +1,8 @@
 // The menu scene's screens as a player's thumb meets them, on a 16:9 screen, a 20:9 phone with
 // camera cut-outs at its sides and a 4:3 tablet: every control of the screen in front is at least
 // 48 reference pixels each way, inside the safe area, clear of every other control it can be seen
-// with, and reached by a tap at its middle; on the wide screens, clear of the menu's banners too.
+// with, reached by a tap at its middle and clear of the menu's banners; a pop-up covers the screen
+// it opens from.
 
 #include <gtest/gtest.h>
 
@@ -163,9 +164,9 @@ TEST(MenuLayout, EveryScreenKeepsItsControlsApartInsideTheSafeAreaAndInReach) {
     }
 }
 
-// On a screen as wide as 16:9 or wider the banners cover no control; on a 4:3 tablet a banner
-// takes most of the width, and a phone's banner is what the layout is made for.
-TEST(MenuLayout, TheBannersCoverNoControlOnAWideScreen) {
+// On every screen, 4:3 tablets as much as wide phones, the banners cover no control the screen
+// shows and none of its words.
+TEST(MenuLayout, TheBannersCoverNoControlAndNoTextOnAnyScreen) {
     for (const Screen& screen : screens()) {
         if (!screen.under_banners) {
             continue;
@@ -173,15 +174,40 @@ TEST(MenuLayout, TheBannersCoverNoControlOnAWideScreen) {
         game_test::ShellWorld w;
         show(w, screen);
         for (const Device& device : devices()) {
-            if (device.viewport.width * 9 < device.viewport.height * 16) {
-                continue;
+            SCOPED_TRACE(std::string(screen.name) + " on " + device.name);
+            const auto frame = engine::render::extract_frame(w.world, device.viewport, device.safe);
+            for (const UiRect& banner : banners(device.viewport)) {
+                for (const UiQuad& quad : controls(frame)) {
+                    EXPECT_FALSE(in_reach(frame, quad) && overlap(quad.rect, banner))
+                        << quad.path << " " << describe(quad.rect) << " is under a banner " << describe(banner);
+                }
+                for (const auto& item : frame.ui) {
+                    const auto* text = std::get_if<engine::render::UiTextRun>(&item);
+                    EXPECT_FALSE(text != nullptr && !text->text.empty() && text->path.rfind(screen.root + "/", 0) == 0 &&
+                                 overlap(text->rect, banner))
+                        << text->path << " " << describe(text->rect) << " is under a banner " << describe(banner);
+                }
             }
+        }
+    }
+}
+
+// A pop-up lies over the whole screen it opens from: drawn after every control of it, its dim
+// backdrop takes the taps that would reach them.
+TEST(MenuLayout, APopUpCoversEveryControlOfTheScreenBelowIt) {
+    for (const Screen& screen : screens()) {
+        if (screen.shown.size() < 3 && screen.root.find("Alert") == std::string::npos) {
+            continue;  // a screen of its own, not one over another
+        }
+        game_test::ShellWorld w;
+        show(w, screen);
+        for (const Device& device : devices()) {
             SCOPED_TRACE(std::string(screen.name) + " on " + device.name);
             const auto frame = engine::render::extract_frame(w.world, device.viewport, device.safe);
             for (const UiQuad& quad : controls(frame)) {
-                for (const UiRect& banner : banners(device.viewport)) {
-                    EXPECT_FALSE(in_reach(frame, quad) && overlap(quad.rect, banner))
-                        << quad.path << " " << describe(quad.rect) << " is under a banner " << describe(banner);
+                if (quad.path.rfind(screen.root + "/", 0) != 0) {
+                    EXPECT_FALSE(in_reach(frame, quad)) << quad.path << " " << describe(quad.rect)
+                                                        << " still takes a tap over " << screen.root;
                 }
             }
         }
