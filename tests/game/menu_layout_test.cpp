@@ -214,7 +214,8 @@ TEST(MenuLayout, APopUpCoversEveryControlOfTheScreenBelowIt) {
     }
 }
 
-// A bus not yet owned shows its price and Buy where Select stood, under the bus.
+// A bus not yet owned shows its price and Buy where Select stood, under the bus, the price as large
+// as any label of the garage.
 TEST(MenuLayout, TheGaragesPriceTagStandsUnderTheBusClearOfEveryControl) {
     game_test::ShellWorld w;
     w.start_scene(game::scene_index::menu);
@@ -233,6 +234,22 @@ TEST(MenuLayout, TheGaragesPriceTagStandsUnderTheBusClearOfEveryControl) {
         });
         ASSERT_NE(price, frame.ui.end()) << "the price tag is not drawn";
         const UiRect tag = std::get<UiQuad>(*price).rect;
+        // The price, as the game writes it, reads at least as large as every other label of the garage.
+        float price_size = 0.0F;
+        float largest_label = 0.0F;
+        for (const auto& item : frame.ui) {
+            const auto* text = std::get_if<engine::render::UiTextRun>(&item);
+            if (text == nullptr || text->path.rfind(garage + "/", 0) != 0 || text->path == garage + "/Title") {
+                continue;
+            }
+            if (text->path == garage + "/Price_Tag/Price_Text") {
+                EXPECT_EQ(text->text, "3K$");
+                price_size = text->size;
+            } else {
+                largest_label = std::max(largest_label, text->size);
+            }
+        }
+        EXPECT_GE(price_size, largest_label) << "the price reads smaller than the garage's other labels";
         for (const UiQuad& quad : controls(frame)) {
             if (quad.path.rfind(garage + "/", 0) == 0) {
                 EXPECT_FALSE(overlap(tag, quad.rect)) << quad.path << " is under the price tag";
