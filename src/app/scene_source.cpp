@@ -8,7 +8,7 @@
 #include "engine/scene_data/scene_library.h"
 #include "engine/scene_data/schema.h"
 #include "game/content_rules.h"
-#include "game/shell/scene_index.h"
+#include "game/common/scene_index.h"
 
 namespace app {
 

@@ -13,7 +13,7 @@
 #include "app/run_options.h"
 #include "common/captured_run.h"
 #include "common/temp_dir.h"
-#include "game/shell/scene_index.h"
+#include "game/common/scene_index.h"
 
 namespace autoplay_from_level_test {
 

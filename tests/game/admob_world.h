@@ -29,7 +29,7 @@
 #include "game/ads/admob/google_mobile_ads_consent_controller.h"
 #include "game/ads/ads_controller.h"
 #include "game/game_types.h"
-#include "game/shell/scene_index.h"
+#include "game/common/scene_index.h"
 
 namespace game_test {
 

@@ -26,7 +26,7 @@
 #include "game/level/game_play.h"
 #include "game/level/player.h"
 #include "game/shell/level_selection.h"
-#include "game/shell/scene_index.h"
+#include "game/common/scene_index.h"
 
 namespace game_test {
 

@@ -22,7 +22,7 @@
 #include "game/ambience/waypoint_walker.h"
 #include "game/ambience/wpc.h"
 #include "game/level/game_play.h"
-#include "game/common/scene_numbers.h"
+#include "game/common/scene_index.h"
 #include "game/shell/level_selection.h"
 
 namespace app {
@@ -337,7 +337,7 @@ int render_level_map(const std::filesystem::path& scenes, const engine::Registry
     world.set_scene_builder([library = loaded.library](engine::World& w, int index) { return library->build(w, index); });
     const std::int32_t previous_level = game::Level_Selection::Level_No;
     game::Level_Selection::Level_No = level;
-    world.load_scene(game::gameplay_scene);
+    world.load_scene(game::scene_index::gameplay);
     // The first frame shows the level; its spawners start on the next.
     world.step();
 

@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "game/ads/admob/admob_manager.h"
 #include "game/ads/ads_controller.h"
-#include "game/common/scene_numbers.h"
+#include "game/common/scene_index.h"
 
 namespace game {
 
@@ -40,7 +40,7 @@ void AdsController::ShowActiveBanners_All() {
     }
 }
 
-void AdsController::scenechange() { world().load_scene(menu_scene); }
+void AdsController::scenechange() { world().load_scene(scene_index::menu); }
 
 void AdsController::describe_networks(engine::TypeBuilder<AdsController>& t) {
     t.field("isAdMobActive", &AdsController::isAdMobActive)

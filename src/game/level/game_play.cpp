@@ -17,7 +17,7 @@
 #include "game/common/level_no.h"
 #include "game/common/refs.h"
 #include "game/common/saved_state.h"
-#include "game/common/scene_numbers.h"
+#include "game/common/scene_index.h"
 #include "platform/analytics/analytics.h"
 
 namespace game {
@@ -538,7 +538,7 @@ engine::Sequence GamePlay::Home_Code() {
     co_await engine::wait_game(2.0F);
     ask_interstitial();
     co_await engine::wait_game(2.0F);
-    w.load_scene(menu_scene);
+    w.load_scene(scene_index::menu);
 }
 
 void GamePlay::Restart() { start_sequence(Restart_Code()); }
@@ -573,7 +573,7 @@ engine::Sequence GamePlay::Next_Code() {
     } else {
         w.state().listener_volume = 1.0F;
         w.set_time_scale(1.0F);
-        w.load_scene(menu_scene);
+        w.load_scene(scene_index::menu);
     }
 }
 

@@ -14,7 +14,7 @@
 #include "game/common/refs.h"
 #include "game/common/saved_state.h"
 #include "game/common/text_size.h"
-#include "game/shell/scene_index.h"
+#include "game/common/scene_index.h"
 #include "platform/analytics/analytics.h"
 #include "platform/browser/system_browser.h"
 

@@ -1,7 +1,7 @@
 #include "game/shell/scene_load.h"
 
 #include "engine/core/world.h"
-#include "game/shell/scene_index.h"
+#include "game/common/scene_index.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/world.h"
 #include "game/ads/ads_controller.h"
 #include "game/common/refs.h"
-#include "game/shell/scene_index.h"
+#include "game/common/scene_index.h"
 #include "platform/analytics/analytics.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "game/ads/admob/admob_manager.h"
 #include "game/ads/admob/full_screen_kinds.h"
 #include "game/ads/ads_controller.h"
-#include "game/common/scene_numbers.h"
+#include "game/common/scene_index.h"
 
 namespace game {
 
@@ -70,7 +70,7 @@ void AdmobManager::OnAppOpenAdLoaded(const Ad& ad, std::optional<platform::ads::
     RegisterEventHandlers(ad);
 
     // Only a load that completes on the splash screen may show its ad at once.
-    if (CanShowAppOpenAtStartup && world().active_scene() == splash_scene) {
+    if (CanShowAppOpenAtStartup && world().active_scene() == scene_index::start) {
         ShowAppOpenAdIfAvailable();
     }
     CanShowAppOpenAtStartup = false;
