@@ -50,7 +50,7 @@ take() {
   [ ${#shots[@]} -gt 0 ] || return 0
   "$busgame" run --fresh --data-dir "$data-window" --script "$preset" > /dev/null
   xvfb-run -a -s "-screen 0 ${size}x24" "$busgame" play --data-dir "$data-window" --window-size "$size" \
-    --script "$script" "${options[@]}" "${shots[@]}" > /dev/null
+    --script "$script" --draw-only-screenshots "${options[@]}" "${shots[@]}" > /dev/null
 }
 
 mkdir -p "$out"

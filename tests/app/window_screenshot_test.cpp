@@ -349,7 +349,9 @@ TEST(WindowScreenshots, FromLaunchToTheWinPanelEachShowsWhatTheStateSays) {
     // The system's display libraries (D-Bus, and the X and GL drivers SDL loads and unloads) keep
     // allocations past the end of the process, which a leak check would take for the window's; the
     // address and undefined-behaviour checks stay on.
-    std::string command = fmt::format("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 timeout 300 xvfb-run -a -s '-screen 0 {}x{}x24' '{}' --fresh --data-dir '{}' --script '{}'",
+    // Only the photographed frames are drawn: the pictures are what the test reads, and drawing the
+    // eight thousand frames between them cost it nine tenths of its time.
+    std::string command = fmt::format("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 timeout 300 xvfb-run -a -s '-screen 0 {}x{}x24' '{}' --fresh --data-dir '{}' --script '{}' --draw-only-screenshots",
                                       window_width, window_height, BUSGAME_PLAY_EXE, (dir.path() / "window-data").string(),
                                       screenshot_script());
     for (const auto& [name, seconds] : screenshot_shots()) {

@@ -104,6 +104,8 @@ void Display::end_frame(unsigned int background) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void Display::end_frame_undrawn() { ImGui::EndFrame(); }
+
 namespace {
 
 // The draw data's lists from `first` for `count` of them, the rest of it as ImGui made it.

@@ -33,6 +33,8 @@ public:
     void begin_frame();
     // Ends ImGui's frame and clears the back buffer to `background` (ImGui's packed colour).
     void end_frame(unsigned int background);
+    // Ends ImGui's frame with nothing drawn, shown or cleared: a frame a capture run leaves unseen.
+    void end_frame_undrawn();
     // ImGui's background draw list alone (the world view), then everything else it drew (its
     // windows and foreground), so that something can be drawn between the two.
     void draw_imgui_background();

@@ -72,11 +72,18 @@ int main(int argc, char** argv) try {
             "WIDTHxHEIGHT"));
     app::window::PlayOptions play;
     cli.add_flag("--frame-report", play.frame_report, "At the end, the CPU time frames took, on standard error");
+    cli.add_flag("--draw-only-screenshots", play.only_screenshot_frames,
+                 "With --script: draw only the frames a --screenshot-at is due at, the world and the screens "
+                 "stepping unseen between them (the pictures come sooner)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int status = cli.exit(e);
         return status == 0 ? 0 : 2;
+    }
+    if (play.only_screenshot_frames && run_args.script.empty()) {
+        std::cerr << "busgame play: --draw-only-screenshots needs a --script: a person would see the window stand still\n";
+        return 2;
     }
     if (run_args.run.console) {
         std::cerr << "busgame play: the window has no console; give it a --script, or use busgame run --console\n";

@@ -72,7 +72,7 @@ class Loop {
 public:
     Loop(GameRun& run, Display& display, gl::UiRenderer& ui, const PlayOptions& options)
         : run_(run), display_(display), ui_(ui), overlay_(run.world(), !run.script()), plan_(options.screenshots),
-          frame_report_(options.frame_report) {
+          frame_report_(options.frame_report), only_screenshot_frames_(options.only_screenshot_frames) {
         // The screens are the renderer's; ImGui's panels are the developer's, on F1.
         overlay_.set_panels_shown(false);
     }
@@ -122,6 +122,7 @@ private:
     ScreenshotPlan plan_;
     WorldViewOptions view_;
     bool frame_report_;
+    bool only_screenshot_frames_;
     bool closed_ = false;
     bool screenshot_failed_ = false;
     std::int64_t frames_drawn_ = 0;
@@ -309,6 +310,12 @@ std::pair<float, float> Loop::touch_at(float x, float y) const {
 }
 
 void Loop::draw() {
+    if (only_screenshot_frames_ && !plan_.any_due(run_.world().clock().real_time())) {
+        display_.begin_frame();
+        overlay_.draw();
+        display_.end_frame_undrawn();
+        return;
+    }
     display_.begin_frame();
     const ImU32 ground = draw_scene(run_.world(), *ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize, view_);
     overlay_.draw();

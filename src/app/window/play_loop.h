@@ -21,6 +21,9 @@ class Display;
 struct PlayOptions {
     std::vector<ScreenshotRequest> screenshots;
     bool frame_report = false;  // the CPU time frames took, on standard error at the end
+    // A capture run: only the frames a screenshot is due at are drawn; between them the world and
+    // what the overlay follows (an ad's countdown, the subtitles) step as ever, unseen.
+    bool only_screenshot_frames = false;
 };
 
 // Plays the run until it is over, leaving the caller to finish it (`GameRun::play_to_end`);

@@ -35,11 +35,18 @@ ScreenshotPlan::ScreenshotPlan(std::vector<ScreenshotRequest> requests) : pendin
     std::reverse(pending_.begin(), pending_.end());
 }
 
+namespace {
+
+// Frames fall on multiples of 1/60 s; a time between two frames is due on the later one.
+constexpr double due_slack = FramePacer::step_seconds * 1e-3;
+
+}  // namespace
+
+bool ScreenshotPlan::any_due(double now) const { return !pending_.empty() && pending_.back().seconds <= now + due_slack; }
+
 std::vector<ScreenshotRequest> ScreenshotPlan::due(double now) {
-    // Frames fall on multiples of 1/60 s; a time between two frames is due on the later one.
-    const double slack = FramePacer::step_seconds * 1e-3;
     std::vector<ScreenshotRequest> out;
-    while (!pending_.empty() && pending_.back().seconds <= now + slack) {
+    while (any_due(now)) {
         out.push_back(std::move(pending_.back()));
         pending_.pop_back();
     }

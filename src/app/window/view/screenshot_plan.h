@@ -24,6 +24,8 @@ public:
 
     // The requests due at simulated time `now`, earliest first; each is handed out once.
     [[nodiscard]] std::vector<ScreenshotRequest> due(double now);
+    // Whether a request is due at `now`, handing none out.
+    [[nodiscard]] bool any_due(double now) const;
     // Those never due (the run ended first).
     [[nodiscard]] const std::vector<ScreenshotRequest>& pending() const { return pending_; }
 
