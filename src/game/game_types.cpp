@@ -21,7 +21,9 @@
 #include "game/level/game_play.h"
 #include "game/level/cut_scene_caption.h"
 #include "game/level/level_time.h"
+#include "game/level/chosen_bus.h"
 #include "game/level/route_minimap.h"
+#include "game/level/stop_camera.h"
 #include "game/level/loading_progress.h"
 #include "game/level/player.h"
 #include "game/services/empty_services.h"
@@ -76,6 +78,8 @@ void register_game_types(engine::Registry& registry) {
     registry.add<CutSceneCaption>();
     registry.add<LevelTime>();
     registry.add<RouteMinimap>();
+    registry.add<ChosenBus>();
+    registry.add<StopCamera>();
     registry.add<WPC_Waypoint>();
     registry.add<WPC>();
     registry.add<WaypointWalker>();

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         RulesCase{"misspelt_pickup",
                   {{"levels/level_3.json", {{R"("tag": "Pick_Point")", R"("tag": "Pick_Pont")"}}}},
                   {R"(levels/level_3.json:89:18: /children/7/children/0/tag: unknown tag "Pick_Pont"; did you mean "Pick_Point"?)",
-                   R"(scene2.json:41:15: /objects/0/components/0/fields/Levels/2: level 3 (/Levels/Level_3) has 0 trigger volumes tagged "Pick_Point"; it needs exactly one)"}},
+                   R"(scene2.json:54:15: /objects/0/components/0/fields/Levels/2: level 3 (/Levels/Level_3) has 0 trigger volumes tagged "Pick_Point"; it needs exactly one)"}},
         RulesCase{"tag_without_its_trailing_blank",
                   {{"levels/level_7.json", {{R"("tag": "Air_port_Door ")", R"("tag": "Air_port_Door")"}}}},
                   {R"(unknown tag "Air_port_Door"; did you mean "Air_port_Door "?)",

@@ -83,7 +83,7 @@ TEST(Weather, EachCallSetsLightsRainSkyAndSun) {
         float sun;
     };
     const Row rows[] = {{"Day_Code", &GamePlay::Day_Code, false, false, "Day", 1.3F},
-                        {"Night_code", &GamePlay::Night_code, true, false, "Night", 1.0F},
+                        {"Night_code", &GamePlay::Night_code, true, false, "Night", 0.2F},
                         {"Rain_code", &GamePlay::Rain_code, true, true, "Rain", 0.0F}};
     for (const Row& first : rows) {
         for (const Row& then : rows) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/value.h"
 #include "engine/components/rendering.h"
+#include "game/common/bus_paints.h"
 
 namespace game {
 
@@ -35,14 +36,6 @@ struct AccessoryFamily {
     [[nodiscard]] constexpr bool consistent() const {
         return count > 0 && variants != nullptr && values.size() >= count && (records.empty() || records.size() == count);
     }
-};
-
-// A paint colour: its button's name, the key that records its purchase and its value.
-struct PaintColour {
-    std::string_view name;
-    int index;  // the colour's record key ("colour" + index) and lock image
-    engine::Color value;
-    std::string_view purchase_log;  // written when bought; empty: nothing
 };
 
 }  // namespace game

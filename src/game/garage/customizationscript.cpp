@@ -17,15 +17,9 @@ namespace game {
 namespace {
 
 constexpr std::int32_t bus_price = 3000;
-constexpr int bus_count = 5;
 constexpr std::string_view price_text = "3K$";
 
-constexpr std::array<PaintColour, 4> paints{{
-    {"red", 0, {1.0F, 0.0F, 0.0F, 1.0F}, "purchasered"},
-    {"blue", 1, {0.0F, 0.0F, 1.0F, 1.0F}, "purchasedblue"},
-    {"green", 2, {0.0F, 1.0F, 0.0F, 1.0F}, ""},
-    {"orange", 3, {1.0F, 235.0F / 255.0F, 4.0F / 255.0F, 1.0F}, ""},
-}};
+constexpr const auto& paints = bus_paints;
 
 constexpr std::string_view hood_values[] = {"hood1", "hood2", "hood3", "hood4"};
 constexpr std::string_view button_values[] = {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6", "btn7", "btn8"};

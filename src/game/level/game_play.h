@@ -211,8 +211,13 @@ private:
     // marker, its parking point goes and the staged scene's camera takes over.
     void begin_staged_scene(const Objects& markers, const Objects& parking);
     void put_first_material(const std::vector<engine::MaterialRef>& table, int index);
+    // The sun as a weather leaves it: its intensity and the colour of its light.
+    struct SunLight {
+        float intensity;
+        engine::Color color;
+    };
     void show_weather(bool street_lights, bool rain, const engine::MaterialRef& sky,
-                      float sun);
+                      const SunLight& sun);
     // Middle cut-scene k (1 to 4), its skip and its skip by ad.
     [[nodiscard]] engine::Sequence middle_cut_scene(int k);
     void middle_skip(int k);

@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "game/level/bus_sounds.h"
 #include "game/level/game_play.h"
 #include "game/common/control_choice.h"
 #include "game/common/refs.h"
@@ -16,12 +17,14 @@ namespace game {
 void GamePlay::Pause_code() {
     world().state().listener_volume = 0.0F;
     world().set_time_scale(0.0F);
+    BusSounds::set_engine(false);
     show(Pause_panel, true);
 }
 
 void GamePlay::Resume_code() {
     world().state().listener_volume = 1.0F;
     world().set_time_scale(1.0F);
+    BusSounds::set_engine(true);
     show(Pause_panel, false);
 }
 
@@ -48,7 +51,7 @@ void GamePlay::Buttons_control() { choose_control(world(), platform::MobileInput
 void GamePlay::Gyro_control() { choose_control(world(), platform::MobileInputMode::tilt); }
 
 void GamePlay::show_weather(bool street_lights, bool rain, const engine::MaterialRef& sky,
-                            float sun) {
+                            const SunLight& sun) {
     engine::World& w = world();
     for (const auto& light : Street_Lights) {
         show(light, street_lights);
@@ -60,14 +63,17 @@ void GamePlay::show_weather(bool street_lights, bool rain, const engine::Materia
         w.state().sky = sky;
     }
     if (engine::Light* light = live(*this, directional_light)) {
-        light->intensity = sun;
+        light->intensity = sun.intensity;
+        light->color = sun.color;
     }
-    w.log().emit("weather", engine::Json{{"sky", sky ? sky->name : std::string()}, {"sun", sun}});
+    w.log().emit("weather", engine::Json{{"sky", sky ? sky->name : std::string()}, {"sun", sun.intensity}});
 }
 
-void GamePlay::Day_Code() { show_weather(false, false, Day, 1.3F); }
-void GamePlay::Night_code() { show_weather(true, false, Night, 1.0F); }
-void GamePlay::Rain_code() { show_weather(true, true, Rain, 0.0F); }
+// The night's sun is a cool, dim moonlight: at full strength the window (and any renderer that
+// darkens the scene by the sun) drew the night level in daylight under its night sky.
+void GamePlay::Day_Code() { show_weather(false, false, Day, {1.3F, {1.0F, 1.0F, 1.0F, 1.0F}}); }
+void GamePlay::Night_code() { show_weather(true, false, Night, {0.2F, {0.55F, 0.65F, 1.0F, 1.0F}}); }
+void GamePlay::Rain_code() { show_weather(true, true, Rain, {0.0F, {1.0F, 1.0F, 1.0F, 1.0F}}); }
 
 void GamePlay::Song_code() { start_sequence(Song_start()); }
 
