@@ -192,6 +192,27 @@ TEST(RenderFrame, WhatAThingIsAndWhatTheSkyDoesComeFromTheirComponentsNotTheirNa
     EXPECT_EQ(json["instances"][0]["mesh"], "stop");
 }
 
+TEST(RenderFrame, ARoadAndARowOfArrowsCarryTheirActiveChildrenAsPoints) {
+    TestWorld w;
+    SceneObject& route = w.object("Route");
+    route.add_component<Look>().kind = "road";
+    SceneObject& shop = w.object("Shop");
+    shop.add_component<Look>().kind = "building";
+    for (const float z : {0.0F, 10.0F, 20.0F}) {
+        w.object("P" + std::to_string(static_cast<int>(z)), &route).set_position(Vec3{1.0F, 0.0F, z});
+        w.object("Q" + std::to_string(static_cast<int>(z)), &shop).set_position(Vec3{1.0F, 0.0F, z});
+    }
+    w.world.find_path("/Route/P10")->set_active(false);
+    w.step();
+    const RenderFrame frame = render::extract_frame(w.world);
+    const auto road = std::find_if(frame.instances.begin(), frame.instances.end(), [](const auto& i) { return i.mesh == "road"; });
+    ASSERT_NE(road, frame.instances.end());
+    EXPECT_EQ(road->points, (std::vector<Vec3>{{1.0F, 0.0F, 0.0F}, {1.0F, 0.0F, 20.0F}})) << "the hidden one left out";
+    for (const auto& item : frame.instances) {
+        EXPECT_TRUE(item.mesh == "road" || item.points.empty()) << item.path << ": only a road or arrows have points";
+    }
+}
+
 TEST(RenderFrame, AnObjectOrComponentThatIsOffDrawsNothingAndTheNextFrameSaysSo) {
     TestWorld w;
     build_fixture(w);

@@ -51,6 +51,13 @@ Instance world_instance(const SceneObject& object, const Renderer* renderer, con
         item.size = look->size;
         item.color = look->color;
         item.label = look->label;
+        if (look->kind == "road" || look->kind == "route_arrows") {
+            for (const SceneObject* child : object.children()) {
+                if (child->active_in_hierarchy() && !child->is_destroyed()) {
+                    item.points.push_back(child->position());
+                }
+            }
+        }
     }
     return item;
 }

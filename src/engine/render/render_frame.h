@@ -53,6 +53,9 @@ struct Instance {
     int layer = 0;
     glm::mat4 world_matrix{1.0F};
     std::vector<MaterialLook> materials;
+    // A road's or a row of route arrows' points, in the world: where its active children stand, in
+    // their order. Empty for every other kind.
+    std::vector<Vec3> points;
 };
 
 struct LightView {

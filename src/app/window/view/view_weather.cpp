@@ -9,6 +9,7 @@
 
 #include "app/window/view/view_tint.h"
 #include "app/window/view/view_world.h"
+#include "engine/render/scatter.h"
 
 namespace app::window {
 
@@ -24,14 +25,7 @@ float sun_intensity(const engine::render::RenderFrame& frame) {
 
 // A drop's place from its number and the frame alone, so a screenshot of a frame is the same on
 // every run.
-float scatter(std::uint32_t n) {
-    n = (n ^ 61U) ^ (n >> 16U);
-    n *= 9U;
-    n ^= n >> 4U;
-    n *= 0x27d4eb2dU;
-    n ^= n >> 15U;
-    return static_cast<float>(n % 10000U) / 10000.0F;
-}
+using engine::render::scatter;
 
 void draw_rain(ImDrawList& draw, ImVec2 size, std::int64_t frame, float rain) {
     const float fall = static_cast<float>(frame % 60) / 60.0F;

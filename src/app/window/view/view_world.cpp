@@ -77,19 +77,6 @@ bool shows_around(const ViewFrame& frame, ImVec2 a, ImVec2 b, float margin) {
                        {std::max(a.x, b.x) + margin, std::max(a.y, b.y) + margin});
 }
 
-// The active children of the object at `path`: the points of a road or a row of arrows.
-std::vector<Vec3> points_of(const engine::World& world, const std::string& path) {
-    std::vector<Vec3> points;
-    if (const engine::SceneObject* o = world.find_path(path)) {
-        for (const engine::SceneObject* child : o->children()) {
-            if (child->active_in_hierarchy() && !child->is_destroyed()) {
-                points.push_back(child->position());
-            }
-        }
-    }
-    return points;
-}
-
 void draw_road(ImDrawList& draw, const ViewFrame& frame, const Instance& road, const std::vector<Vec3>& at) {
     std::vector<ImVec2> points;
     points.reserve(at.size());
@@ -256,14 +243,14 @@ void draw_world(const engine::World& world, const engine::render::RenderFrame& f
     // Ground marks first, then what stands on them, then the buses on top.
     for (const Instance& item : items) {
         if (item.mesh == "road") {
-            draw_road(draw, view, item, points_of(world, item.path));
+            draw_road(draw, view, item, item.points);
         }
     }
     for (const Instance& item : items) {
         if (item.mesh == "parking") {
             draw_parking(draw, view, item);
         } else if (item.mesh == "route_arrows") {
-            draw_arrows(draw, view, item, points_of(world, item.path));
+            draw_arrows(draw, view, item, item.points);
         } else if (item.mesh == "check_point") {
             draw_check_point(draw, view, item);
         } else if (item.mesh == "toll") {

@@ -40,8 +40,8 @@ inline constexpr ImU32 ground_colour = IM_COL32(222, 204, 160, 255);
 // a software rasteriser, which cost more than the rest of the frame together.
 [[nodiscard]] ImU32 draw_scene(engine::World& world, ImDrawList& draw, ImVec2 size, const WorldViewOptions& options);
 
-// The layers on their own. `world` is asked only what a frame does not carry: the points of a
-// road or a row of arrows (its object's children), the models on a screen and the trigger volumes.
+// The layers on their own. `world` is asked only what a frame does not carry: the models on a
+// screen and the trigger volumes.
 void draw_world(const engine::World& world, const engine::render::RenderFrame& frame, ImDrawList& draw,
                 const ViewFrame& view, const WorldViewOptions& options);
 // The weather tints what was drawn from `first_vertex` on and `ground`, the ground's colour under

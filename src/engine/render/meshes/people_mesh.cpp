@@ -1,0 +1,33 @@
+// Walkers and passengers: a low-poly person of boxes, as tall and wide as their Look, in its
+// colour for the clothes.
+
+#include "engine/render/meshes/look_meshes.h"
+#include "engine/render/meshes/shapes.h"
+
+namespace engine::render::meshes {
+
+glm::vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+MeshSet person_mesh(const Vec3& size, const Color& clothes) {
+    MeshSet set;
+    Mesh& m = mesh_of(set, Surface::solid);
+    const glm::vec4 shirt = rgba(clothes);
+    const glm::vec4 trousers{0.18F, 0.2F, 0.28F, 1.0F};
+    const glm::vec4 skin{0.78F, 0.58F, 0.42F, 1.0F};
+    const float h = size.y;
+    const float w = size.x * 0.5F;   // shoulders, half
+    const float d = size.z * 0.25F;  // body's depth, half
+    const float hip = h * 0.47F;
+    const float neck = h * 0.82F;
+    // Legs, a little apart.
+    add_box(m, {-w * 0.5F, 0.0F, -d * 0.7F}, {-w * 0.08F, hip, d * 0.7F}, trousers);
+    add_box(m, {w * 0.08F, 0.0F, -d * 0.7F}, {w * 0.5F, hip, d * 0.7F}, trousers);
+    add_box(m, {-w * 0.62F, hip, -d}, {w * 0.62F, neck, d}, shirt);
+    // Arms at the sides.
+    add_box(m, {-w, h * 0.42F, -d * 0.6F}, {-w * 0.66F, neck, d * 0.6F}, shirt);
+    add_box(m, {w * 0.66F, h * 0.42F, -d * 0.6F}, {w, neck, d * 0.6F}, shirt);
+    add_box(m, {-w * 0.32F, neck, -d * 0.8F}, {w * 0.32F, h, d * 0.8F}, skin);
+    return set;
+}
+
+}  // namespace engine::render::meshes
