@@ -1,5 +1,7 @@
 #include "game/level/chosen_bus.h"
 
+#include <cstdint>
+#include <iterator>
 #include <span>
 #include <string_view>
 
