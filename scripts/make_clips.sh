@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes every sound clip the scene data names, as OUT_DIR/NAME.wav (44.1 kHz, mono, 16-bit):
-# a clip whose source carries a Subtitle is its line spoken by espeak-ng; the engine, horn, door,
-# rain, thunder, chimes and music are synthesised by sox. Nothing is committed as a binary: the
+# a clip whose source carries a Subtitle is its line spoken by espeak-ng; the engine, horn, brakes,
+# door, rain, thunder, chimes and music are synthesised by sox. Nothing is committed as a binary: the
 # build runs this. A clip is made again only when the recipe that made it changed, so a second
 # run is quick. Without espeak-ng or sox it makes nothing and says so (the game then reports each
 # missing clip once).
@@ -46,6 +46,8 @@ synth() { sox -n "${to_clip[@]}" "$1" "${@:2}"; }
 sound_bus_engine_idle() { synth "$1" synth 2 sawtooth 55 sawtooth mix 110 tremolo 8 40 vol 0.5 lowpass 500 trim 1 1; }
 sound_engine_start() { synth "$1" synth 2.5 sawtooth 25:60 sawtooth mix 50:120 vol 0.5 lowpass 700 fade q 0.2 2.5 0.6; }
 sound_horn() { synth "$1" synth 0.8 square 330 square mix 415 vol 0.4 lowpass 2500 fade q 0.02 0.8 0.1; }
+# The air brakes: a hiss with a squeal in it, dying away as the bus slows.
+sound_bus_brake() { synth "$1" synth 1.2 pinknoise synth 1.2 sine mix 2600 highpass 900 tremolo 14 25 fade q 0.03 1.2 0.6 vol 0.5; }
 sound_bus_door() { synth "$1" synth 1.5 pinknoise band 900 500 tremolo 3 60 fade q 0.05 1.5 0.7 vol 0.8; }
 sound_rain() { synth "$1" synth 4 pinknoise highpass 400 lowpass 6000 vol 0.35; }
 thunder() { synth "$1" synth "$2" brownnoise lowpass "$3" fade q 0.05 "$2" "$4" vol 0.5; }
@@ -125,7 +127,7 @@ while IFS=$'\t' read -r clip speaker line; do
   fi
 done < <(clips_of_data)
 # Sounds no source names yet, kept ready for the data.
-for extra in horn rain; do
+for extra in rain; do
   [ -n "${lines[$extra]+x}" ] || lines[$extra]=""
 done
 

@@ -16,6 +16,7 @@
 #include "game/ambience/waypoint_walker.h"
 #include "game/ambience/wpc.h"
 #include "game/garage/customizationscript.h"
+#include "game/level/bus_sounds.h"
 #include "game/level/camera_shake.h"
 #include "game/level/driving_hud.h"
 #include "game/level/game_play.h"
@@ -73,6 +74,7 @@ void register_game_types(engine::Registry& registry) {
     registry.add<GamePlay>();
     registry.add<Player>();
     registry.add<Camera_Shake>();
+    registry.add<BusSounds>();
     registry.add<DrivingHud>();
     registry.add<LoadingProgress>();
     registry.add<CutSceneCaption>();

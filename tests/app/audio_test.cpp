@@ -65,6 +65,16 @@ void audio_test_write_wav(const std::filesystem::path& file, const std::vector<f
     }
 }
 
+// A clip whose every sample tells where in it the mixer stands, (i + 1) / 1000, so a sample read
+// between two is told by its value too.
+void audio_test_write_ramp(const std::filesystem::path& file, std::size_t length) {
+    std::vector<float> ramp(length);
+    for (std::size_t i = 0; i < ramp.size(); ++i) {
+        ramp[i] = static_cast<float>(i + 1) / 1000.0F;
+    }
+    audio_test_write_wav(file, ramp);
+}
+
 float audio_test_peak(const std::vector<float>& block) {
     float peak = 0.0F;
     for (const float s : block) {
@@ -200,11 +210,12 @@ struct AudioVolumeCase {
     float source_volume;
     float listener_volume;
     float heard;  // the peak of a clip held at 0.5
+    float gain = 1.0F;
 };
 
 class AudioVolume : public ::testing::TestWithParam<AudioVolumeCase> {};
 
-TEST_P(AudioVolume, IsTheSourcesTimesTheListeners) {
+TEST_P(AudioVolume, IsTheSourcesTimesItsGainTimesTheListeners) {
     const AudioVolumeCase& c = GetParam();
     TempDir dir;
     audio_test_write_wav(dir.path() / "hum.wav", std::vector<float>(4096, 0.5F));
@@ -212,6 +223,7 @@ TEST_P(AudioVolume, IsTheSourcesTimesTheListeners) {
     auto& source = audio_test_source(w, "Hum", "hum");
     source.loop = true;
     source.set_volume(c.source_volume);
+    source.set_gain(c.gain);
     w.world.state().listener_volume = c.listener_volume;
     source.play();
     w.step();
@@ -227,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AudioVolume,
                                            AudioVolumeCase{"a quieter listener", 1.0F, 0.5F, 0.25F},
                                            AudioVolumeCase{"both", 0.5F, 0.4F, 0.1F},
                                            AudioVolumeCase{"a muted source", 0.0F, 1.0F, 0.0F},
-                                           AudioVolumeCase{"a listener past full counts as full", 1.0F, 3.0F, 0.5F}));
+                                           AudioVolumeCase{"a listener past full counts as full", 1.0F, 3.0F, 0.5F},
+                                           AudioVolumeCase{"half its gain", 1.0F, 1.0F, 0.25F, 0.5F},
+                                           AudioVolumeCase{"gain, volume and listener", 0.5F, 0.4F, 0.05F, 0.5F}));
 
 TEST(AudioMixer, AVolumeChangeGlidesAcrossOneBlockAndThePauseIsSilent) {
     TempDir dir;
@@ -257,12 +271,7 @@ TEST(AudioMixer, AVolumeChangeGlidesAcrossOneBlockAndThePauseIsSilent) {
 
 TEST(AudioMixer, PlaysFromTheStartOnEveryPlayUntilTheSourceStopsOrTheClipEnds) {
     TempDir dir;
-    // A clip whose every sample tells where in it the mixer stands.
-    std::vector<float> ramp(300);
-    for (std::size_t i = 0; i < ramp.size(); ++i) {
-        ramp[i] = static_cast<float>(i + 1) / 1000.0F;
-    }
-    audio_test_write_wav(dir.path() / "ramp.wav", ramp);
+    audio_test_write_ramp(dir.path() / "ramp.wav", 300);
     TestWorld w;
     auto& source = audio_test_source(w, "Ramp", "ramp");
     w.step();
@@ -358,6 +367,61 @@ TEST(AudioMixer, SourcesMixAndAClipThatCannotBeReadIsOneErrorLine) {
     EXPECT_EQ(mixer.voice_count(), 2U);
     EXPECT_THAT(w.errors(), ::testing::ElementsAre(::testing::HasSubstr("sound clip no_such_clip cannot be played"),
                                                    ::testing::HasSubstr("sound clip broken cannot be played")));
+}
+
+struct AudioPitchCase {
+    const char* what;
+    float pitch;
+    std::size_t heard_for;  // samples of the 300-sample ramp's one play
+    float tenth;            // the sample heard tenth after the first
+};
+
+class AudioPitch : public ::testing::TestWithParam<AudioPitchCase> {};
+
+TEST_P(AudioPitch, ResamplesTheClipFasterOrSlower) {
+    const AudioPitchCase& c = GetParam();
+    TempDir dir;
+    audio_test_write_ramp(dir.path() / "ramp.wav", 300);
+    TestWorld w;
+    auto& source = audio_test_source(w, "Ramp", "ramp");
+    source.pitch = c.pitch;
+    source.play();
+    w.step();
+    Mixer mixer(dir.path());
+    mixer.update(w.world);
+    const std::vector<float> block = audio_test_render(mixer, 1000);
+    const auto heard = static_cast<std::size_t>(std::count_if(block.begin(), block.end(), [](float s) { return s != 0.0F; }));
+    EXPECT_EQ(heard, c.heard_for) << c.what;
+    EXPECT_NEAR(block[0], 0.001F, 1e-4F) << c.what << ": from the clip's start";
+    EXPECT_NEAR(block[10], c.tenth, 1e-4F) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioPitch,
+                         ::testing::Values(AudioPitchCase{"as recorded", 1.0F, 300, 0.011F},
+                                           AudioPitchCase{"an octave up: twice as fast", 2.0F, 150, 0.021F},
+                                           AudioPitchCase{"an octave down, read between samples", 0.5F, 600, 0.006F},
+                                           AudioPitchCase{"a fifth up", 1.5F, 200, 0.016F},
+                                           AudioPitchCase{"past the highest plays at it", 10.0F, 75, 0.041F},
+                                           AudioPitchCase{"none plays at the lowest", 0.0F, 1000, 0.0035F}));
+
+TEST(AudioMixer, APitchChangeGoesOnFromWhereTheLoopStands) {
+    TempDir dir;
+    audio_test_write_ramp(dir.path() / "ramp.wav", 100);
+    TestWorld w;
+    auto& source = audio_test_source(w, "Engine", "ramp");
+    source.loop = true;
+    source.play();
+    w.step();
+    Mixer mixer(dir.path());
+    mixer.update(w.world);
+    (void)audio_test_render(mixer, 40);  // stands at sample 40
+
+    source.set_pitch(2.0F);
+    mixer.update(w.world);
+    const std::vector<float> block = audio_test_render(mixer, 40);
+    EXPECT_NEAR(block[0], 0.041F, 1e-4F) << "no jump back to the start";
+    EXPECT_NEAR(block[29], 0.099F, 1e-4F);
+    EXPECT_NEAR(block[30], 0.001F, 1e-4F) << "the loop goes round at the new pitch";
 }
 
 }  // namespace app::audio::audio_test

@@ -1,6 +1,7 @@
 #include "app/audio/mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -17,8 +18,26 @@ struct Wanted {
     int plays = 0;
     std::shared_ptr<const Clip> clip;
     float gain = 0.0F;
+    float pitch = 1.0F;
     bool loop = false;
 };
+
+// The clip's sample at `position`, read between its two neighbours; a looping clip's last sample
+// leads back to its first, any other's holds at its end.
+float sample_at(const std::vector<float>& samples, double position, bool loop) {
+    const auto at = static_cast<std::size_t>(position);
+    const std::size_t next = at + 1 < samples.size() ? at + 1 : (loop ? 0 : at);
+    const auto between = static_cast<float>(position - static_cast<double>(at));
+    return samples[at] + (samples[next] - samples[at]) * between;
+}
+
+// The source's pitch as the mixer plays it, held to the range the source's own setter keeps (the
+// console writes the field directly): a clip never stands still or races through a block.
+float playable_pitch(float pitch) {
+    constexpr float lowest = 0.25F;
+    constexpr float highest = 4.0F;
+    return std::clamp(pitch, lowest, highest);
+}
 
 struct Asked {
     std::vector<Wanted> playing;    // a source's own clip, while it plays
@@ -41,11 +60,12 @@ void Mixer::update(engine::World& world) {
                 continue;
             }
             const std::uint64_t id = source.creation_order();
-            const float gain = source.volume * listener;
+            const float gain = source.volume * std::clamp(source.gain, 0.0F, 1.0F) * listener;
+            const float pitch = playable_pitch(source.pitch);
             asked.audible.emplace(id, gain);
             if (source.playing() && !source.clip.empty()) {
                 if (auto clip = clips_.get(source.clip, world.log())) {
-                    asked.playing.push_back({id, source.plays(), std::move(clip), gain, source.loop});
+                    asked.playing.push_back({id, source.plays(), std::move(clip), gain, pitch, source.loop});
                 }
             }
             int& heard = one_shots_heard_[id];
@@ -53,7 +73,7 @@ void Mixer::update(engine::World& world) {
                 heard = source.one_shots();
                 auto clip = source.last_one_shot().empty() ? nullptr : clips_.get(source.last_one_shot(), world.log());
                 if (clip) {
-                    asked.one_shots.push_back({id, heard, std::move(clip), gain, false});
+                    asked.one_shots.push_back({id, heard, std::move(clip), gain, pitch, false});
                 }
             }
         }
@@ -68,23 +88,25 @@ void Mixer::update(engine::World& world) {
         if (old != voices_.end() && old->plays == w.plays && old->clip == w.clip) {
             Voice kept = *old;
             kept.target = w.gain;
+            kept.pitch = w.pitch;
             kept.loop = w.loop;
             next.push_back(std::move(kept));
         } else {
             // Started, or started again: from the clip's beginning, at its volume straight away.
-            next.push_back({w.source, w.plays, std::move(w.clip), 0, w.gain, w.gain, w.loop, false});
+            next.push_back({w.source, w.plays, std::move(w.clip), 0.0, w.pitch, w.gain, w.gain, w.loop, false});
         }
     }
     // A one-shot plays to its end while its source stays on an active object.
     for (Voice& v : voices_) {
         const auto audible = asked.audible.find(v.source);
-        if (v.one_shot && audible != asked.audible.end() && v.position < v.clip->samples.size()) {
+        if (v.one_shot && audible != asked.audible.end() &&
+            v.position < static_cast<double>(v.clip->samples.size())) {
             v.target = audible->second;
             next.push_back(std::move(v));
         }
     }
     for (Wanted& w : asked.one_shots) {
-        next.push_back({w.source, w.plays, std::move(w.clip), 0, w.gain, w.gain, false, true});
+        next.push_back({w.source, w.plays, std::move(w.clip), 0.0, w.pitch, w.gain, w.gain, false, true});
     }
     voices_ = std::move(next);
 }
@@ -96,15 +118,17 @@ void Mixer::render(std::span<float> out) {
         const float steps = static_cast<float>(std::max<std::size_t>(out.size(), 1));
         for (Voice& v : voices_) {
             const std::vector<float>& samples = v.clip->samples;
+            const auto length = static_cast<double>(samples.size());
             const float step = (v.target - v.gain) / steps;
             for (std::size_t i = 0; i < out.size(); ++i) {
-                if (v.position >= samples.size()) {
+                if (v.position >= length) {
                     if (!v.loop || samples.empty()) {
                         break;
                     }
-                    v.position = 0;
+                    v.position = std::fmod(v.position, length);
                 }
-                out[i] += samples[v.position++] * (v.gain + step * static_cast<float>(i + 1));
+                out[i] += sample_at(samples, v.position, v.loop) * (v.gain + step * static_cast<float>(i + 1));
+                v.position += v.pitch;
             }
             v.gain = v.target;
         }

@@ -2,8 +2,9 @@
 // The window's sound: every frame it looks at the world's AudioSources and plays the clip of each
 // one that plays, from its start whenever the source starts again (its `plays` count moves on),
 // until it stops; a looping source goes round, any other ends with its clip. A one-shot (thunder,
-// a dialog's clip) plays once to its end beside it. Each is heard at the source's volume times the
-// listener's.
+// a dialog's clip) plays once to its end beside it. Each is heard at the source's volume times its
+// gain and the listener's volume, at the source's pitch: a pitch of 2 plays the clip twice as fast, read between its
+// samples (linearly), an octave higher.
 //
 // What pause means for sound: the game pauses by silencing the listener (its pause panel sets the
 // listener's volume to 0 and the time scale to 0), so a paused game is silent. The time scale on
@@ -54,7 +55,8 @@ private:
         std::uint64_t source = 0;  // the AudioSource's creation order: its identity for the run
         int plays = 0;
         std::shared_ptr<const Clip> clip;
-        std::size_t position = 0;
+        double position = 0.0;  // in the clip's samples, between two where the pitch is not 1
+        float pitch = 1.0F;
         float gain = 0.0F;    // heard now
         float target = 0.0F;  // reached by the end of the next block, so a change never clicks
         bool loop = false;

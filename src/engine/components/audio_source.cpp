@@ -17,6 +17,10 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
         .about("starts the clip again at its end")
         .field("play_on_awake", &AudioSource::play_on_awake)
         .about("plays as soon as the component wakes")
+        .state("pitch", &AudioSource::pitch)
+        .about("the speed the clip plays at: 1 as recorded, 2 twice as fast and an octave higher")
+        .state("gain", &AudioSource::gain)
+        .about("the share of its volume it is heard at, 0 silent to 1 the whole")
         .property<bool>("playing", [](const AudioSource& a) { return a.playing(); })
         .property<std::int32_t>("plays", [](const AudioSource& a) { return a.plays(); })
         .operation<&AudioSource::play>("Play")
@@ -46,6 +50,15 @@ void AudioSource::stop() {
 void AudioSource::set_volume(float v) {
     volume = v < 0.0F ? 0.0F : (v > 1.0F ? 1.0F : v);
 }
+
+void AudioSource::set_pitch(float p) {
+    // Beyond these a clip is no longer heard as itself, and a mixer's step stays bounded.
+    constexpr float lowest = 0.25F;
+    constexpr float highest = 4.0F;
+    pitch = p < lowest ? lowest : (p > highest ? highest : p);
+}
+
+void AudioSource::set_gain(float g) { gain = g < 0.0F ? 0.0F : (g > 1.0F ? 1.0F : g); }
 
 void AudioSource::on_enable() {
     if (play_on_awake && !playing_) {

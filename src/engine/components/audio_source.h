@@ -1,7 +1,9 @@
 #pragma once
 // A sound source. There is no mixer on this side: playing and stopping are recorded in the event
 // log, and a clip with a length stops by itself once that much real time has passed (sound does
-// not pause with the time scale).
+// not pause with the time scale). Its pitch and gain are set by code as it plays (an engine's note
+// rising and swelling with speed): a mixer plays the clip that much faster, higher in tone, and
+// at that share of the volume the player's sliders set.
 
 #include <string>
 
@@ -20,6 +22,8 @@ public:
     float volume = 1.0F;
     bool loop = false;
     bool play_on_awake = false;
+    float pitch = 1.0F;  // set by code: 1 as recorded, 2 twice as fast and an octave up
+    float gain = 1.0F;   // set by code: the share of `volume` it is heard at
 
     // Starts the clip from the beginning, also when it is already playing.
     void play();
@@ -31,6 +35,8 @@ public:
     [[nodiscard]] int one_shots() const { return one_shots_; }
     [[nodiscard]] const std::string& last_one_shot() const { return last_one_shot_; }
     void set_volume(float v);
+    void set_pitch(float p);
+    void set_gain(float g);
 
 protected:
     void on_enable() override;

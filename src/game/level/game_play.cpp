@@ -18,6 +18,7 @@
 #include "game/common/refs.h"
 #include "game/common/saved_state.h"
 #include "game/common/scene_index.h"
+#include "game/level/bus_sounds.h"
 #include "platform/analytics/analytics.h"
 
 namespace game {
@@ -507,6 +508,7 @@ void GamePlay::Win() { start_sequence(Win_panel_Code()); }
 engine::Sequence GamePlay::Win_panel_Code() {
     engine::World& w = world();
     w.state().listener_volume = 0.0F;
+    BusSounds::set_engine(false);
     coin = plus_saturated(coin, win_bonus);
     saved::write(w.settings(), saved::coin, coin);
     // A win never lowers the progress: replaying an earlier level keeps the later ones unlocked.
