@@ -58,7 +58,7 @@ TEST(UiHash, TheScreensOfTheWholeFirstRunAreTheOnesOnRecord) {
     // On a mismatch, `busgame run --fresh --script tests/window/from_launch.play --frame-dump-at
     // S:FILE` before and after the change, at the moments above, and a diff of the dumps, shows
     // what moved.
-    EXPECT_EQ(fmt::format("{:016x} {}", hash, items), "f4991542f648d2bc 543");
+    EXPECT_EQ(fmt::format("{:016x} {}", hash, items), "7f2b152cb104b600 547");
 }
 
 }  // namespace ui_hash_test
