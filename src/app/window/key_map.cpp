@@ -1,5 +1,11 @@
 #include "app/window/key_map.h"
 
+#include <algorithm>
+#include <variant>
+
+#include "engine/ui/focus.h"
+#include "engine/ui/tap.h"
+
 namespace app::window {
 
 OverlayInput::Key overlay_key(SDL_Keycode key) {
@@ -17,6 +23,29 @@ OverlayInput::Key overlay_key(SDL_Keycode key) {
         case SDLK_e: return Key::e;
         default: return Key::other;
     }
+}
+
+std::optional<std::string_view> shortcut_icon(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_h: return "horn";
+        default: return std::nullopt;
+    }
+}
+
+bool press_shortcut(engine::World& world, const engine::render::RenderFrame& frame, SDL_Keycode key) {
+    const auto icon = shortcut_icon(key);
+    if (!icon) {
+        return false;
+    }
+    const auto worn = std::find_if(frame.ui.rbegin(), frame.ui.rend(), [&](const engine::render::UiItem& item) {
+        const auto* quad = std::get_if<engine::render::UiQuad>(&item);
+        return quad != nullptr && quad->icon == *icon && !quad->control.empty();
+    });
+    if (worn == frame.ui.rend()) {
+        return false;
+    }
+    const auto middle = engine::ui::middle_of(frame, std::get<engine::render::UiQuad>(*worn).control);
+    return middle && !engine::ui::tap(world, frame, middle->first, middle->second).control.empty();
 }
 
 }  // namespace app::window

@@ -145,6 +145,11 @@ void Loop::handle_events(bool live) {
                 if (down && live && !ImGui::GetIO().WantCaptureKeyboard && screens_take(event.key.keysym)) {
                     break;
                 }
+                // A button's own key (H the horn) presses it once a press, never under an ad or the form.
+                if (down && live && event.key.repeat == 0 && !ImGui::GetIO().WantCaptureKeyboard &&
+                    !overlay_.screen().shown() && press_shortcut(run_.world(), frame_, event.key.keysym.sym)) {
+                    break;
+                }
                 if (down && event.key.keysym.sym == SDLK_ESCAPE) {
                     closed_ = true;
                 } else if (down && event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) {
