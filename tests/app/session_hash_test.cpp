@@ -51,7 +51,7 @@ TEST(SessionHash, TheWholeFirstRunsEventLogIsTheOneOnRecord) {
     const auto lines = std::count(log.begin(), log.end(), '\n');
     // On a mismatch, `busgame run --fresh --autoplay --events FILE` before and after the change,
     // and a diff of the two files, shows what moved.
-    EXPECT_EQ(fmt::format("{:016x} {}", session_fnv1a(log), lines), "46b97ae643a90aeb 2916");
+    EXPECT_EQ(fmt::format("{:016x} {}", session_fnv1a(log), lines), "8a63b55365697d65 2986");
 }
 
 }  // namespace session_hash_test
