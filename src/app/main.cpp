@@ -111,7 +111,7 @@ int main(int argc, char** argv) try {
     int map_level = 0;
     std::string map_out;
     std::string map_scenes;
-    CLI::App* map_cmd = cli.add_subcommand("map", "Draw a level from above as SVG: road, trigger volumes, markers, paths");
+    CLI::App* map_cmd = cli.add_subcommand("map", "Draw a level from above as SVG: its road, buildings and palms as the renderer makes them, trigger volumes, markers, paths");
     app::add_whole_option(*map_cmd, "--level", map_level, 0, 9, "Level index (0 to 9)")->required();
     map_cmd->add_option("--out", map_out, "SVG file to write (default: standard output)")->check(app::not_empty("FILE"));
     map_cmd->add_option("--scenes", map_scenes, "Scene data directory (default: the shipped data)")

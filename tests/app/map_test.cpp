@@ -12,6 +12,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
+#include "engine/render/look.h"
 #include "engine/settings/settings_store.h"
 #include "game/ambience/waypoint_walker.h"
 #include "game/ambience/wpc.h"
@@ -27,8 +28,8 @@ std::size_t count(const std::string& text, const std::string& pattern) {
     return static_cast<std::size_t>(std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
 }
 
-// A small level: a road of three points, one trigger volume, one marker and a straight and a
-// curved path, with a second level root that is not shown.
+// A small level: a road of three points (a road by its Look, whatever its name), one trigger
+// volume, one marker and a straight and a curved path, with a second level root that is not shown.
 struct SmallLevel {
     engine::EventLog log;
     std::unique_ptr<engine::SettingsStore> store = engine::make_memory_store();
@@ -37,7 +38,8 @@ struct SmallLevel {
 
     SmallLevel() {
         root = &world.create_object("Level_1");
-        engine::SceneObject& route = world.create_object("Route", root);
+        engine::SceneObject& route = world.create_object("Main_Street", root);
+        route.add_component<engine::Look>().kind = "road";
         for (int i = 0; i < 3; ++i) {
             world.create_object("W" + std::to_string(i), &route).set_position({0.0F, 0.0F, 50.0F * static_cast<float>(i)});
         }
@@ -73,8 +75,14 @@ TEST(LevelMap, DrawsTheRoadTheVolumesWithTheirTagsAndTheMarkers) {
     const std::string svg = app::level_map_svg(level.world, *level.root);
     EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0U);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
-    EXPECT_NE(svg.find(R"(<polyline class="road" points="0.00,0.00 0.00,-50.00 0.00,-100.00"/>)"), std::string::npos)
-        << "seen from above, with z up the page";
+    // The road as the renderer's meshes make it, seen from above with z up the page: its asphalt
+    // runs from the first point to the last.
+    const std::size_t road = svg.find(R"(<path class="mesh-road")");
+    ASSERT_NE(road, std::string::npos);
+    const std::string asphalt = svg.substr(road, svg.find('\n', road) - road);
+    EXPECT_NE(asphalt.find(",0.00"), std::string::npos) << asphalt.substr(0, 200);
+    EXPECT_NE(asphalt.find(",-100.00"), std::string::npos) << asphalt.substr(0, 200);
+    EXPECT_LT(svg.find(R"(<path class="mesh-)"), svg.find(R"(<polygon class="trigger")")) << "under the volumes";
     EXPECT_EQ(count(svg, R"(<polygon class="trigger")"), 1U);
     EXPECT_NE(svg.find(">Al-Bashra &amp; Co</text>"), std::string::npos) << "tags are escaped";
     EXPECT_NE(svg.find(">Start_Pos</text>"), std::string::npos);

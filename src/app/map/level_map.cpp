@@ -4,6 +4,7 @@
 #include "app/map/map_key.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -17,6 +18,8 @@
 #include "engine/debug_draw/debug_draw.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/plane_collider.h"
+#include "engine/render/extract_frame.h"
+#include "engine/render/meshes/level_meshes.h"
 #include "engine/scene_data/scene_library.h"
 #include "engine/settings/settings_store.h"
 #include "game/ambience/waypoint_walker.h"
@@ -98,6 +101,7 @@ constexpr double label_size = 4.0;
 
 class Picture {
 public:
+    std::ostringstream ground;  // under everything else: the world's shapes
     std::ostringstream body;
     Bounds bounds;
     map::Labels labels{label_size};
@@ -109,18 +113,71 @@ public:
     }
 };
 
-void draw_road(Picture& pic, const engine::SceneObject& root) {
-    const engine::SceneObject* route = root.find_child("Route");
-    if (route == nullptr || route->children().size() < 2) {
-        return;
+// What the map frames: every road the scene data names (by its Look), as wide as the road is.
+void frame_roads(Picture& pic, const engine::render::RenderFrame& frame) {
+    for (const engine::render::Instance& instance : frame.instances) {
+        if (instance.mesh != "road") {
+            continue;
+        }
+        for (const Vec3& p : instance.points) {
+            pic.bounds.add(top(p), road_width);
+        }
     }
-    std::vector<Point> points;
-    for (const engine::SceneObject* w : route->children()) {
-        points.push_back(top(w->position()));
-        pic.bounds.add(points.back(), road_width);
+}
+
+// The world's still shapes as the renderer makes them, seen from above: each face that looks up,
+// in its colour, lower faces first so that a roof lies over the sand beside it. Faces of one colour
+// in a row share one path; those wholly outside the map are left out.
+void draw_meshes(Picture& pic, const engine::render::RenderFrame& frame) {
+    struct Face {
+        float height;
+        std::string colour;
+        std::string surface;
+        std::array<Point, 3> corners;
+    };
+    const double left = pic.bounds.x() - 40.0;
+    const double top_edge = pic.bounds.y() - 40.0;
+    const double right = pic.bounds.x() + pic.bounds.width() + 40.0;
+    const double bottom = pic.bounds.y() + pic.bounds.height() + 40.0;
+    std::vector<Face> faces;
+    for (const engine::render::meshes::Mesh& mesh : engine::render::meshes::static_world(frame).meshes) {
+        const std::string surface{engine::render::meshes::surface_names[static_cast<std::size_t>(mesh.surface)]};
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            const std::array<std::uint32_t, 3> at{mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]};
+            const glm::vec3 a = mesh.positions[at[0]];
+            const glm::vec3 b = mesh.positions[at[1]];
+            const glm::vec3 c = mesh.positions[at[2]];
+            const glm::vec3 normal = glm::cross(b - a, c - a);
+            // Walls and the undersides do not show from above (nor do slivers).
+            if (normal.y <= 0.2F * glm::length(normal)) {
+                continue;
+            }
+            const std::array<Point, 3> corners{top(a), top(b), top(c)};
+            const bool outside = std::all_of(corners.begin(), corners.end(), [&](const Point& p) { return p.x < left; }) ||
+                                 std::all_of(corners.begin(), corners.end(), [&](const Point& p) { return p.x > right; }) ||
+                                 std::all_of(corners.begin(), corners.end(), [&](const Point& p) { return p.y < top_edge; }) ||
+                                 std::all_of(corners.begin(), corners.end(), [&](const Point& p) { return p.y > bottom; });
+            if (outside) {
+                continue;
+            }
+            const glm::vec4 colour = (mesh.colors[at[0]] + mesh.colors[at[1]] + mesh.colors[at[2]]) / 3.0F;
+            faces.push_back({std::max({a.y, b.y, c.y}), rgb(engine::Color{colour.x, colour.y, colour.z, 1.0F}), surface,
+                             corners});
+        }
     }
-    pic.body << fmt::format(R"(<polyline class="road" points="{}"/>)", polygon(points)) << '\n';
-    pic.body << fmt::format(R"(<polyline class="lane" points="{}"/>)", polygon(points)) << '\n';
+    std::stable_sort(faces.begin(), faces.end(), [](const Face& x, const Face& y) { return x.height < y.height; });
+    std::size_t i = 0;
+    while (i < faces.size()) {
+        std::string d;
+        std::size_t j = i;
+        for (; j < faces.size() && faces[j].colour == faces[i].colour && faces[j].surface == faces[i].surface; ++j) {
+            const auto& p = faces[j].corners;
+            d += fmt::format("M{},{}L{},{}L{},{}Z", num(p[0].x), num(p[0].y), num(p[1].x), num(p[1].y), num(p[2].x),
+                             num(p[2].y));
+        }
+        pic.ground << fmt::format(R"(<path class="mesh-{}" fill="{}" d="{}"/>)", faces[i].surface, faces[i].colour, d) << '\n';
+        i = j;
+    }
 }
 
 void draw_colliders(Picture& pic, const engine::SceneObject& root) {
@@ -147,7 +204,7 @@ void draw_colliders(Picture& pic, const engine::SceneObject& root) {
                                         num(centre.y), num(radius))
                          << '\n';
             } else {
-                continue;  // planes are ground, drawn by the road
+                continue;  // planes are ground, which the meshes draw
             }
             if (collider->is_trigger) {
                 pic.label(centre, o.tag() == "Untagged" ? o.name() : o.tag(), "tag", centre, true);
@@ -259,7 +316,9 @@ void draw_bus(Picture& pic, const engine::World& world) {
 
 std::string level_map_svg(const engine::World& world, const engine::SceneObject& level_root) {
     Picture pic;
-    draw_road(pic, level_root);
+    engine::render::RenderFrame frame;
+    engine::render::extract_world_part(world, frame);
+    frame_roads(pic, frame);
     draw_colliders(pic, level_root);
     draw_markers(pic, level_root);
     draw_previews(pic, world);
@@ -270,6 +329,7 @@ std::string level_map_svg(const engine::World& world, const engine::SceneObject&
     }
     // A label pushed past the objects (a long name at the edge, a row moved out of the way) still
     // shows whole.
+    draw_meshes(pic, frame);
     const std::vector<map::LabelBox> label_boxes = pic.labels.boxes();
     for (const map::LabelBox& box : label_boxes) {
         pic.bounds.add({box.x, box.y});
@@ -292,7 +352,6 @@ std::string level_map_svg(const engine::World& world, const engine::SceneObject&
     svg << "<title>" << map::escaped(level_root.path()) << " from above</title>\n";
     svg << R"(<style>
 .road { fill: none; stroke: #9a9a9a; stroke-width: 12; stroke-linejoin: round; stroke-linecap: round }
-.lane { fill: none; stroke: #ffffff; stroke-width: 0.6; stroke-dasharray: 4 4 }
 .trigger { fill: #ff9900; fill-opacity: 0.35; stroke: #cc5500; stroke-width: 0.5 }
 .solid { fill: #555555; fill-opacity: 0.6; stroke: #333333; stroke-width: 0.5 }
 .inactive { stroke-dasharray: 2 1; fill-opacity: 0.15 }
@@ -315,6 +374,7 @@ text { font-family: sans-serif; font-size: 4px }
     svg << fmt::format(R"(<rect x="{}" y="{}" width="{}" height="{}" fill="#e8efe0"/>)", num(x), num(y), num(w),
                        num(drawing.height))
         << '\n';
+    svg << pic.ground.str();
     svg << pic.body.str();
     svg << pic.labels.draw(label_boxes);
     svg << map::draw_key(key, drawing.width, label_size);

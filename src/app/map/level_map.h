@@ -1,6 +1,7 @@
 #pragma once
 // `busgame map`: a level seen from above, as an SVG picture for level designers. It shows the
-// road, the trigger volumes with their tags, the level's markers, the bus, every waypoint path as
+// world's still shapes as the renderer's meshes make them (the road with its markings, the
+// buildings, palms, sand and sea), the trigger volumes with their tags, the level's markers, the bus, every waypoint path as
 // the design view's preview draws it (in the preview's own colours) and, over it, the route its
 // walkers really walk; labels never cover each other, and a key with a scale bar sits below.
 
