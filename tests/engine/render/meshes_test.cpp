@@ -78,7 +78,8 @@ std::vector<MeshCase> mesh_cases() {
                                        std::pair{"Etihad Towers", meshes::LandmarkShape::tower}}) {
         EXPECT_EQ(meshes::landmark_shape(label), shape) << label;
         cases.push_back(standing_case(label, meshes::landmark_extent(shape),
-                                      [shape] { return meshes::landmark_mesh(shape, colour); }));
+                                      // A copy: clang 14 cannot capture a structured binding.
+                                      [landmark = shape] { return meshes::landmark_mesh(landmark, colour); }));
     }
     return cases;
 }
