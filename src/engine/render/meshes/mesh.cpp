@@ -28,7 +28,7 @@ void Mesh::append(const Mesh& other, const glm::mat4& place) {
     const bool mirrored = glm::determinant(glm::mat3(place)) < 0.0F;
     positions.reserve(positions.size() + other.positions.size());
     for (std::size_t i = 0; i < other.positions.size(); ++i) {
-        positions.push_back(glm::vec3(place * glm::vec4(other.positions[i], 1.0F)));
+        positions.emplace_back(place * glm::vec4(other.positions[i], 1.0F));
         normals.push_back(glm::normalize(turn * other.normals[i]));
         colors.push_back(other.colors[i]);
     }

@@ -27,7 +27,7 @@ std::vector<glm::vec3> flat(const std::vector<Vec3>& points, float y) {
     out.reserve(points.size());
     for (const Vec3& p : points) {
         if (out.empty() || glm::length(glm::vec2{p.x - out.back().x, p.z - out.back().z}) > 1e-3F) {
-            out.push_back({p.x, y, p.z});
+            out.emplace_back(p.x, y, p.z);
         }
     }
     return out;
