@@ -25,10 +25,12 @@
 #include "app/window/gl/ui_renderer.h"
 #include "app/window/view/frame_pacer.h"
 #include "app/window/key_map.h"
+#include "app/window/render3d/world_renderer.h"
 #include "app/window/ui/ads_banners.h"
 #include "app/window/ui/key_focus.h"
 #include "app/window/ui/overlay.h"
 #include "app/window/ui/ui_subtitles.h"
+#include "app/window/view/view_figure.h"
 #include "app/window/view/view_world.h"
 #include "engine/core/world.h"
 #include "engine/render/extract_frame.h"
@@ -70,8 +72,9 @@ double seconds_now() {
 
 class Loop {
 public:
-    Loop(GameRun& run, Display& display, gl::UiRenderer& ui, const PlayOptions& options)
-        : run_(run), display_(display), ui_(ui), overlay_(run.world(), !run.script()), plan_(options.screenshots),
+    Loop(GameRun& run, Display& display, gl::UiRenderer& ui, render3d::WorldRenderer& world,
+         const PlayOptions& options)
+        : run_(run), display_(display), ui_(ui), world_(world), overlay_(run.world(), !run.script()), plan_(options.screenshots),
           frame_report_(options.frame_report), only_screenshot_frames_(options.only_screenshot_frames) {
         // The screens are the renderer's; ImGui's panels are the developer's, on F1.
         overlay_.set_panels_shown(false);
@@ -105,6 +108,7 @@ private:
     GameRun& run_;
     Display& display_;
     gl::UiRenderer& ui_;
+    render3d::WorldRenderer& world_;
     // The frame last drawn, which taps are found on.
     engine::render::RenderFrame frame_;
     Overlay overlay_;
@@ -128,6 +132,8 @@ private:
     std::int64_t frames_drawn_ = 0;
     double cpu_seconds_ = 0.0;
     double worst_cpu_seconds_ = 0.0;
+    // The wall time each frame took, its engine steps and its drawing (not the wait after it).
+    std::vector<double> frame_walls_;
     std::clock_t last_frame_cpu_ = 0;
 };
 
@@ -152,6 +158,8 @@ void Loop::handle_events(bool live) {
                 }
                 if (down && event.key.keysym.sym == SDLK_ESCAPE) {
                     closed_ = true;
+                } else if (down && event.key.keysym.sym == SDLK_F2 && event.key.repeat == 0) {
+                    view_.map = !view_.map;
                 } else if (down && event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) {
                     view_.trigger_volumes = !view_.trigger_volumes;
                 } else if (down && event.key.keysym.sym == SDLK_F1 && event.key.repeat == 0) {
@@ -322,11 +330,24 @@ void Loop::draw() {
         return;
     }
     display_.begin_frame();
-    const ImU32 ground = draw_scene(run_.world(), *ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize, view_);
+    const SurfaceSize size = display_.surface();
+    // The world in 3D; the view from above is the designer's map (F2), and still shows a screen's
+    // model on show (the garage's bus), which the 3D view does not draw yet.
+    const bool from_above = view_.map || !models_on_show(run_.world()).empty();
+    ImU32 ground = ground_colour;
+    engine::render::RenderFrame world;
+    if (from_above) {
+        ground = draw_scene(run_.world(), *ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize, view_);
+    } else {
+        world = world_frame(run_.world());
+        draw_cut_scene(run_.world(), *ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize);
+    }
     overlay_.draw();
     display_.end_frame(ground);
+    if (!from_above) {
+        (void)world_.draw(world, size.width, size.height);
+    }
     display_.draw_imgui_background();
-    const SurfaceSize size = display_.surface();
     frame_ = engine::render::extract_frame(run_.world(), {size.width, size.height});
     add_subtitles(overlay_.subtitles(), frame_);
     add_banners(overlay_.banners(), frame_);
@@ -375,7 +396,11 @@ int Loop::live() {
         running = running && !closed_;
         mixer_.update(run_.world());
         draw();
-        if (const double spent = seconds_now() - now; running && spent < shortest_live_frame) {
+        const double spent = seconds_now() - now;
+        if (frame_report_ && steps > 0) {
+            frame_walls_.push_back(spent);
+        }
+        if (running && spent < shortest_live_frame) {
             SDL_Delay(static_cast<Uint32>((shortest_live_frame - spent) * 1000.0));
         }
     }
@@ -389,9 +414,13 @@ int Loop::scripted() {
         draw();
     };
     const std::function<bool()> step = [this]() {
+        const double start = seconds_now();
         const bool more = run_.step();
         handle_events(false);
         draw();
+        if (frame_report_) {
+            frame_walls_.push_back(seconds_now() - start);
+        }
         return more && !closed_;
     };
     const int status = console::run(*run_.script(), run_.world(), std::cout, begin, step);
@@ -409,6 +438,18 @@ int Loop::ended(int status) {
                                  frames_drawn_, cpu_seconds_ * 1000.0 / static_cast<double>(frames_drawn_ - 1),
                                  worst_cpu_seconds_ * 1000.0);
     }
+    if (frame_report_ && frame_walls_.size() > 1) {
+        // The first frame compiles the rasteriser's shaders: it is the launch's, not play's.
+        std::vector<double> walls(frame_walls_.begin() + 1, frame_walls_.end());
+        const auto p95 = walls.begin() + static_cast<std::ptrdiff_t>(static_cast<double>(walls.size() - 1) * 0.95);
+        std::nth_element(walls.begin(), p95, walls.end());
+        double sum = 0.0;
+        for (const double w : walls) {
+            sum += w;
+        }
+        std::cerr << fmt::format("a frame took {:.2f} ms of wall time on average, {:.2f} ms at the 95th percentile\n",
+                                 sum * 1000.0 / static_cast<double>(walls.size()), *p95 * 1000.0);
+    }
     return status != 0 ? status : (screenshot_failed_ ? 1 : 0);
 }
 
@@ -424,7 +465,12 @@ int play(GameRun& run, Display& display, const PlayOptions& options) {
     if (!renderer.text_error().empty()) {
         std::cerr << "busgame play: the screens are drawn without their text: " << renderer.text_error() << "\n";
     }
-    Loop loop(run, display, renderer, options);
+    auto made = render3d::WorldRenderer::create(display.gles());
+    if (const std::string* why = std::get_if<std::string>(&made)) {
+        std::cerr << "busgame play: cannot draw the world: " << *why << "\n";
+        return 2;
+    }
+    Loop loop(run, display, renderer, *std::get<std::unique_ptr<render3d::WorldRenderer>>(made), options);
     return run.script() ? loop.scripted() : loop.live();
 }
 

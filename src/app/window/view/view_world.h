@@ -24,7 +24,8 @@ class World;
 namespace app::window {
 
 struct WorldViewOptions {
-    bool trigger_volumes = false;  // F3
+    bool map = false;              // F2: the world from above, as a designer's map
+    bool trigger_volumes = false;  // F3, on the map
 };
 
 // The sand the world stands on.

@@ -97,7 +97,7 @@ void add_ground(MeshSet& set, const std::vector<Vec3>& road) {
 }  // namespace
 
 NearestOnLine nearest_on_line(const std::vector<Vec3>& points, glm::vec2 p) {
-    NearestOnLine best{std::numeric_limits<float>::max(), p};
+    NearestOnLine best{std::numeric_limits<float>::max(), p, {0.0F, 1.0F}};
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const glm::vec2 a{points[i].x, points[i].z};
         const glm::vec2 b{points[i + 1].x, points[i + 1].z};
@@ -105,11 +105,11 @@ NearestOnLine nearest_on_line(const std::vector<Vec3>& points, glm::vec2 p) {
         const float t = glm::dot(ab, ab) > 0.0F ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0F, 1.0F) : 0.0F;
         const glm::vec2 q = a + ab * t;
         if (const float d = glm::length(p - q); d < best.distance) {
-            best = {d, q};
+            best = {d, q, glm::dot(ab, ab) > 0.0F ? glm::normalize(ab) : best.heading};
         }
     }
     if (points.size() == 1) {
-        best = {glm::length(p - glm::vec2{points[0].x, points[0].z}), {points[0].x, points[0].z}};
+        best = {glm::length(p - glm::vec2{points[0].x, points[0].z}), {points[0].x, points[0].z}, best.heading};
     }
     return best;
 }

@@ -32,6 +32,7 @@ struct City {
 struct NearestOnLine {
     float distance = 0.0F;
     glm::vec2 point{0.0F};
+    glm::vec2 heading{0.0F, 1.0F};  // the line's way there, from its first point on
 };
 [[nodiscard]] NearestOnLine nearest_on_line(const std::vector<Vec3>& points, glm::vec2 p);
 

@@ -25,7 +25,7 @@ constexpr glm::vec4 marble{0.96F, 0.96F, 0.94F, 1.0F};
 constexpr glm::vec4 gold{0.85F, 0.7F, 0.3F, 1.0F};
 
 void tallest_tower(MeshSet& set, const Color& color) {
-    Mesh& m = mesh_of(set, Surface::solid);
+    Mesh& m = mesh_of(set, Surface::landmark);
     const glm::vec4 cladding = glm::mix(glm::vec4{0.72F, 0.78F, 0.84F, 1.0F}, rgba(color), 0.1F);
     // Setbacks: each tier narrower than the one below it.
     constexpr std::array<float, 6> radii{12.0F, 10.0F, 8.0F, 6.0F, 4.2F, 2.6F};
@@ -40,7 +40,7 @@ void tallest_tower(MeshSet& set, const Color& color) {
 }
 
 void grand_mosque(MeshSet& set) {
-    Mesh& m = mesh_of(set, Surface::solid);
+    Mesh& m = mesh_of(set, Surface::landmark);
     add_box(m, {-30.0F, 0.0F, -22.0F}, {30.0F, 10.0F, 22.0F}, marble);
     // The great dome on its drum, smaller domes at the corners of the prayer hall.
     add_frustum(m, {0.0F, 10.0F, 0.0F}, 11.0F, 11.0F, 5.0F, 16, marble);
@@ -62,7 +62,7 @@ void grand_mosque(MeshSet& set) {
 }
 
 void crowned_tower(MeshSet& set, const Color& color) {
-    Mesh& m = mesh_of(set, Surface::solid);
+    Mesh& m = mesh_of(set, Surface::landmark);
     const glm::vec4 body = glm::mix(marble, rgba(color), 0.25F);
     add_frustum(m, {0.0F, 0.0F, 0.0F}, 9.0F, 6.0F, 80.0F, 8, body);
     add_frustum(m, {0.0F, 80.0F, 0.0F}, 11.0F, 11.0F, 4.0F, 8, rgba(color));

@@ -23,10 +23,11 @@ enum class Surface : std::uint8_t {
     building,  // walls with a pattern of windows, lit at night
     solid,     // everything else that the sun lights: people, the bus, palms, booths
     glow,      // what shines by itself: route arrows, check points, lamps' heads
+    landmark,  // lit as solid, but seen from far off through the haze that hides the city
 };
-inline constexpr std::size_t surface_count = 6;
-inline constexpr std::array<std::string_view, surface_count> surface_names{"ground", "water",  "road",
-                                                                           "building", "solid", "glow"};
+inline constexpr std::size_t surface_count = 7;
+inline constexpr std::array<std::string_view, surface_count> surface_names{
+    "ground", "water", "road", "building", "solid", "glow", "landmark"};
 
 struct Mesh {
     Surface surface = Surface::solid;
