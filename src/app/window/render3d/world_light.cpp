@@ -43,8 +43,9 @@ WorldLight world_light(const engine::render::RenderFrame& frame, float far_clip)
     } else {
         light.to_sun = sun_towards({0.0F, 0.0F, 1.0F});
     }
-    light.night = std::clamp((full_day - intensity) / (full_day - deep_night), 0.0F, 1.0F);
     light.rain = std::clamp(frame.weather.rain, 0.0F, 1.0F);
+    // A storm's sun is hidden, not set: its grey daylight stays, if dimmer than a clear day's.
+    light.night = std::clamp((full_day - intensity) / (full_day - deep_night), 0.0F, 1.0F) * (1.0F - 0.45F * light.rain);
     const float fog = std::clamp(frame.weather.fog, 0.0F, 1.0F);
     const glm::vec3 sky = frame.sky.material
                               ? glm::vec3{frame.sky.material->color.r, frame.sky.material->color.g,
@@ -55,7 +56,7 @@ WorldLight world_light(const engine::render::RenderFrame& frame, float far_clip)
     const float grey = std::max(light.rain * 0.75F, fog * 0.6F);
     light.zenith = glm::mix(light.zenith, rain_grey * (1.0F - 0.85F * light.night), grey);
     light.horizon = glm::mix(light.horizon, rain_grey * (1.0F - 0.8F * light.night), grey);
-    light.sun = colour * intensity * (1.0F - 0.6F * grey) * 0.85F;
+    light.sun = colour * std::max(intensity, light.rain * 0.25F) * (1.0F - 0.6F * grey) * 0.85F;
     light.ambient = glm::mix(glm::vec3{0.36F, 0.38F, 0.42F}, glm::vec3{0.05F, 0.06F, 0.1F}, light.night) *
                     (1.0F + 0.3F * grey);
     light.visibility = far_clip * 0.55F * (1.0F - 0.7F * std::max(light.rain * 0.7F, fog));

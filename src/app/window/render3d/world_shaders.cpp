@@ -55,7 +55,7 @@ vec3 night_light(vec3 p) {
     for (int i = 0; i < u_lamp_count; ++i) {
         vec3 d = p - u_lamps[i];
         float r2 = dot(d.xz, d.xz) + d.y * d.y * 0.3;
-        light += vec3(1.0, 0.82, 0.55) * (1.6 / (1.0 + r2 * 0.09));
+        light += vec3(1.0, 0.82, 0.55) * (2.4 / (1.0 + r2 * 0.2));
     }
     vec3 h = p - u_head_position;
     float along = dot(h, u_head_direction);
