@@ -28,6 +28,8 @@ struct WorldRenderer::Scene {
     std::vector<glm::vec3> lamps;  // the nearest ones, at night
     glm::vec3 head_position{0.0F};
     glm::vec3 head_direction{0.0F, 0.0F, 1.0F};
+    glm::mat4 sun_matrix{1.0F};
+    float shadows = 0.0F;  // how strongly the sun's shadows show
 };
 
 namespace {
@@ -35,6 +37,8 @@ namespace {
 constexpr int max_lamps = 16;
 constexpr int rain_streaks = 260;
 constexpr int floats_per_vertex = 10;  // position, normal, colour
+constexpr GLint shadow_unit = 1;       // the texture unit the sun's shadow map is bound to
+constexpr float shade_depth = 0.6F;    // how much of the sun a shadow takes
 
 // The order the still batches are drawn in: what covers most of the view last, so that what
 // stands in front of it has already filled its pixels.
@@ -93,6 +97,23 @@ std::string WorldRenderer::load(bool gles) {
         u.lamps = glGetUniformLocation(p, "u_lamps");
         u.head_position = glGetUniformLocation(p, "u_head_position");
         u.head_direction = glGetUniformLocation(p, "u_head_direction");
+        u.shadow = glGetUniformLocation(p, "u_shadow");
+        u.sun_matrix = glGetUniformLocation(p, "u_sun_matrix");
+        u.shadows = glGetUniformLocation(p, "u_shadows");
+        glUseProgram(p);
+        glUniform1i(u.shadow, shadow_unit);
+    }
+    glUseProgram(0);
+    auto shadow = link_program(world_vertex_shader(), shadow_fragment_shader(), gles);
+    if (const std::string* why = std::get_if<std::string>(&shadow)) {
+        return fmt::format("the sun's shadow program: {}", *why);
+    }
+    shadow_program_ = std::move(std::get<gl::Program>(shadow));
+    shadow_view_projection_ = glGetUniformLocation(shadow_program_.get(), "u_view_projection");
+    shadow_model_ = glGetUniformLocation(shadow_program_.get(), "u_model");
+    // Without a map the world is drawn without shadows, as well as it can be.
+    if (auto map = ShadowMap::create(); std::holds_alternative<ShadowMap>(map)) {
+        shadow_map_.emplace(std::move(std::get<ShadowMap>(map)));
     }
     auto sky = link_program(sky_vertex_shader(), sky_fragment_shader(), gles);
     if (const std::string* why = std::get_if<std::string>(&sky)) {
@@ -200,6 +221,30 @@ void WorldRenderer::use(Surface surface, const Scene& scene) {
     }
     set_vec3(u.head_position, scene.head_position);
     set_vec3(u.head_direction, scene.head_direction);
+    glUniformMatrix4fv(u.sun_matrix, 1, GL_FALSE, glm::value_ptr(scene.sun_matrix));
+    glUniform1f(u.shadows, scene.shadows);
+}
+
+void WorldRenderer::draw_shadows(const std::vector<std::pair<const GpuMeshes*, glm::mat4>>& casters,
+                                 const Scene& scene) {
+    shadow_map_->begin();
+    glUseProgram(shadow_program_.get());
+    in_use_ = -1;
+    glUniformMatrix4fv(shadow_view_projection_, 1, GL_FALSE, glm::value_ptr(scene.sun_matrix));
+    for (const auto& [meshes_of, model] : casters) {
+        glUniformMatrix4fv(shadow_model_, 1, GL_FALSE, glm::value_ptr(model));
+        for (const GpuMesh& mesh : *meshes_of) {
+            // The ground, the road and what shines take shadows; they cast none worth a draw.
+            if (mesh.surface != Surface::solid && mesh.surface != Surface::building && mesh.surface != Surface::landmark) {
+                continue;
+            }
+            glBindVertexArray(mesh.vertex_array.get());
+            glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+            ++stats_.draws;
+            stats_.triangles += static_cast<std::size_t>(mesh.count / 3);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void WorldRenderer::draw_mesh(const GpuMesh& mesh, const glm::mat4& model, const Scene& scene) {
@@ -348,12 +393,29 @@ bool WorldRenderer::draw(const engine::render::RenderFrame& frame, int width, in
     }
     std::sort(moving.begin(), moving.end(), [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
 
-    glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    // The moon and a storm's hidden sun cast none. The desert's bright sky fills a shade: it keeps
+    // some of the sun's light, so the road and what is drawn over it stay apart.
+    scene.shadows = shadow_map_ ? shade_depth * (1.0F - scene.light.night) * (1.0F - scene.light.rain) : 0.0F;
+    if (scene.shadows > 0.0F) {
+        scene.sun_matrix = sun_matrix(scene.view, scene.light.to_sun, ShadowMap::size);
+        std::vector<std::pair<const GpuMeshes*, glm::mat4>> casters;
+        for (const Placed& p : moving) {
+            casters.emplace_back(&moving_mesh(*p.instance, p.color), meshes::ground_placement(*p.instance));
+        }
+        casters.emplace_back(&still_, glm::mat4(1.0F));
+        casters.emplace_back(&city_, glm::mat4(1.0F));
+        draw_shadows(casters, scene);
+        glActiveTexture(GL_TEXTURE0 + shadow_unit);
+        glBindTexture(GL_TEXTURE_2D, shadow_map_->texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glViewport(0, 0, width, height);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // The eye's space turns the engine's left-handed world round: outward faces come out clockwise.
@@ -382,6 +444,11 @@ bool WorldRenderer::draw(const engine::render::RenderFrame& frame, int width, in
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
+    if (scene.shadows > 0.0F) {
+        glActiveTexture(GL_TEXTURE0 + shadow_unit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
     in_use_ = -1;
     return true;
 }

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "app/window/gl/gl_name.h"
+#include "app/window/render3d/shadow_map.h"
 #include "engine/render/meshes/level_meshes.h"
 #include "engine/render/render_frame.h"
 
@@ -51,7 +53,8 @@ private:
     // Where each program's shared uniforms are.
     struct Uniforms {
         GLint view_projection = -1, model = -1, eye = -1, to_sun = -1, sun = -1, ambient = -1, horizon = -1, fog = -1,
-              night = -1, rain = -1, lamp_count = -1, lamps = -1, head_position = -1, head_direction = -1;
+              night = -1, rain = -1, lamp_count = -1, lamps = -1, head_position = -1, head_direction = -1,
+              shadow = -1, sun_matrix = -1, shadows = -1;
     };
     struct Scene;  // one frame's light, fog and camera, as the shaders take them
 
@@ -61,6 +64,8 @@ private:
     void use(engine::render::meshes::Surface surface, const Scene& scene);
     void draw_mesh(const GpuMesh& mesh, const glm::mat4& model, const Scene& scene);
     void draw_sky(const Scene& scene);
+    // The depth of what casts a shadow into the sun's map.
+    void draw_shadows(const std::vector<std::pair<const GpuMeshes*, glm::mat4>>& casters, const Scene& scene);
     void draw_rain(const engine::render::RenderFrame& frame);
     // The shape of a moving instance, made once for its kind, size and colour.
     const GpuMeshes& moving_mesh(const engine::render::Instance& instance, const engine::Color& color);
@@ -69,6 +74,9 @@ private:
     std::array<Uniforms, engine::render::meshes::surface_count> uniforms_;
     gl::Program sky_;
     GLint sky_inverse_ = -1, sky_horizon_ = -1, sky_zenith_ = -1, sky_to_sun_ = -1, sky_sun_ = -1;
+    gl::Program shadow_program_;
+    GLint shadow_view_projection_ = -1, shadow_model_ = -1;
+    std::optional<ShadowMap> shadow_map_;  // none where the driver cannot make one: no shadows
     gl::Program streaks_;
     GLint streak_color_ = -1;
     gl::VertexArray empty_array_;

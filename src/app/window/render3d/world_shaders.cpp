@@ -29,7 +29,11 @@ void main() {
 // the headlights at night, the flash of lightning, and the fog towards the horizon's colour.
 constexpr std::string_view shared = R"(#version 300 es
 precision highp float;
+precision highp sampler2DShadow;
 const int max_lamps = 16;
+uniform sampler2DShadow u_shadow;
+uniform mat4 u_sun_matrix;
+uniform float u_shadows;
 uniform vec3 u_eye;
 uniform vec3 u_to_sun;
 uniform vec3 u_sun;
@@ -46,8 +50,20 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
 out vec4 o_color;
+// How much of the sun reaches the point: 0 in a shadow, 1 outside the map's ground.
+float in_sun() {
+    if (u_shadows <= 0.0) {
+        return 1.0;
+    }
+    vec3 p = (u_sun_matrix * vec4(v_world, 1.0)).xyz * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) {
+        return 1.0;
+    }
+    return mix(1.0, texture(u_shadow, vec3(p.xy, p.z - 0.0015)), u_shadows);
+}
 vec3 sunlit(vec3 albedo, vec3 n) {
-    return albedo * (u_ambient + u_sun * max(dot(n, u_to_sun), 0.0));
+    float facing = max(dot(n, u_to_sun), 0.0);
+    return albedo * (u_ambient + u_sun * (facing > 0.0 ? facing * in_sun() : 0.0));
 }
 // Light on the ground from the lamps overhead and the bus's headlights ahead.
 vec3 night_light(vec3 p) {
@@ -173,6 +189,12 @@ void main() {
 }
 )";
 
+constexpr std::string_view shadow_fragment = R"(#version 300 es
+precision mediump float;
+void main() {
+}
+)";
+
 constexpr std::string_view streak_vertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec2 a_position;
@@ -215,6 +237,7 @@ std::string world_fragment_shader(Surface surface) {
 
 std::string_view sky_vertex_shader() { return sky_vertex; }
 std::string sky_fragment_shader() { return std::string(sky_fragment); }
+std::string_view shadow_fragment_shader() { return shadow_fragment; }
 std::string_view streak_vertex_shader() { return streak_vertex; }
 std::string_view streak_fragment_shader() { return streak_fragment; }
 

@@ -15,6 +15,8 @@ namespace app::window::render3d {
 [[nodiscard]] std::string world_fragment_shader(engine::render::meshes::Surface surface);
 [[nodiscard]] std::string_view sky_vertex_shader();
 [[nodiscard]] std::string sky_fragment_shader();
+// What casts a shadow, drawn from the sun: its depth alone.
+[[nodiscard]] std::string_view shadow_fragment_shader();
 [[nodiscard]] std::string_view streak_vertex_shader();
 [[nodiscard]] std::string_view streak_fragment_shader();
 
