@@ -175,12 +175,14 @@ WorldRenderer::GpuMeshes WorldRenderer::upload(const meshes::MeshSet& set) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
         constexpr GLsizei stride = floats_per_vertex * sizeof(float);
+        // GL takes an offset into the bound buffer as a pointer.
+        const auto at = [](std::size_t floats) { return reinterpret_cast<const void*>(floats * sizeof(float)); };  // NOLINT
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(3));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(6));
         glBindVertexArray(0);
     }
     return out;
@@ -405,6 +407,7 @@ bool WorldRenderer::draw(const engine::render::RenderFrame& frame, int width, in
     if (scene.shadows > 0.0F) {
         scene.sun_matrix = sun_matrix(scene.view, scene.light.to_sun, ShadowMap::size);
         std::vector<std::pair<const GpuMeshes*, glm::mat4>> casters;
+        casters.reserve(moving.size() + 2);
         for (const Placed& p : moving) {
             casters.emplace_back(&moving_mesh(*p.instance, p.color), meshes::ground_placement(*p.instance));
         }
