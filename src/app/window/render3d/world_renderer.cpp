@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -37,6 +38,7 @@ namespace {
 constexpr int max_lamps = 16;
 constexpr int rain_streaks = 260;
 constexpr int floats_per_vertex = 10;  // position, normal, colour
+constexpr float step_length = 0.45F;   // metres a person walks between one pose and the next
 constexpr GLint shadow_unit = 1;       // the texture unit the sun's shadow map is bound to
 constexpr float shade_depth = 0.6F;    // how much of the sun a shadow takes
 
@@ -51,10 +53,12 @@ engine::Color colour_of(ImU32 packed) {
     return {channel(IM_COL32_R_SHIFT), channel(IM_COL32_G_SHIFT), channel(IM_COL32_B_SHIFT), 1.0F};
 }
 
-std::string moving_key(const Instance& instance, const engine::Color& color) {
-    return fmt::format("{}|{}|{}|{}|{}|{}|{}", instance.mesh, instance.size.x, instance.size.y, instance.size.z,
-                       color.r, color.g, color.b);
+std::string moving_key(const Instance& instance, const engine::Color& color, int stride) {
+    return fmt::format("{}|{}|{}|{}|{}|{}|{}|{}", instance.mesh, instance.size.x, instance.size.y, instance.size.z,
+                       color.r, color.g, color.b, stride);
 }
+
+bool is_person(const Instance& instance) { return instance.mesh == "figure" || instance.mesh == "passenger"; }
 
 void set_vec3(GLint at, const glm::vec3& v) {
     if (at >= 0) {
@@ -188,15 +192,40 @@ WorldRenderer::GpuMeshes WorldRenderer::upload(const meshes::MeshSet& set) {
     return out;
 }
 
-const WorldRenderer::GpuMeshes& WorldRenderer::moving_mesh(const Instance& instance, const engine::Color& color) {
-    const std::string key = moving_key(instance, color);
+const WorldRenderer::GpuMeshes& WorldRenderer::moving_mesh(const Instance& instance, const engine::Color& color,
+                                                           int stride) {
+    const std::string key = moving_key(instance, color, stride);
     auto found = moving_.find(key);
     if (found == moving_.end()) {
         Instance shaped = instance;
         shaped.color = color;
-        found = moving_.emplace(key, upload(meshes::look_mesh(shaped))).first;
+        found = moving_
+                    .emplace(key, upload(is_person(instance) ? meshes::person_pose_mesh(instance.size, color,
+                                                                                        static_cast<float>(stride))
+                                                             : meshes::look_mesh(shaped)))
+                    .first;
     }
     return found->second;
+}
+
+int WorldRenderer::stride_of(const Instance& person, const std::string& key) {
+    const glm::vec3 at{person.world_matrix[3]};
+    auto [walk, fresh] = walks_.try_emplace(key, Walk{at, 0.0F, frame_});
+    Walk& w = walk->second;
+    const float moved = glm::length(glm::vec2{at.x - w.at.x, at.z - w.at.z});
+    const bool walking = !fresh && w.frame + 1 >= frame_ && moved > 1e-3F && moved < 2.0F;
+    w.walked += walking ? moved : 0.0F;
+    w.at = at;
+    w.frame = frame_;
+    if (!walking) {
+        return 0;
+    }
+    // Left leg ahead, both together, right leg ahead, together again.
+    switch (static_cast<int>(w.walked / step_length) % 4) {
+        case 0: return -1;
+        case 2: return 1;
+        default: return 0;
+    }
 }
 
 void WorldRenderer::use(Surface surface, const Scene& scene) {
@@ -369,12 +398,15 @@ bool WorldRenderer::draw(const engine::render::RenderFrame& frame, int width, in
     }
 
     // The moving things, nearest first; the bus in the paint of its body.
+    ++frame_;
     struct Placed {
         const Instance* instance;
         engine::Color color;
         float distance;
+        int stride;
     };
     std::vector<Placed> moving;
+    std::map<std::string_view, int> seen;  // how many people of each path so far
     const std::span<const Instance> items(frame.instances);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Instance& item = items[i];
@@ -391,7 +423,8 @@ bool WorldRenderer::draw(const engine::render::RenderFrame& frame, int width, in
             scene.head_direction = glm::normalize(ahead - glm::vec3{0.0F, 0.06F, 0.0F});
         }
         const glm::vec3 at{item.world_matrix[3]};
-        moving.push_back({&item, color, glm::dot(at - scene.view.eye, at - scene.view.eye)});
+        const int stride = is_person(item) ? stride_of(item, fmt::format("{}#{}", item.path, seen[item.path]++)) : 0;
+        moving.push_back({&item, color, glm::dot(at - scene.view.eye, at - scene.view.eye), stride});
     }
     std::sort(moving.begin(), moving.end(), [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
 
@@ -409,7 +442,7 @@ bool WorldRenderer::draw(const engine::render::RenderFrame& frame, int width, in
         std::vector<std::pair<const GpuMeshes*, glm::mat4>> casters;
         casters.reserve(moving.size() + 2);
         for (const Placed& p : moving) {
-            casters.emplace_back(&moving_mesh(*p.instance, p.color), meshes::ground_placement(*p.instance));
+            casters.emplace_back(&moving_mesh(*p.instance, p.color, p.stride), meshes::ground_placement(*p.instance));
         }
         casters.emplace_back(&still_, glm::mat4(1.0F));
         casters.emplace_back(&city_, glm::mat4(1.0F));
@@ -428,7 +461,7 @@ bool WorldRenderer::draw(const engine::render::RenderFrame& frame, int width, in
     in_use_ = -1;
     for (const Placed& p : moving) {
         const glm::mat4 model = meshes::ground_placement(*p.instance);
-        for (const GpuMesh& mesh : moving_mesh(*p.instance, p.color)) {
+        for (const GpuMesh& mesh : moving_mesh(*p.instance, p.color, p.stride)) {
             draw_mesh(mesh, model, scene);
         }
     }
@@ -453,6 +486,8 @@ bool WorldRenderer::draw(const engine::render::RenderFrame& frame, int width, in
         glActiveTexture(GL_TEXTURE0);
     }
     in_use_ = -1;
+    // Those gone a while are forgotten.
+    std::erase_if(walks_, [this](const auto& walk) { return walk.second.frame + 120 < frame_; });
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -67,8 +68,12 @@ private:
     // The depth of what casts a shadow into the sun's map.
     void draw_shadows(const std::vector<std::pair<const GpuMeshes*, glm::mat4>>& casters, const Scene& scene);
     void draw_rain(const engine::render::RenderFrame& frame);
-    // The shape of a moving instance, made once for its kind, size and colour.
-    const GpuMeshes& moving_mesh(const engine::render::Instance& instance, const engine::Color& color);
+    // The shape of a moving instance, made once for its kind, size, colour and pose (a person's
+    // stride: -1, 0 or 1).
+    const GpuMeshes& moving_mesh(const engine::render::Instance& instance, const engine::Color& color, int stride);
+    // A person's stride this frame, from how far they have walked: standing still, they stand.
+    // `key` tells apart people whose objects share a path (copies of one template).
+    int stride_of(const engine::render::Instance& person, const std::string& key);
 
     std::array<gl::Program, engine::render::meshes::surface_count> programs_;
     std::array<Uniforms, engine::render::meshes::surface_count> uniforms_;
@@ -92,6 +97,13 @@ private:
     std::vector<engine::render::Instance> kept_landmarks_;
     bool still_made_ = false;
     std::map<std::string, GpuMeshes> moving_;
+    struct Walk {
+        glm::vec3 at{0.0F};
+        float walked = 0.0F;  // metres
+        std::int64_t frame = 0;
+    };
+    std::map<std::string, Walk> walks_;  // by path and which of that path it is
+    std::int64_t frame_ = 0;
     int in_use_ = -1;
     WorldStats stats_;
 };

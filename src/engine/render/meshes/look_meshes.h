@@ -18,6 +18,9 @@ namespace engine::render::meshes {
 
 [[nodiscard]] MeshSet bus_mesh(const Vec3& size, const Color& paint);
 [[nodiscard]] MeshSet person_mesh(const Vec3& size, const Color& clothes);
+// A person in mid-stride: `stride` from -1 (the left leg ahead) through 0 (standing) to 1 (the
+// right leg ahead), the arms swinging against the legs. A walk is these poses in turn.
+[[nodiscard]] MeshSet person_pose_mesh(const Vec3& size, const Color& clothes, float stride);
 [[nodiscard]] MeshSet stop_mesh(const Vec3& size, const Color& color);
 [[nodiscard]] MeshSet toll_mesh(const Vec3& size, const Color& color);
 [[nodiscard]] MeshSet barrier_mesh(const Vec3& size, const Color& color);
