@@ -26,6 +26,7 @@ void add_wheel(Mesh& mesh, const glm::vec3& hub, float radius, float width) {
 
 MeshSet bus_mesh(const Vec3& size, const Color& paint) {
     MeshSet set;
+    set.reserve(2);  // the body's mesh stays where it is when the lights' is made
     Mesh& m = mesh_of(set, Surface::solid);
     const glm::vec4 body = rgba(paint);
     const float hx = size.x * 0.5F;
@@ -49,13 +50,15 @@ MeshSet bus_mesh(const Vec3& size, const Color& paint) {
     // Bumpers, and the lights: white ahead, red behind.
     add_box(m, {-skin, floor, hz - inset}, {skin, floor + h * 0.1F, hz}, bumper);
     add_box(m, {-skin, floor, -hz}, {skin, floor + h * 0.1F, -hz + inset}, bumper);
+    // The lights shine by themselves, so they show at night.
+    Mesh& lamps = mesh_of(set, Surface::glow);
     const glm::vec4 head{1.0F, 0.97F, 0.85F, 1.0F};
     const glm::vec4 tail{0.85F, 0.08F, 0.06F, 1.0F};
     for (const float side : {-1.0F, 1.0F}) {
         const float x0 = side * skin * 0.62F;
         const float x1 = side * skin * 0.88F;
-        add_box(m, {x0, floor + h * 0.12F, hz - inset}, {x1, floor + h * 0.2F, hz}, head);
-        add_box(m, {x0, floor + h * 0.12F, -hz}, {x1, floor + h * 0.2F, -hz + inset}, tail);
+        add_box(lamps, {x0, floor + h * 0.12F, hz - inset}, {x1, floor + h * 0.2F, hz}, head);
+        add_box(lamps, {x0, floor + h * 0.12F, -hz}, {x1, floor + h * 0.2F, -hz + inset}, tail);
     }
     // Wheels inside the body's width, a front and a back axle.
     const float track = hx - 0.18F;

@@ -56,7 +56,8 @@ struct Bounds {
 
 // A mesh for each surface a thing is made of, the empty ones left out.
 using MeshSet = std::vector<Mesh>;
-// The mesh of `surface` in `set`, made if it is not there yet.
+// The mesh of `surface` in `set`, made if it is not there yet (which moves the others, unless the
+// set has room for it).
 Mesh& mesh_of(MeshSet& set, Surface surface);
 // Adds each of `from`'s meshes, moved by `place`, to the mesh of its surface in `to`.
 void append(MeshSet& to, const MeshSet& from, const glm::mat4& place);
