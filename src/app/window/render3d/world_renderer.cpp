@@ -348,45 +348,16 @@ bool WorldRenderer::draw(const engine::render::RenderFrame& frame, int width, in
     scene.view_projection = scene.view.projection * scene.view.view;
     scene.light = world_light(frame, scene.view.far_clip);
 
-    if (const std::uint64_t key = meshes::static_key(frame); !still_made_ || key != still_key_) {
-        std::vector<meshes::ClearGround> clear;
-        still_ = upload(meshes::places_meshes(frame, clear));
-        // The ground kept clear only grows while the road stays: a place that goes leaves its
-        // ground open, one that comes (a level's places are shown as it goes on) clears its own.
-        const std::uint64_t city = meshes::city_key(frame);
-        bool grown = !still_made_ || city != city_key_;
-        if (grown) {
-            kept_clear_.clear();
-            kept_landmarks_.clear();
+    if (const meshes::StillWorld::Changed changed = kept_.update(frame); changed.places || changed.city) {
+        if (changed.places) {
+            still_ = upload(kept_.places());
         }
-        for (const Instance& landmark : meshes::landmarks_of(frame)) {
-            const bool known = std::any_of(kept_landmarks_.begin(), kept_landmarks_.end(),
-                                           [&](const Instance& k) { return k.path == landmark.path; });
-            if (!known) {
-                kept_landmarks_.push_back(landmark);
-                grown = true;
-            }
+        if (changed.city) {
+            city_ = upload(kept_.city().meshes);
         }
-        for (const meshes::ClearGround& c : clear) {
-            const bool known = std::any_of(kept_clear_.begin(), kept_clear_.end(), [&](const meshes::ClearGround& k) {
-                return glm::length(k.centre - c.centre) < 0.5F && std::abs(k.radius - c.radius) < 0.5F;
-            });
-            if (!known) {
-                kept_clear_.push_back(c);
-                grown = true;
-            }
-        }
-        if (grown) {
-            meshes::City made = meshes::city_of(frame, kept_landmarks_, kept_clear_);
-            city_ = upload(made.meshes);
-            lamps_ = std::move(made.lamps);
-            city_key_ = city;
-        }
-        still_key_ = key;
-        still_made_ = true;
     }
     if (scene.light.night > 0.0F) {
-        scene.lamps = lamps_;
+        scene.lamps = kept_.city().lamps;
         const glm::vec3 eye = scene.view.eye;
         const auto nearer = [&](const glm::vec3& a, const glm::vec3& b) {
             return glm::dot(a - eye, a - eye) < glm::dot(b - eye, b - eye);

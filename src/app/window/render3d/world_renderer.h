@@ -18,7 +18,7 @@
 
 #include "app/window/gl/gl_name.h"
 #include "app/window/render3d/shadow_map.h"
-#include "engine/render/meshes/level_meshes.h"
+#include "engine/render/meshes/still_world.h"
 #include "engine/render/render_frame.h"
 
 namespace app::window::render3d {
@@ -88,14 +88,9 @@ private:
     gl::VertexArray streak_array_;
     gl::Buffer streak_buffer_;
 
+    engine::render::meshes::StillWorld kept_;
     GpuMeshes still_;  // the places
     GpuMeshes city_;
-    std::vector<glm::vec3> lamps_;
-    std::uint64_t still_key_ = 0;
-    std::uint64_t city_key_ = 0;
-    std::vector<engine::render::meshes::ClearGround> kept_clear_;
-    std::vector<engine::render::Instance> kept_landmarks_;
-    bool still_made_ = false;
     std::map<std::string, GpuMeshes> moving_;
     struct Walk {
         glm::vec3 at{0.0F};
