@@ -10,7 +10,7 @@ namespace app::window::render3d {
 namespace {
 
 constexpr float ground_span = 140.0F;  // metres of ground the map covers, side to side
-constexpr float ahead = 45.0F;         // its middle, this far ahead of the eye
+constexpr float map_ahead = 45.0F;     // its middle, this far ahead of the eye
 constexpr float sun_distance = 400.0F;
 
 }  // namespace
@@ -18,7 +18,7 @@ constexpr float sun_distance = 400.0F;
 glm::mat4 sun_matrix(const WorldView& view, const glm::vec3& to_sun, int size) {
     glm::vec3 flat{view.forward.x, 0.0F, view.forward.z};
     flat = glm::length(flat) > 1e-4F ? glm::normalize(flat) : glm::vec3{0.0F, 0.0F, 1.0F};
-    glm::vec3 middle = view.eye + flat * ahead;
+    glm::vec3 middle = view.eye + flat * map_ahead;
     middle.y = 0.0F;
     // In whole texels of the map's ground, so the shadows' edges do not crawl as the bus drives.
     const float texel = ground_span / static_cast<float>(size);
