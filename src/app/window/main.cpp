@@ -33,8 +33,9 @@ bool set(const char* name) {
 // there is a run (`GameRun::play_to_end`).
 int main(int argc, char** argv) try {
     CLI::App cli{"busgame play: the bus-driving game in a window (a click or a finger taps the screens, arrows or "
-                 "WASD drive, Q and E tilt, Tab and Enter walk the screens, Escape goes back, F1 shows the developer's "
-                 "panels, F3 the trigger volumes)"};
+                 "WASD drive, Q and E tilt, H sounds the horn, Tab and Enter walk the screens, Escape goes back, F1 "
+                 "shows the developer's panels, F2 the world from above as a designer's map, F3 the trigger volumes "
+                 "on it)"};
     cli.set_version_flag("--version", std::string("busgame ") + BUSGAME_VERSION);
     cli.footer(
         "Exit status:\n"
