@@ -1,8 +1,8 @@
 // The window's whole frame in a level drawn in 3D, as a player meets it: one engine step, the world
 // pass (the still batches, the bus and people, the sky and the rain), the overlay and the screens
 // over it, the swap, waited on to the end (glFinish), at 1280x720. A level by day (the first), by
-// night (the second) and in rain (the third, once its rain has begun), each driven by the autopilot
-// for a while before it is measured. Run it under a display; with Mesa's software rasteriser
+// night (the second, once its night has fallen) and in rain (the third, once its rain has begun),
+// each driven by the autopilot for a while before it is measured. Run it under a display; with Mesa's software rasteriser
 // (`xvfb-run -a -s "-screen 0 1280x720x24"`) it measures what a machine without a GPU pays, with as
 // many rasteriser threads as LP_NUM_THREADS says (4 unless set): run it with 0, 2 and 4.
 //
@@ -103,6 +103,20 @@ Window& window() {
     return shared;
 }
 
+enum class Sky { day, night, rain };
+
+// Whether the frame's sky is `sky`: night is a sun (the frame's first light) as dim as the moon,
+// rain a rain falling.
+bool looks(const engine::render::RenderFrame& frame, Sky sky) {
+    const float sun = frame.lights.empty() ? 1.0F : frame.lights.front().intensity;
+    switch (sky) {
+        case Sky::day: return frame.weather.rain == 0.0F && sun > 0.5F;
+        case Sky::night: return frame.weather.rain == 0.0F && sun > 0.0F && sun <= 0.5F;
+        case Sky::rain: return frame.weather.rain > 0.0F;
+    }
+    return false;
+}
+
 // A level as the autopilot drives it, from a fresh launch's process-wide values.
 struct Level {
     engine::EventLog log;
@@ -121,9 +135,9 @@ struct Level {
         overlay->set_panels_shown(false);
     }
 
-    // Steps on for `seconds` of driving once the level has started, and then, if `rain`, until the
-    // sky rains; false if that never comes.
-    bool drive(double seconds, bool rain) {
+    // Steps on for `seconds` of driving once the level has started, and then until the sky looks
+    // as `sky` says; false if that never comes.
+    bool drive(double seconds, Sky sky) {
         double since = -1.0;
         while (world->clock().real_time() < 900.0) {
             world->step();
@@ -133,7 +147,7 @@ struct Level {
             if (since < 0.0 || world->clock().real_time() < since + seconds) {
                 continue;
             }
-            if (!rain || app::window::world_frame(*world).weather.rain > 0.0F) {
+            if (looks(app::window::world_frame(*world), sky)) {
                 return true;
             }
         }
@@ -170,14 +184,14 @@ void report(benchmark::State& state, std::vector<double>& times, const std::stri
     state.counters[name + "_ms_p95"] = times[times.size() * 95 / 100] * 1000.0;
 }
 
-void WholeFrame3d(benchmark::State& state, int level, double seconds, bool rain) {
+void WholeFrame3d(benchmark::State& state, int level, double seconds, Sky sky) {
     Window& w = window();
     if (!w.error.empty()) {
         state.SkipWithError(w.error.c_str());
         return;
     }
     Level driven(w, level);
-    if (!driven.drive(seconds, rain)) {
+    if (!driven.drive(seconds, sky)) {
         state.SkipWithError("the level never came to what this case measures");
         return;
     }
@@ -203,6 +217,6 @@ void WholeFrame3d(benchmark::State& state, int level, double seconds, bool rain)
 
 }  // namespace
 
-BENCHMARK_CAPTURE(WholeFrame3d, day_level_1, 0, 40.0, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK_CAPTURE(WholeFrame3d, night_level_2, 1, 40.0, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK_CAPTURE(WholeFrame3d, rain_level_3, 2, 40.0, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(WholeFrame3d, day_level_1, 0, 40.0, Sky::day)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(WholeFrame3d, night_level_2, 1, 40.0, Sky::night)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(WholeFrame3d, rain_level_3, 2, 40.0, Sky::rain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
