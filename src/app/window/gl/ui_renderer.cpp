@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include <fmt/format.h>
 
+#include "app/window/gl/gl_program.h"
 #include "app/window/gl/ui_shaders.h"
 #include "engine/text/font_set.h"
 
@@ -16,41 +16,6 @@ namespace {
 constexpr std::size_t solid_program = quad_kind_count;
 constexpr std::array<std::string_view, quad_kind_count + 1> kind_names{"rect",  "picture", "nine-slice",
                                                                        "icon",  "text",    "solid rect"};
-
-std::string info_log(GLuint object, bool program) {
-    GLint length = 0;
-    if (program) {
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    } else {
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    }
-    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    if (program) {
-        glGetProgramInfoLog(object, length, nullptr, log.data());
-    } else {
-        glGetShaderInfoLog(object, length, nullptr, log.data());
-    }
-    // Its first line is the one that says what is wrong.
-    log.resize(std::strlen(log.c_str()));
-    if (const std::size_t line_end = log.find('\n'); line_end != std::string::npos) {
-        log.resize(line_end);
-    }
-    return log;
-}
-
-std::variant<Shader, std::string> compile(GLenum stage, std::string_view source, bool gles) {
-    Shader shader(glCreateShader(stage));
-    const std::string text = for_context(source, gles);
-    const char* data = text.c_str();
-    glShaderSource(shader.get(), 1, &data, nullptr);
-    glCompileShader(shader.get());
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        return info_log(shader.get(), false);
-    }
-    return shader;
-}
 
 GLenum format_of(int channels) {
     switch (channels) {
@@ -109,17 +74,11 @@ std::string UiRenderer::load(bool gles) {
         if (const std::string* why = std::get_if<std::string>(&fragment)) {
             return fmt::format("the UI's {} shader does not compile: {}", kind_names[k], *why);
         }
-        Program program(glCreateProgram());
-        glAttachShader(program.get(), std::get<Shader>(vertex).get());
-        glAttachShader(program.get(), std::get<Shader>(fragment).get());
-        glLinkProgram(program.get());
-        GLint ok = GL_FALSE;
-        glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
-        if (ok != GL_TRUE) {
-            return fmt::format("the UI's {} program does not link: {}", kind_names[k], info_log(program.get(), true));
+        auto linked = link(std::get<Shader>(vertex), std::get<Shader>(fragment));
+        if (const std::string* why = std::get_if<std::string>(&linked)) {
+            return fmt::format("the UI's {} program does not link: {}", kind_names[k], *why);
         }
-        glDetachShader(program.get(), std::get<Shader>(vertex).get());
-        glDetachShader(program.get(), std::get<Shader>(fragment).get());
+        Program program = std::move(std::get<Program>(linked));
         surface_uniforms_[k] = glGetUniformLocation(program.get(), "u_surface");
         glUseProgram(program.get());
         if (const GLint sampler = glGetUniformLocation(program.get(), "u_texture"); sampler >= 0) {

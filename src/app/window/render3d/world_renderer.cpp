@@ -9,7 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
-#include "app/window/render3d/gl_programs.h"
+#include "app/window/gl/gl_program.h"
 #include "app/window/render3d/world_camera.h"
 #include "app/window/render3d/world_light.h"
 #include "app/window/render3d/world_shaders.h"
@@ -80,7 +80,7 @@ WorldRenderer::~WorldRenderer() = default;
 
 std::string WorldRenderer::load(bool gles) {
     for (std::size_t s = 0; s < meshes::surface_count; ++s) {
-        auto made = link_program(world_vertex_shader(), world_fragment_shader(static_cast<Surface>(s)), gles);
+        auto made = gl::link_program(world_vertex_shader(), world_fragment_shader(static_cast<Surface>(s)), gles);
         if (const std::string* why = std::get_if<std::string>(&made)) {
             return fmt::format("the world's {} program: {}", meshes::surface_names[s], *why);
         }
@@ -108,7 +108,7 @@ std::string WorldRenderer::load(bool gles) {
         glUniform1i(u.shadow, shadow_unit);
     }
     glUseProgram(0);
-    auto shadow = link_program(world_vertex_shader(), shadow_fragment_shader(), gles);
+    auto shadow = gl::link_program(world_vertex_shader(), shadow_fragment_shader(), gles);
     if (const std::string* why = std::get_if<std::string>(&shadow)) {
         return fmt::format("the sun's shadow program: {}", *why);
     }
@@ -119,7 +119,7 @@ std::string WorldRenderer::load(bool gles) {
     if (auto map = ShadowMap::create(); std::holds_alternative<ShadowMap>(map)) {
         shadow_map_.emplace(std::move(std::get<ShadowMap>(map)));
     }
-    auto sky = link_program(sky_vertex_shader(), sky_fragment_shader(), gles);
+    auto sky = gl::link_program(sky_vertex_shader(), sky_fragment_shader(), gles);
     if (const std::string* why = std::get_if<std::string>(&sky)) {
         return fmt::format("the sky's program: {}", *why);
     }
@@ -129,7 +129,7 @@ std::string WorldRenderer::load(bool gles) {
     sky_zenith_ = glGetUniformLocation(sky_.get(), "u_zenith");
     sky_to_sun_ = glGetUniformLocation(sky_.get(), "u_to_sun");
     sky_sun_ = glGetUniformLocation(sky_.get(), "u_sun");
-    auto streaks = link_program(streak_vertex_shader(), streak_fragment_shader(), gles);
+    auto streaks = gl::link_program(streak_vertex_shader(), streak_fragment_shader(), gles);
     if (const std::string* why = std::get_if<std::string>(&streaks)) {
         return fmt::format("the rain's program: {}", *why);
     }
