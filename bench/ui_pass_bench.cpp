@@ -17,9 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,19 +42,10 @@
 #include "game/shell/level_selection.h"
 #include "platform/autopilot/autopilot.h"
 
+#include "frame_timing.h"
 #include "game_statics.h"
 
 namespace {
-
-double cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double wall_seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // One window, renderer and session for every benchmark: SDL opens one display a process, and the
 // game's statics hold one session. The session stands on the menu until the whole frame is
@@ -177,27 +166,15 @@ void measure(benchmark::State& state, const std::function<void()>& body) {
     std::vector<double> cpu;
     std::vector<double> wall;
     for (auto _ : state) {
-        const double cpu_start = cpu_seconds();
-        const double wall_start = wall_seconds();
+        const double cpu_start = bench::cpu_seconds();
+        const double wall_start = bench::wall_seconds();
         body();
-        wall.push_back(wall_seconds() - wall_start);
-        cpu.push_back(cpu_seconds() - cpu_start);
+        wall.push_back(bench::wall_seconds() - wall_start);
+        cpu.push_back(bench::cpu_seconds() - cpu_start);
         state.SetIterationTime(cpu.back());
     }
-    const auto report = [&state](std::vector<double>& times, const std::string& name) {
-        if (times.empty()) {
-            return;
-        }
-        std::sort(times.begin(), times.end());
-        double sum = 0.0;
-        for (const double t : times) {
-            sum += t;
-        }
-        state.counters[name + "_ms_mean"] = sum * 1000.0 / static_cast<double>(times.size());
-        state.counters[name + "_ms_p95"] = times[times.size() * 95 / 100] * 1000.0;
-    };
-    report(cpu, "cpu");
-    report(wall, "wall");
+    bench::report_frame_times(state, cpu, "cpu");
+    bench::report_frame_times(state, wall, "wall");
 }
 
 enum class Only { all, none, rect, picture, nine_slice, icon, text };

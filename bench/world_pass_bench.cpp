@@ -12,10 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,22 +37,13 @@
 #include "game/shell/level_selection.h"
 #include "platform/autopilot/autopilot.h"
 
+#include "frame_timing.h"
 #include "game_statics.h"
 
 namespace {
 
 constexpr int width = 1280;
 constexpr int height = 720;
-
-double cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double wall_seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // The window and its renderers, one a process (SDL opens one display a process).
 struct Window {
@@ -171,19 +159,6 @@ struct Level {
     }
 };
 
-void report(benchmark::State& state, std::vector<double>& times, const std::string& name) {
-    if (times.empty()) {
-        return;
-    }
-    std::sort(times.begin(), times.end());
-    double sum = 0.0;
-    for (const double t : times) {
-        sum += t;
-    }
-    state.counters[name + "_ms_mean"] = sum * 1000.0 / static_cast<double>(times.size());
-    state.counters[name + "_ms_p95"] = times[times.size() * 95 / 100] * 1000.0;
-}
-
 void WholeFrame3d(benchmark::State& state, int level, double seconds, Sky sky) {
     Window& w = window();
     if (!w.error.empty()) {
@@ -199,16 +174,16 @@ void WholeFrame3d(benchmark::State& state, int level, double seconds, Sky sky) {
     std::vector<double> cpu;
     std::vector<double> wall;
     for (auto _ : state) {
-        const double cpu_start = cpu_seconds();
-        const double wall_start = wall_seconds();
+        const double cpu_start = bench::cpu_seconds();
+        const double wall_start = bench::wall_seconds();
         driven.world->step();
         driven.draw(w);
-        wall.push_back(wall_seconds() - wall_start);
-        cpu.push_back(cpu_seconds() - cpu_start);
+        wall.push_back(bench::wall_seconds() - wall_start);
+        cpu.push_back(bench::cpu_seconds() - cpu_start);
         state.SetIterationTime(cpu.back());
     }
-    report(state, cpu, "cpu");
-    report(state, wall, "wall");
+    bench::report_frame_times(state, cpu, "cpu");
+    bench::report_frame_times(state, wall, "wall");
     state.counters["draws"] = static_cast<double>(w.world->stats().draws);
     state.counters["triangles"] = static_cast<double>(w.world->stats().triangles);
     const char* threads = std::getenv("LP_NUM_THREADS");
